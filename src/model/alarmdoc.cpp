@@ -1,0 +1,248 @@
+#include "model/alarmdoc.h"
+
+#include "model/archivereader.h"
+#include "model/archivewriter.h"
+
+namespace {
+// The fewest bytes a list element can take (a 2-byte tag and an empty body is
+// impossible, so this only caps how much is reserved for a count from the file).
+constexpr size_t kMinElementBytes = 2;
+}  // namespace
+
+CAlarmDoc::CAlarmDoc(const Clock& clock) : m_clock(clock) {}
+
+CAlarmLine CAlarmDoc::MakeAlarm() const {
+    return CAlarmLine(m_clock.Now(), m_nDefaultShowSeconds);
+}
+
+CDayInfo CAlarmDoc::MakeDay() const {
+    return CDayInfo(m_clock.Now());
+}
+
+CAlarmLine* CAlarmDoc::GetFirstAlarm() {
+    m_posIter = 0;
+    return GetNextAlarm();
+}
+
+CAlarmLine* CAlarmDoc::GetNextAlarm() {
+    if (m_posIter >= m_Alarms.size()) {
+        return nullptr;
+    }
+    return m_Alarms[m_posIter++].get();
+}
+
+CAlarmLine* CAlarmDoc::GetAlarm(size_t index) {
+    if (index >= m_Alarms.size()) {
+        return nullptr;
+    }
+    m_posIter = index + 1;
+    return m_Alarms[index].get();
+}
+
+void CAlarmDoc::AddAlarm(const CAlarmLine& alarm) {
+    m_Alarms.push_back(std::make_unique<CAlarmLine>(alarm));
+    SetModifiedFlag();
+}
+
+void CAlarmDoc::SetAlarm(const CAlarmLine& alarm, size_t index) {
+    if (index < m_Alarms.size()) {
+        *m_Alarms[index] = alarm;
+        SetModifiedFlag();
+    }
+}
+
+void CAlarmDoc::RemoveAlarm(size_t index) {
+    if (index < m_Alarms.size()) {
+        m_Alarms.erase(m_Alarms.begin() + static_cast<std::ptrdiff_t>(index));
+        SetModifiedFlag();
+    }
+}
+
+void CAlarmDoc::DeleteAllAlarms() {
+    m_Alarms.clear();
+    m_posIter = 0;
+}
+
+CDayInfo* CAlarmDoc::GetFirstDay() {
+    m_posIter = 0;
+    return GetNextDay();
+}
+
+CDayInfo* CAlarmDoc::GetNextDay() {
+    if (m_posIter >= m_Days.size()) {
+        return nullptr;
+    }
+    return m_Days[m_posIter++].get();
+}
+
+CDayInfo* CAlarmDoc::GetDay(size_t index) {
+    if (index >= m_Days.size()) {
+        return nullptr;
+    }
+    m_posIter = index + 1;
+    return m_Days[index].get();
+}
+
+void CAlarmDoc::AddDay(const CDayInfo& day) {
+    m_Days.push_back(std::make_unique<CDayInfo>(day));
+    SetModifiedFlag();
+}
+
+void CAlarmDoc::SetDay(const CDayInfo& day, size_t index) {
+    if (index < m_Days.size()) {
+        *m_Days[index] = day;
+    } else {
+        m_Days.push_back(std::make_unique<CDayInfo>(day));
+    }
+    SetModifiedFlag();
+}
+
+void CAlarmDoc::RemoveDay(size_t index) {
+    if (index < m_Days.size()) {
+        m_Days.erase(m_Days.begin() + static_cast<std::ptrdiff_t>(index));
+        SetModifiedFlag();
+    }
+}
+
+void CAlarmDoc::DeleteAllDays() {
+    m_Days.clear();
+    m_posIter = 0;
+}
+
+const CDayInfo* CAlarmDoc::FindDayNote(const DateTime& date) const {
+    const CDayInfo* found = nullptr;
+    for (const auto& day : m_Days) {
+        if (day->Matches(date)) {
+            found = day.get();
+        }
+    }
+    return found;
+}
+
+std::string CAlarmDoc::GetDayNotesText(const DateTime& date) const {
+    std::string text;
+    for (const auto& day : m_Days) {
+        if (day->Matches(date)) {
+            text += day->m_strText;
+            text += ' ';
+        }
+    }
+    return text;
+}
+
+void CAlarmDoc::UpdateAllViews() const {
+    if (m_updateListener) {
+        m_updateListener();
+    }
+}
+
+bool CAlarmDoc::OnNewDocument() {
+    DeleteAllAlarms();
+    DeleteAllDays();
+    SetModifiedFlag(false);
+    UpdateAllViews();
+    return true;
+}
+
+void CAlarmDoc::OnCloseDocument() {
+    DeleteAllAlarms();
+    DeleteAllDays();
+    SetModifiedFlag(false);
+}
+
+void CAlarmDoc::Store(ArchiveWriter& ar) const {
+    ar.WriteCount(static_cast<uint32_t>(m_Alarms.size()));
+    for (const auto& alarm : m_Alarms) {
+        ar.WriteNewObjectRef(CAlarmLine::kClassName, CAlarmLine::kSchema);
+        alarm->Store(ar);
+    }
+    ar.WriteCount(static_cast<uint32_t>(m_Days.size()));
+    for (const auto& day : m_Days) {
+        ar.WriteNewObjectRef(CDayInfo::kClassName, CDayInfo::kSchema);
+        day->Store(ar);
+    }
+    ar.WriteString(m_strDateFormat);
+    ar.WriteCount(static_cast<uint32_t>(m_QuickStrings.size()));
+    for (const auto& s : m_QuickStrings) {
+        ar.WriteString(s);
+    }
+    ar.WriteDateTime(m_dtCountdown);
+}
+
+template <typename T>
+bool CAlarmDoc::LoadList(ArchiveReader& ar, std::vector<std::unique_ptr<T>>& list,
+                         const T& prototype) {
+    uint32_t count = 0;
+    if (!ar.ReadCount(count)) {
+        return false;
+    }
+    list.reserve(std::min<size_t>(count, ar.remaining() / kMinElementBytes));
+    for (uint32_t i = 0; i < count; ++i) {
+        ArchiveReader::ObjectRef ref;
+        if (!ar.ReadObjectRef(T::kClassName, ref)) {
+            return false;
+        }
+        switch (ref.kind) {
+            case ArchiveReader::RefKind::Null:
+                // An empty slot holds nothing to keep.
+                break;
+            case ArchiveReader::RefKind::Existing:
+                // A second reference to one record becomes a record of its own.
+                list.push_back(std::make_unique<T>(*list[static_cast<size_t>(ref.payload)]));
+                break;
+            case ArchiveReader::RefKind::NewObject: {
+                auto item = std::make_unique<T>(prototype);
+                if (!item->Load(ar, ref.schema)) {
+                    return false;
+                }
+                ar.SetObjectPayload(ref.number, static_cast<int64_t>(list.size()));
+                list.push_back(std::move(item));
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool CAlarmDoc::Load(ArchiveReader& ar) {
+    DeleteAllAlarms();
+    DeleteAllDays();
+    const DateTime now = m_clock.Now();
+    if (!LoadList(ar, m_Alarms, CAlarmLine(now, m_nDefaultShowSeconds)) ||
+        !LoadList(ar, m_Days, CDayInfo(now))) {
+        return false;
+    }
+    std::string dateFormat;
+    uint32_t quickCount = 0;
+    if (!ar.ReadString(dateFormat) || !ar.ReadCount(quickCount)) {
+        return false;
+    }
+    std::vector<std::string> quick;
+    quick.reserve(std::min<size_t>(quickCount, ar.remaining()));
+    for (uint32_t i = 0; i < quickCount; ++i) {
+        std::string s;
+        if (!ar.ReadString(s)) {
+            return false;
+        }
+        quick.push_back(std::move(s));
+    }
+    DateTime countdown;
+    if (!ar.ReadDateTime(countdown)) {
+        return false;
+    }
+    m_strDateFormat = std::move(dateFormat);
+    m_QuickStrings = std::move(quick);
+    m_dtCountdown = countdown;
+    m_posIter = 0;
+    return true;
+}
+
+void CAlarmDoc::SwapContents(CAlarmDoc& other) {
+    std::swap(m_Alarms, other.m_Alarms);
+    std::swap(m_Days, other.m_Days);
+    std::swap(m_strDateFormat, other.m_strDateFormat);
+    std::swap(m_QuickStrings, other.m_QuickStrings);
+    std::swap(m_dtCountdown, other.m_dtCountdown);
+    m_posIter = 0;
+    other.m_posIter = 0;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/alarmline.h"
+#include "model/clock.h"
+#include "model/dayinfo.h"
+
+class ArchiveReader;
+class ArchiveWriter;
+
+// The one document: reminders and day notes in the order they were added,
+// the quick-paste strings with their date format, and the countdown target.
+class CAlarmDoc {
+public:
+    static constexpr int32_t kDefaultShowSeconds = 60;
+
+    explicit CAlarmDoc(const Clock& clock);
+    CAlarmDoc(const CAlarmDoc&) = delete;
+    CAlarmDoc& operator=(const CAlarmDoc&) = delete;
+
+    const Clock& clock() const { return m_clock; }
+    // The message duration a new reminder gets (the application's setting).
+    void SetDefaultShowSeconds(int32_t seconds) { m_nDefaultShowSeconds = seconds; }
+    int32_t GetDefaultShowSeconds() const { return m_nDefaultShowSeconds; }
+    // Records with the defaults of a new one: now, and the default duration.
+    CAlarmLine MakeAlarm() const;
+    CDayInfo MakeDay() const;
+
+    // Reminders. One cursor is shared by both lists: walk one list to its end
+    // before starting on the other.
+    CAlarmLine* GetFirstAlarm();
+    CAlarmLine* GetNextAlarm();
+    CAlarmLine* GetAlarm(size_t index);
+    size_t GetAlarmCount() const { return m_Alarms.size(); }
+    void AddAlarm(const CAlarmLine& alarm);
+    void SetAlarm(const CAlarmLine& alarm, size_t index);
+    void RemoveAlarm(size_t index);
+    void DeleteAllAlarms();
+
+    CDayInfo* GetFirstDay();
+    CDayInfo* GetNextDay();
+    CDayInfo* GetDay(size_t index);
+    size_t GetDayCount() const { return m_Days.size(); }
+    void AddDay(const CDayInfo& day);
+    // Appends a copy when there is no note at `index`.
+    void SetDay(const CDayInfo& day, size_t index);
+    void RemoveDay(size_t index);
+    void DeleteAllDays();
+
+    // The last note in list order that applies to the date, or none.
+    const CDayInfo* FindDayNote(const DateTime& date) const;
+    // Each matching note's text followed by a blank, in list order.
+    std::string GetDayNotesText(const DateTime& date) const;
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    // Views register here to hear that the contents changed.
+    void SetUpdateListener(std::function<void()> listener) {
+        m_updateListener = std::move(listener);
+    }
+    void UpdateAllViews() const;
+
+    // A new, empty document (the lists only; the quick-paste data stays).
+    bool OnNewDocument();
+    void OnCloseDocument();
+
+    // The whole stream, in the file's order.
+    void Store(ArchiveWriter& ar) const;
+    // Reads into this document; on failure its contents are undefined, so
+    // callers load into a fresh document and swap it in (see DocumentFile).
+    bool Load(ArchiveReader& ar);
+    // Exchanges the stored contents (lists, quick paste, countdown) with another document.
+    void SwapContents(CAlarmDoc& other);
+
+    std::string m_strDateFormat = "%m/%d/%Y";
+    std::vector<std::string> m_QuickStrings{"string1", "string2", "string3"};
+    DateTime m_dtCountdown;
+
+private:
+    template <typename T>
+    bool LoadList(ArchiveReader& ar, std::vector<std::unique_ptr<T>>& list, const T& prototype);
+
+    const Clock& m_clock;
+    int32_t m_nDefaultShowSeconds = kDefaultShowSeconds;
+    std::vector<std::unique_ptr<CAlarmLine>> m_Alarms;
+    std::vector<std::unique_ptr<CDayInfo>> m_Days;
+    size_t m_posIter = 0;
+    bool m_bModified = false;
+    std::function<void()> m_updateListener;
+};

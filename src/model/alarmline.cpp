@@ -1,0 +1,157 @@
+#include "model/alarmline.h"
+
+#include <ctime>
+
+#include "model/archivereader.h"
+#include "model/archivewriter.h"
+#include "model/datetimespan.h"
+
+CAlarmLine::CAlarmLine(const DateTime& time, int32_t showSeconds)
+    : m_dtTime(time), m_nShowSeconds(showSeconds) {}
+
+CAlarmLine::CAlarmLine(const CAlarmLine& other) : CAlarmLine(other.m_dtTime, 0) {
+    *this = other;
+    m_nShownTicks = 0;
+}
+
+CAlarmLine& CAlarmLine::operator=(const CAlarmLine& other) {
+    if (this == &other) {
+        return *this;
+    }
+    const int32_t keptTicks = m_nShownTicks;
+    m_dtTime = other.m_dtTime;
+    m_nState = other.m_nState;
+    m_bTimer = other.m_bTimer;
+    m_bDaily = other.m_bDaily;
+    m_nTimerMinutes = other.m_nTimerMinutes;
+    m_strText = other.m_strText;
+    m_strSound = other.m_strSound;
+    m_nShowSeconds = other.m_nShowSeconds;
+    m_bShowOSD = other.m_bShowOSD;
+    m_strNotifier = other.m_strNotifier;
+    m_strWallpaper = other.m_strWallpaper;
+    m_strSticker = other.m_strSticker;
+    m_nAfterAction = other.m_nAfterAction;
+    m_strProgram = other.m_strProgram;
+    m_nWeekDays = other.m_nWeekDays;
+    m_nShownTicks = keptTicks;
+    return *this;
+}
+
+DateTime CAlarmLine::GetAlarmTime(const DateTime& now) const {
+    if (!m_bDaily) {
+        return m_dtTime;
+    }
+    if (!m_dtTime.IsValid() || !now.IsValid()) {
+        return DateTime::MakeInvalid();
+    }
+    return DateTime(now.GetYear(), now.GetMonth(), now.GetDay(), m_dtTime.GetHour(),
+                    m_dtTime.GetMinute(), 0);
+}
+
+DateTime CAlarmLine::GetAlarmEnd(const DateTime& now) const {
+    const int64_t s = m_nShowSeconds;
+    return GetAlarmTime(now) + DateTimeSpan(s / 86400, s / 3600 % 24, s / 60 % 60, s % 60);
+}
+
+bool CAlarmLine::IsActiveAt(const DateTime& now) const {
+    const DateTime start = GetAlarmTime(now);
+    const DateTime end = GetAlarmEnd(now);
+    // "not end < now" rather than "now <= end": an invalid end must keep the window shut.
+    return start <= now && end.IsValid() && !(end < now);
+}
+
+bool CAlarmLine::IsEnabledToday(const DateTime& now) const {
+    if (!now.IsValid()) {
+        return false;
+    }
+    if (m_bDaily) {
+        const int weekday = now.GetDayOfWeek() - 1;  // 0 Sunday ... 6 Saturday
+        return (m_nWeekDays >> weekday) & 1;
+    }
+    if (m_dtTime.IsValid() && m_dtTime.GetDayNumber() == now.GetDayNumber()) {
+        return true;
+    }
+    return m_bTimer != 0;
+}
+
+void CAlarmLine::SetTimer(int hours, int minutes, const DateTime& now) {
+    int days = 0;
+    if (minutes >= 60) {
+        hours += minutes / 60;
+        minutes %= 60;
+    }
+    if (hours >= 24) {
+        days = hours / 24;
+        hours %= 24;
+    }
+    std::tm tm;
+    if (now.GetAsTm(tm)) {
+        tm.tm_mday += days;
+        tm.tm_hour += hours;
+        tm.tm_min += minutes;
+        tm.tm_isdst = -1;
+        const std::time_t t = std::mktime(&tm);
+        m_dtTime =
+            t == static_cast<std::time_t>(-1) ? DateTime::MakeInvalid() : DateTime::FromTimeT(t);
+    } else {
+        m_dtTime = DateTime::MakeInvalid();
+    }
+    m_nTimerMinutes = hours * 60 + minutes;
+}
+
+void CAlarmLine::SetDateTime(const DateTime& date, int hour, int minute) {
+    m_dtTime = date.IsValid()
+                   ? DateTime(date.GetYear(), date.GetMonth(), date.GetDay(), hour, minute, 0)
+                   : DateTime::MakeInvalid();
+}
+
+void CAlarmLine::Store(ArchiveWriter& ar) const {
+    ar.WriteDateTime(m_dtTime);
+    ar.WriteInt32(m_bTimer);
+    ar.WriteInt32(m_bDaily);
+    ar.WriteInt32(m_nState);
+    ar.WriteString(m_strText);
+    ar.WriteString(m_strSound);
+    ar.WriteInt32(m_nTimerMinutes);
+    ar.WriteString(m_strProgram);
+    ar.WriteInt32(m_nAfterAction);
+    ar.WriteInt32(m_nWeekDays);
+    ar.WriteInt32(m_nShowSeconds);
+    ar.WriteInt32(m_bShowOSD);
+    ar.WriteString(m_strNotifier);
+    ar.WriteString(m_strWallpaper);
+    ar.WriteString(m_strSticker);
+}
+
+bool CAlarmLine::Load(ArchiveReader& ar, uint16_t schema) {
+    m_strText.clear();
+    m_strSound.clear();
+    m_strProgram.clear();
+    m_nShownTicks = 0;
+    m_bShowOSD = 1;
+    m_strNotifier.clear();
+    m_strWallpaper.clear();
+    m_strSticker.clear();
+
+    ar.ReadDateTime(m_dtTime);
+    ar.ReadInt32(m_bTimer);
+    ar.ReadInt32(m_bDaily);
+    ar.ReadInt32(m_nState);
+    ar.ReadString(m_strText);
+    ar.ReadString(m_strSound);
+    ar.ReadInt32(m_nTimerMinutes);
+    ar.ReadString(m_strProgram);
+    ar.ReadInt32(m_nAfterAction);
+    ar.ReadInt32(m_nWeekDays);
+    if (schema >= 10) {
+        ar.ReadInt32(m_nShowSeconds);
+    }
+    if (schema >= 11) {
+        ar.ReadInt32(m_bShowOSD);
+        ar.ReadString(m_strNotifier);
+        ar.ReadString(m_strWallpaper);
+        ar.ReadString(m_strSticker);
+    }
+    return ar.ok();
+}

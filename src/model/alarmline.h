@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/datetime.h"
+
+class ArchiveReader;
+class ArchiveWriter;
+
+// One reminder: a message, the moment it falls due, whether that moment
+// repeats, and the effects shown while it is due.
+class CAlarmLine {
+public:
+    static constexpr const char* kClassName = "CAlarmLine";
+    static constexpr uint16_t kSchema = 12;
+
+    enum State : int32_t { Inactive = 0, Armed = 1, Fired = 2 };
+    enum AfterAction : int32_t {
+        DoNothing = 0,
+        Shutdown = 1,
+        Sleep = 2,
+        Restart = 3,
+        CloseProgram = 4
+    };
+    static constexpr int32_t kAllWeekDays = 0x7F;
+
+    // time: the current local time; showSeconds: the default message duration.
+    CAlarmLine(const DateTime& time, int32_t showSeconds);
+    // A new record made as a copy starts with no shown ticks.
+    CAlarmLine(const CAlarmLine& other);
+    // Copies every field but the shown ticks, which this record keeps.
+    CAlarmLine& operator=(const CAlarmLine& other);
+
+    // The moment of the occurrence around `now`: for a daily reminder today's
+    // date with the hour and minute of m_dtTime and no seconds.
+    DateTime GetAlarmTime(const DateTime& now) const;
+    DateTime GetAlarmEnd(const DateTime& now) const;
+    // Both ends of the window count.
+    bool IsActiveAt(const DateTime& now) const;
+    bool IsEnabledToday(const DateTime& now) const;
+
+    // A countdown of hours:minutes from `now`, carried through the local calendar.
+    void SetTimer(int hours, int minutes, const DateTime& now);
+    // A one-time or daily moment: the date of `date` at hour:minute:00.
+    void SetDateTime(const DateTime& date, int hour, int minute);
+
+    // The stored body, always in the current schema.
+    void Store(ArchiveWriter& ar) const;
+    // Reads a body of the given stored schema; fields it lacks keep their defaults.
+    bool Load(ArchiveReader& ar, uint16_t schema);
+
+    DateTime m_dtTime;
+    int32_t m_nState = Armed;
+    int32_t m_bTimer = 0;
+    int32_t m_bDaily = 0;
+    int32_t m_nTimerMinutes = 0;
+    std::string m_strText;
+    std::string m_strSound;
+    int32_t m_nShownTicks = 0;  // run time only: never stored, never copied
+    int32_t m_nShowSeconds = 0;
+    int32_t m_bShowOSD = 1;
+    std::string m_strNotifier;
+    std::string m_strWallpaper;
+    std::string m_strSticker;
+    int32_t m_nAfterAction = DoNothing;
+    std::string m_strProgram;
+    int32_t m_nWeekDays = kAllWeekDays;  // bit 0 Sunday ... bit 6 Saturday
+};

@@ -1,0 +1,132 @@
+#include "model/alarmline.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DateTime At(int y, int mo, int d, int h, int mi, int s = 0) {
+    return DateTime(y, mo, d, h, mi, s);
+}
+
+TEST(CAlarmLine, HasTheDefaultsOfANewReminder) {
+    const DateTime now = At(2024, 5, 15, 10, 0, 7);
+    const CAlarmLine a(now, 45);
+    EXPECT_TRUE(a.m_dtTime.SameAs(now));
+    EXPECT_EQ(a.m_nState, 1);
+    EXPECT_EQ(a.m_bTimer, 0);
+    EXPECT_EQ(a.m_bDaily, 0);
+    EXPECT_EQ(a.m_nTimerMinutes, 0);
+    EXPECT_EQ(a.m_nShowSeconds, 45);
+    EXPECT_EQ(a.m_bShowOSD, 1);
+    EXPECT_EQ(a.m_nAfterAction, 0);
+    EXPECT_EQ(a.m_nWeekDays, 0x7F);
+    EXPECT_EQ(a.m_nShownTicks, 0);
+    EXPECT_TRUE(a.m_strText.empty() && a.m_strSound.empty() && a.m_strProgram.empty());
+    EXPECT_TRUE(a.m_strNotifier.empty() && a.m_strWallpaper.empty() && a.m_strSticker.empty());
+}
+
+TEST(CAlarmLine, CopyingLeavesTheShownTicksAlone) {
+    CAlarmLine showing(At(2024, 5, 15, 10, 0), 60);
+    showing.m_nShownTicks = 7;
+    showing.m_strText = "tea";
+    const CAlarmLine copy(showing);
+    EXPECT_EQ(copy.m_nShownTicks, 0);
+    EXPECT_EQ(copy.m_strText, "tea");
+
+    CAlarmLine target(At(2020, 1, 1, 0, 0), 10);
+    target.m_nShownTicks = 3;
+    target = showing;
+    EXPECT_EQ(target.m_nShownTicks, 3);
+    EXPECT_EQ(target.m_strText, "tea");
+    EXPECT_EQ(target.m_nShowSeconds, 60);
+}
+
+TEST(CAlarmLine, DailyReminderFallsDueTodayWhateverItsStoredDate) {
+    CAlarmLine a(At(2001, 3, 4, 7, 30, 42), 60);
+    a.m_bDaily = 1;
+    const DateTime now = At(2024, 5, 15, 7, 29, 59);
+    EXPECT_EQ(a.GetAlarmTime(now).ToIso(), "2024-05-15T07:30:00");
+    EXPECT_EQ(a.GetAlarmEnd(now).ToIso(), "2024-05-15T07:31:00");
+    EXPECT_FALSE(a.IsActiveAt(now));
+    EXPECT_TRUE(a.IsActiveAt(At(2024, 5, 15, 7, 30, 0)));
+    EXPECT_TRUE(a.IsActiveAt(At(2024, 5, 15, 7, 31, 0)));
+    EXPECT_FALSE(a.IsActiveAt(At(2024, 5, 15, 7, 31, 1)));
+}
+
+TEST(CAlarmLine, WindowIncludesBothEnds) {
+    struct Case {
+        int showSeconds;
+        DateTime now;
+        bool active;
+    } cases[] = {
+        {60, At(2024, 5, 15, 10, 0, 0), true},    {60, At(2024, 5, 15, 10, 1, 0), true},
+        {60, At(2024, 5, 15, 10, 1, 1), false},   {60, At(2024, 5, 15, 9, 59, 59), false},
+        {0, At(2024, 5, 15, 10, 0, 0), true},     {0, At(2024, 5, 15, 10, 0, 1), false},
+        {90061, At(2024, 5, 16, 11, 1, 1), true}, {90061, At(2024, 5, 16, 11, 1, 2), false},
+    };
+    for (const auto& c : cases) {
+        CAlarmLine a(At(2024, 5, 15, 10, 0, 0), c.showSeconds);
+        EXPECT_EQ(a.IsActiveAt(c.now), c.active) << c.showSeconds << " " << c.now.ToIso();
+    }
+}
+
+TEST(CAlarmLine, InvalidTimeNeverFallsDue) {
+    CAlarmLine a(DateTime::MakeInvalid(), 60);
+    EXPECT_FALSE(a.IsActiveAt(At(2024, 5, 15, 10, 0, 0)));
+    a.m_bDaily = 1;
+    EXPECT_FALSE(a.IsActiveAt(At(2024, 5, 15, 10, 0, 0)));
+    CAlarmLine b(At(2024, 5, 15, 10, 0, 0), 60);
+    EXPECT_FALSE(b.IsActiveAt(DateTime::MakeInvalid()));
+}
+
+TEST(CAlarmLine, DayFilter) {
+    const DateTime saturday = At(2024, 5, 18, 8, 0), sunday = At(2024, 5, 19, 8, 0),
+                   monday = At(2024, 5, 20, 8, 0);
+    CAlarmLine workdays(At(2024, 1, 1, 8, 0), 60);
+    workdays.m_bDaily = 1;
+    workdays.m_nWeekDays = 0x3E;
+    EXPECT_FALSE(workdays.IsEnabledToday(saturday));
+    EXPECT_FALSE(workdays.IsEnabledToday(sunday));
+    EXPECT_TRUE(workdays.IsEnabledToday(monday));
+
+    CAlarmLine once(At(2024, 5, 18, 23, 59), 60);
+    EXPECT_TRUE(once.IsEnabledToday(saturday));
+    EXPECT_FALSE(once.IsEnabledToday(sunday));
+    once.m_bTimer = 1;  // a timer is enabled on any day
+    EXPECT_TRUE(once.IsEnabledToday(sunday));
+
+    // Daily wins when both flags are set.
+    workdays.m_bTimer = 1;
+    EXPECT_FALSE(workdays.IsEnabledToday(sunday));
+}
+
+TEST(CAlarmLine, TimerCarriesMinutesHoursAndDays) {
+    struct Case {
+        DateTime now;
+        int hours, minutes;
+        const char* end;
+        int timerMinutes;
+    } cases[] = {
+        {At(2024, 5, 15, 10, 15, 42), 0, 90, "2024-05-15T11:45:42", 90},
+        {At(2024, 5, 15, 10, 15, 42), 25, 0, "2024-05-16T11:15:42", 60},
+        {At(2024, 1, 31, 23, 30, 0), 1, 0, "2024-02-01T00:30:00", 60},
+        {At(2024, 12, 31, 23, 59, 59), 0, 1, "2025-01-01T00:00:59", 1},
+        {At(2024, 5, 15, 10, 0, 0), 23, 150, "2024-05-16T11:30:00", 90},
+        // Europe/Berlin moves from 02:00 to 03:00 on 31 March 2024.
+        {At(2024, 3, 31, 1, 30, 0), 1, 0, "2024-03-31T03:30:00", 60},
+    };
+    for (const auto& c : cases) {
+        CAlarmLine a(c.now, 60);
+        a.SetTimer(c.hours, c.minutes, c.now);
+        EXPECT_EQ(a.m_dtTime.ToIso(), c.end) << c.now.ToIso();
+        EXPECT_EQ(a.m_nTimerMinutes, c.timerMinutes);
+    }
+}
+
+TEST(CAlarmLine, DateTimeSetterDropsTheSeconds) {
+    CAlarmLine a(At(2024, 5, 15, 10, 15, 42), 60);
+    a.SetDateTime(At(2024, 6, 1, 17, 3, 9), 7, 45);
+    EXPECT_EQ(a.m_dtTime.ToIso(), "2024-06-01T07:45:00");
+}
+
+}  // namespace
