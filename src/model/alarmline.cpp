@@ -62,12 +62,12 @@ bool CAlarmLine::IsActiveAt(const DateTime& now) const {
 }
 
 bool CAlarmLine::IsEnabledToday(const DateTime& now) const {
-    if (!now.IsValid()) {
+    std::tm today;
+    if (!now.GetAsTm(today)) {
         return false;
     }
     if (m_bDaily) {
-        const int weekday = now.GetDayOfWeek() - 1;  // 0 Sunday ... 6 Saturday
-        return (m_nWeekDays >> weekday) & 1;
+        return (m_nWeekDays >> today.tm_wday) & 1;  // bit 0 Sunday
     }
     if (m_dtTime.IsValid() && m_dtTime.GetDayNumber() == now.GetDayNumber()) {
         return true;

@@ -1,0 +1,213 @@
+#include "app/appsettings.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "app/usdatetimeparser.h"
+
+namespace {
+
+// Written and read back in this format; an invalid value writes "Invalid DateTime"
+// and a null one an empty text, which DateTime::Format already gives.
+constexpr const char* kLastChangedFormat = "%m/%d/%Y %H:%M:%S";
+
+// Calls visit(key, member) for every stored value, sections in reading order.
+// Loading and saving share this list so the two can never disagree on a key.
+template <typename Settings, typename Visitor>
+void VisitValues(Settings& s, Visitor&& visit) {
+    visit("ClockSettings/isClockVisible", s.isClockVisible);
+    visit("ClockSettings/ClockFontName", s.ClockFont.face);
+    visit("ClockSettings/ClockIsItalic", s.ClockFont.italic);
+    visit("ClockSettings/ClockFontWeight", s.ClockFont.weight);
+    visit("ClockSettings/ClockFontSize", s.ClockFont.size);
+    visit("ClockSettings/ClockColor", s.ClockColor);
+    visit("ClockSettings/ClockShadowColor", s.ClockShadowColor);
+    visit("ClockSettings/ClockGradColor", s.ClockGradColor);
+    visit("ClockSettings/IsClockVertGrad", s.IsClockVertGrad);
+    visit("ClockSettings/IsClockGrad", s.IsClockGrad);
+    visit("ClockSettings/IsClockShadow", s.IsClockShadow);
+    visit("ClockSettings/ClockPositionX", s.ClockPositionX);
+    visit("ClockSettings/ClockPositionY", s.ClockPositionY);
+    visit("ClockSettings/ClockShadowX", s.ClockShadowX);
+    visit("ClockSettings/ClockShadowY", s.ClockShadowY);
+    visit("ClockSettings/ClockFormat", s.ClockFormat);
+
+    visit("TextSettings/TextFontName", s.TextFont.face);
+    visit("TextSettings/TextIsItalic", s.TextFont.italic);
+    visit("TextSettings/TextFontWeight", s.TextFont.weight);
+    visit("TextSettings/TextFontSize", s.TextFont.size);
+    visit("TextSettings/TextColor", s.TextColor);
+    visit("TextSettings/TextShadowColor", s.TextShadowColor);
+    visit("TextSettings/TextGradColor", s.TextGradColor);
+    visit("TextSettings/IsTextVertGrad", s.IsTextVertGrad);
+    visit("TextSettings/IsTextGrad", s.IsTextGrad);
+    visit("TextSettings/IsTextShadow", s.IsTextShadow);
+    visit("TextSettings/ShowTime", s.ShowTime);
+    visit("TextSettings/TextPositionX", s.TextPositionX);
+    visit("TextSettings/TextPositionY", s.TextPositionY);
+    visit("TextSettings/TextShadowX", s.TextShadowX);
+    visit("TextSettings/TextShadowY", s.TextShadowY);
+
+    visit("AppSettings/SkinPath", s.SkinPath);
+    visit("AppSettings/LoadLastDocument", s.LoadLastDocument);
+    visit("AppSettings/MainFrameVisible", s.MainFrameVisible);
+    visit("AppSettings/CalendarInTray", s.CalendarInTray);
+    visit("AppSettings/Language", s.Language);
+    visit("AppSettings/MainPositionX", s.MainPositionX);
+    visit("AppSettings/MainPositionY", s.MainPositionY);
+    visit("AppSettings/DefaultNotifier", s.DefaultNotifier);
+    visit("AppSettings/DefaultSticker", s.DefaultSticker);
+    visit("AppSettings/DocumentCodePage", s.DocumentCodePage);
+
+    visit("SoundSettings/StopMusicOnCancelAlarm", s.StopMusicOnCancelAlarm);
+    visit("SoundSettings/WinampPath", s.WinampPath);
+    visit("SoundSettings/IsMusic", s.IsMusic);
+    visit("SoundSettings/IsSayTime", s.IsSayTime);
+    visit("SoundSettings/SayTimeRange", s.SayTimeRange);
+
+    visit("WallpaperSettings/Enabled", s.Enabled);
+    visit("WallpaperSettings/Shuffle", s.Shuffle);
+    visit("WallpaperSettings/Style", s.Style);
+    visit("WallpaperSettings/Type", s.Type);
+    visit("WallpaperSettings/ID", s.ID);
+    visit("WallpaperSettings/IntervalMin", s.IntervalMin);
+    visit("WallpaperSettings/Path", s.Path);
+    visit("WallpaperSettings/LastChanged", s.LastChanged);
+    visit("WallpaperSettings/BackgroundStyle", s.BackgroundStyle);
+    visit("WallpaperSettings/BackgroundPattern", s.BackgroundPattern);
+    visit("WallpaperSettings/BackgroundColor", s.BackgroundColor);
+}
+
+// A stored number as the 32 bits a registry number holds: anything from
+// INT32_MIN to UINT32_MAX is taken, and the upper half reads back negative
+// (4294967272 is -24). Text that is not a number gives nothing.
+std::optional<uint32_t> ToUInt32(const QVariant& value) {
+    if (!value.isValid()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    qlonglong n = 0;
+    if (value.metaType().id() == QMetaType::QString) {
+        n = value.toString().trimmed().toLongLong(&ok, 10);
+    } else {
+        n = value.toLongLong(&ok);
+    }
+    if (!ok || n < std::numeric_limits<int32_t>::min() ||
+        n > std::numeric_limits<uint32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(n);
+}
+
+class Loader {
+public:
+    explicit Loader(QSettings& settings) : m_settings(settings) {}
+
+    void operator()(const char* key, bool& out) {
+        if (const auto n = Number(key)) {
+            out = *n != 0;
+        }
+    }
+    void operator()(const char* key, int& out) {
+        if (const auto n = Number(key)) {
+            out = static_cast<int32_t>(*n);
+        }
+    }
+    void operator()(const char* key, uint32_t& out) {
+        if (const auto n = Number(key)) {
+            out = *n;
+        }
+    }
+    void operator()(const char* key, std::string& out) {
+        if (const auto text = Text(key)) {
+            out = *text;
+        }
+    }
+    void operator()(const char* key, DateTimeSpan& out) {
+        if (const auto n = Number(key)) {
+            out = DateTimeSpan::FromMinutes(static_cast<int32_t>(*n));
+        }
+    }
+    void operator()(const char* key, DateTime& out) {
+        if (const auto text = Text(key)) {
+            out = ParseUsDateTime(*text);
+        }
+    }
+
+private:
+    std::optional<uint32_t> Number(const char* key) const {
+        return ToUInt32(m_settings.value(QString::fromLatin1(key)));
+    }
+
+    std::optional<std::string> Text(const char* key) const {
+        const QVariant value = m_settings.value(QString::fromLatin1(key));
+        if (!value.isValid()) {
+            return std::nullopt;
+        }
+        // A hand-written INI value with unquoted commas comes back as a list;
+        // what we write ourselves is always quoted and reads back verbatim.
+        if (value.metaType().id() == QMetaType::QStringList) {
+            return value.toStringList().join(QStringLiteral(", ")).toStdString();
+        }
+        if (!value.canConvert<QString>()) {
+            return std::nullopt;
+        }
+        return value.toString().toStdString();
+    }
+
+    QSettings& m_settings;
+};
+
+class Saver {
+public:
+    explicit Saver(QSettings& settings) : m_settings(settings) {}
+
+    void operator()(const char* key, const bool& value) { Put(key, value ? 1 : 0); }
+    void operator()(const char* key, const int& value) { Put(key, value); }
+    void operator()(const char* key, const uint32_t& value) { Put(key, static_cast<uint>(value)); }
+    void operator()(const char* key, const std::string& value) {
+        Put(key, QString::fromStdString(value));
+    }
+    void operator()(const char* key, const DateTimeSpan& value) {
+        // The stored number is 32 bits; a longer span keeps the nearest end.
+        const int64_t minutes = value.GetTotalMinutes();
+        const int64_t clamped = std::clamp<int64_t>(minutes, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max());
+        Put(key, static_cast<int>(clamped));
+    }
+    void operator()(const char* key, const DateTime& value) {
+        Put(key, QString::fromStdString(value.Format(kLastChangedFormat)));
+    }
+
+private:
+    void Put(const char* key, const QVariant& value) {
+        m_settings.setValue(QString::fromLatin1(key), value);
+    }
+
+    QSettings& m_settings;
+};
+
+}  // namespace
+
+AppSettings::AppSettings(const ScreenInfo& screen)
+    : ClockPositionX((screen.width - 100) / 2),
+      MainPositionX((screen.width - 400) / 2),
+      BackgroundColor(screen.desktopColor) {}
+
+void AppSettings::LoadSettings(QSettings& settings, const ScreenInfo& screen) {
+    *this = AppSettings(screen);
+    VisitValues(*this, Loader(settings));
+}
+
+bool AppSettings::SaveSettings(QSettings& settings) const {
+    VisitValues(*this, Saver(settings));
+    settings.sync();
+    // A format error met while reading the old file does not stop the write;
+    // only a store that cannot be written loses the values.
+    return settings.status() != QSettings::AccessError;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// What the settings and window placement need to know about the primary screen.
+// The application fills it from the desktop; tests fill it by hand.
+struct ScreenInfo {
+    int width = 1024;  // pixels
+    int height = 768;
+    int dpiX = 96;  // logical dots per inch
+    int dpiY = 96;
+    uint32_t desktopColor = 0x000000;  // desktop background, 0x00BBGGRR
+};

@@ -1,0 +1,39 @@
+#include "app/windowplacement.h"
+
+namespace {
+
+// A screen that reports no resolution is treated as the standard 96 dpi.
+int Scale(int pixels, int dpi) {
+    return dpi > 0 ? pixels * dpi / 96 : pixels;
+}
+
+}  // namespace
+
+WindowPlacement WindowPlacement::ForMainFrame(int storedX, int storedY, const ScreenInfo& screen) {
+    WindowPlacement p;
+    p.width = Scale(420, screen.dpiX);
+    p.height = Scale(450, screen.dpiY);
+    // A left edge at the screen width would put the whole frame off screen, so
+    // it counts as outside too.
+    p.left = storedX < 0 || storedX >= screen.width ? screen.width / 2 - 150 : storedX;
+    p.top = storedY < 0 || storedY >= screen.height ? 50 : storedY;
+    return p;
+}
+
+WindowPlacement WindowPlacement::ForClock(int storedX, int storedY, const ScreenInfo& screen) {
+    WindowPlacement p;
+    p.width = 400;
+    p.height = 30;
+    p.left = storedX >= screen.width ? screen.width / 2 - 100 : storedX;
+    p.top = storedY >= screen.height ? screen.height - 100 : storedY;
+    return p;
+}
+
+WindowPlacement WindowPlacement::ForText(int storedX, int storedY, const ScreenInfo& screen) {
+    WindowPlacement p;
+    p.left = storedX >= screen.width ? 0 : storedX;
+    p.top = storedY >= screen.height ? screen.height - 120 : storedY;
+    p.width = screen.width - p.left;
+    p.height = 120;
+    return p;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/screeninfo.h"
+
+// Where a window is made from its stored position. Stored positions that fall
+// off the primary screen are pulled back onto it; each window has its own rule.
+struct WindowPlacement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    // 420 x 450 scaled to the screen's logical resolution. A left or top that is
+    // negative or not on the screen is replaced.
+    static WindowPlacement ForMainFrame(int storedX, int storedY, const ScreenInfo& screen);
+    // 400 x 30. Only positions at or beyond the right or bottom edge are
+    // replaced; negative ones are kept (a monitor left of the primary one).
+    static WindowPlacement ForClock(int storedX, int storedY, const ScreenInfo& screen);
+    // 120 high, reaching to the right edge of the screen; replaced like the clock.
+    static WindowPlacement ForText(int storedX, int storedY, const ScreenInfo& screen);
+
+    bool operator==(const WindowPlacement&) const = default;
+};

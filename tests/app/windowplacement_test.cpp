@@ -1,0 +1,76 @@
+#include "app/windowplacement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Rule = WindowPlacement (*)(int, int, const ScreenInfo&);
+
+const ScreenInfo k1024{1024, 768, 96, 96, 0};
+
+struct Case {
+    const char* name;
+    Rule rule;
+    int x, y;
+    ScreenInfo screen;
+    WindowPlacement expected;
+};
+
+const Case kCases[] = {
+    // Main frame: off the screen in either direction goes to a fixed place.
+    {"main stored", WindowPlacement::ForMainFrame, 312, 100, k1024, {312, 100, 420, 450}},
+    {"main left of screen", WindowPlacement::ForMainFrame, -5, 100, k1024, {362, 100, 420, 450}},
+    {"main right of screen", WindowPlacement::ForMainFrame, 5000, 100, k1024, {362, 100, 420, 450}},
+    {"main at right edge", WindowPlacement::ForMainFrame, 1024, 100, k1024, {362, 100, 420, 450}},
+    {"main last column", WindowPlacement::ForMainFrame, 1023, 0, k1024, {1023, 0, 420, 450}},
+    {"main above screen", WindowPlacement::ForMainFrame, 0, -1, k1024, {0, 50, 420, 450}},
+    {"main at bottom edge", WindowPlacement::ForMainFrame, 0, 768, k1024, {0, 50, 420, 450}},
+    {"main last row", WindowPlacement::ForMainFrame, 0, 767, k1024, {0, 767, 420, 450}},
+    {"main at 120 dpi",
+     WindowPlacement::ForMainFrame,
+     10,
+     10,
+     {1920, 1080, 120, 120, 0},
+     {10, 10, 525, 562}},
+    {"main at 144x192 dpi",
+     WindowPlacement::ForMainFrame,
+     -1,
+     -1,
+     {2560, 1440, 144, 192, 0},
+     {1130, 50, 630, 900}},
+    {"main without dpi",
+     WindowPlacement::ForMainFrame,
+     0,
+     0,
+     {800, 600, 0, 0, 0},
+     {0, 0, 420, 450}},
+    // Clock: only the right and bottom edges are enforced.
+    {"clock stored", WindowPlacement::ForClock, 462, 0, k1024, {462, 0, 400, 30}},
+    {"clock right of screen", WindowPlacement::ForClock, 2000, 0, k1024, {412, 0, 400, 30}},
+    {"clock at right edge", WindowPlacement::ForClock, 1024, 5, k1024, {412, 5, 400, 30}},
+    {"clock last column", WindowPlacement::ForClock, 1023, 5, k1024, {1023, 5, 400, 30}},
+    {"clock negative", WindowPlacement::ForClock, -50, -20, k1024, {-50, -20, 400, 30}},
+    {"clock below screen", WindowPlacement::ForClock, 0, 768, k1024, {0, 668, 400, 30}},
+    {"clock last row", WindowPlacement::ForClock, 0, 767, k1024, {0, 767, 400, 30}},
+    // Text window: reaches the right edge of the screen.
+    {"text stored", WindowPlacement::ForText, 0, 0, k1024, {0, 0, 1024, 120}},
+    {"text indented", WindowPlacement::ForText, 100, 300, k1024, {100, 300, 924, 120}},
+    {"text right of screen", WindowPlacement::ForText, 1024, 0, k1024, {0, 0, 1024, 120}},
+    {"text below screen", WindowPlacement::ForText, 100, 768, k1024, {100, 648, 924, 120}},
+    {"text negative", WindowPlacement::ForText, -30, -10, k1024, {-30, -10, 1054, 120}},
+};
+
+TEST(WindowPlacement, Rules) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const WindowPlacement p = c.rule(c.x, c.y, c.screen);
+        EXPECT_EQ(p.left, c.expected.left);
+        EXPECT_EQ(p.top, c.expected.top);
+        EXPECT_EQ(p.width, c.expected.width);
+        EXPECT_EQ(p.height, c.expected.height);
+    }
+}
+
+}  // namespace
