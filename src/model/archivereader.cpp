@@ -16,16 +16,11 @@ bool ArchiveReader::Fail(const std::string& message) {
     return false;
 }
 
-bool ArchiveReader::Get(void* p, size_t n) {
-    if (!ok()) {
-        return false;
+bool ArchiveReader::GetFailed(size_t n) {
+    if (ok() && remaining() < n) {
+        Fail("the file ends too early");
     }
-    if (remaining() < n) {
-        return Fail("the file ends too early");
-    }
-    std::memcpy(p, m_data.data() + m_pos, n);
-    m_pos += n;
-    return true;
+    return false;
 }
 
 bool ArchiveReader::ReadCount(uint32_t& n) {
@@ -84,7 +79,7 @@ bool ArchiveReader::ReadString(std::string& utf8) {
         std::memcpy(units.data(), p, bytes);
         utf8 = Utf16ToUtf8(units);
     } else {
-        utf8 = m_codePage.ToUtf8(std::string_view(p, length));
+        m_codePage.ToUtf8(std::string_view(p, length), utf8);
     }
     m_pos += bytes;
     return true;
@@ -100,18 +95,15 @@ bool ArchiveReader::ReadDateTime(DateTime& dt) {
     return true;
 }
 
-bool ArchiveReader::NewObjectOf(uint32_t classNumber, const char* className, ObjectRef& ref) {
-    const MapEntry& cls = m_map[classNumber];
-    if (cls.className != className) {
-        return Fail("an object of class \"" + cls.className + "\" where " + className +
-                    " was expected");
+bool ArchiveReader::NewObjectOf(uint32_t classIndex, const char* className, ObjectRef& ref) {
+    const ClassEntry& cls = m_classes[classIndex];
+    if (cls.name != className) {
+        return Fail("an object of class \"" + cls.name + "\" where " + className + " was expected");
     }
     ref.kind = RefKind::NewObject;
     ref.schema = cls.schema;
     ref.number = static_cast<uint32_t>(m_map.size());
-    MapEntry obj;
-    obj.classNumber = classNumber;
-    m_map.push_back(std::move(obj));
+    m_map.push_back(MapEntry{classIndex, -1});
     return true;
 }
 
@@ -132,21 +124,22 @@ bool ArchiveReader::ReadObjectRef(const char* className, ObjectRef& ref) {
         if (remaining() < nameLength) {
             return Fail("the file ends inside a class name");
         }
-        MapEntry cls;
-        cls.isClass = true;
-        cls.className.assign(m_data.data() + m_pos, nameLength);
+        ClassEntry cls;
+        cls.name.assign(m_data.data() + m_pos, nameLength);
         cls.schema = schema;
         m_pos += nameLength;
-        if (cls.className != className) {
+        if (cls.name != className) {
             // Keep the name printable in the message.
             std::string shown;
-            for (unsigned char c : cls.className) {
+            for (unsigned char c : cls.name) {
                 shown += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
             }
             return Fail("unknown class \"" + shown + "\" where " + className + " was expected");
         }
-        m_map.push_back(std::move(cls));
-        return NewObjectOf(static_cast<uint32_t>(m_map.size() - 1), className, ref);
+        const auto classIndex = static_cast<uint32_t>(m_classes.size());
+        m_classes.push_back(std::move(cls));
+        m_map.push_back(MapEntry{MapEntry::kClass, classIndex});
+        return NewObjectOf(classIndex, className, ref);
     }
     uint32_t objTag = tag;
     if (tag == archive::kBigObjectTag) {
@@ -158,20 +151,20 @@ bool ArchiveReader::ReadObjectRef(const char* className, ObjectRef& ref) {
     }
     if (objTag & archive::kBigClassTag) {
         const uint32_t classNumber = objTag & ~archive::kBigClassTag;
-        if (classNumber == 0 || classNumber >= m_map.size() || !m_map[classNumber].isClass) {
+        if (!IsClass(classNumber)) {
             return Fail("reference to unknown class number " + std::to_string(classNumber));
         }
-        return NewObjectOf(classNumber, className, ref);
+        return NewObjectOf(static_cast<uint32_t>(m_map[classNumber].payload), className, ref);
     }
     if (objTag == archive::kNullTag) {
         ref.kind = RefKind::Null;
         return true;
     }
-    if (objTag >= m_map.size() || m_map[objTag].isClass) {
+    if (objTag >= m_map.size() || IsClass(objTag)) {
         return Fail("reference to unknown object number " + std::to_string(objTag));
     }
     const MapEntry& obj = m_map[objTag];
-    if (m_map[obj.classNumber].className != className || obj.payload < 0) {
+    if (m_classes[obj.classIndex].name != className || obj.payload < 0) {
         return Fail("reference to object " + std::to_string(objTag) + " of another list");
     }
     ref.kind = RefKind::Existing;
@@ -181,7 +174,7 @@ bool ArchiveReader::ReadObjectRef(const char* className, ObjectRef& ref) {
 }
 
 void ArchiveReader::SetObjectPayload(uint32_t number, int64_t payload) {
-    if (number < m_map.size() && !m_map[number].isClass) {
+    if (number < m_map.size() && !IsClass(number)) {
         m_map[number].payload = payload;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,17 +44,31 @@ public:
     bool Fail(const std::string& message);
 
 private:
+    struct ClassEntry {
+        std::string name;
+        uint16_t schema = 0;
+    };
+    // One per number: a class (kClass) or an object of a class.
     struct MapEntry {
-        bool isClass = false;
-        std::string className;     // a class: its name
-        uint16_t schema = 0;       // a class: its stored schema
-        uint32_t classNumber = 0;  // an object: the number of its class
-        int64_t payload = -1;
+        static constexpr uint32_t kClass = 0xFFFFFFFFu;
+        uint32_t classIndex = kClass;  // an object: index into m_classes
+        int64_t payload = -1;          // a class: its index into m_classes
     };
 
-    bool Get(void* p, size_t n);
+    bool Get(void* p, size_t n) {
+        if (m_error.empty() && remaining() >= n) {
+            std::memcpy(p, m_data.data() + m_pos, n);
+            m_pos += n;
+            return true;
+        }
+        return GetFailed(n);
+    }
+    bool GetFailed(size_t n);
     bool ReadStringLength(uint32_t& length, bool allowUnicodeMarker, bool& unicode);
-    bool NewObjectOf(uint32_t classNumber, const char* className, ObjectRef& ref);
+    bool NewObjectOf(uint32_t classIndex, const char* className, ObjectRef& ref);
+    bool IsClass(uint32_t number) const {
+        return number < m_map.size() && m_map[number].classIndex == MapEntry::kClass;
+    }
 
     std::string_view m_data;
     size_t m_pos = 0;
@@ -61,4 +76,5 @@ private:
     std::string m_error;
     // Index 0 stands for the null reference; classes and objects share the numbers.
     std::vector<MapEntry> m_map;
+    std::vector<ClassEntry> m_classes;
 };

@@ -70,6 +70,12 @@ bool CodePage::Build(std::string* error) {
         m_fromUnicode.emplace(cp, static_cast<unsigned char>(b));
     }
     iconv_close(cd);
+    for (int b = 0; b < 256; ++b) {
+        std::string utf8;
+        AppendUtf8(utf8, m_toUnicode[b]);
+        m_toUtf8[b][0] = static_cast<char>(utf8.size());
+        utf8.copy(m_toUtf8[b] + 1, utf8.size());
+    }
     if (!ok && error) {
         *error = "code page " + std::to_string(m_number) + " is not a single-byte code page";
     }
@@ -77,15 +83,21 @@ bool CodePage::Build(std::string* error) {
 }
 
 std::string CodePage::ToUtf8(std::string_view bytes) const {
-    if (m_number == kUtf8 || IsAscii(bytes)) {
-        return std::string(bytes);
-    }
     std::string out;
+    ToUtf8(bytes, out);
+    return out;
+}
+
+void CodePage::ToUtf8(std::string_view bytes, std::string& out) const {
+    if (m_number == kUtf8 || IsAscii(bytes)) {
+        out.assign(bytes);
+        return;
+    }
+    out.clear();
     out.reserve(bytes.size() * 2);
     for (unsigned char b : bytes) {
-        AppendUtf8(out, m_toUnicode[b]);
+        out.append(m_toUtf8[b] + 1, static_cast<size_t>(m_toUtf8[b][0]));
     }
-    return out;
 }
 
 bool CodePage::FromUtf8(std::string_view utf8, std::string& out) const {

@@ -21,6 +21,7 @@ public:
     int number() const { return m_number; }
     // Every byte has a meaning, so this never fails.
     std::string ToUtf8(std::string_view bytes) const;
+    void ToUtf8(std::string_view bytes, std::string& out) const;
     // False when some character has no byte in this code page.
     bool FromUtf8(std::string_view utf8, std::string& out) const;
 
@@ -30,5 +31,7 @@ private:
 
     int m_number;
     char32_t m_toUnicode[256] = {};
+    // The UTF-8 form of each byte: length, then up to four bytes.
+    char m_toUtf8[256][5] = {};
     std::unordered_map<char32_t, unsigned char> m_fromUnicode;
 };

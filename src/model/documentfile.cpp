@@ -1,41 +1,19 @@
 #include "model/documentfile.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 #include "model/alarmdoc.h"
 #include "model/archivereader.h"
 #include "model/archivewriter.h"
+#include "model/atomicfile.h"
 
 namespace {
 
 DocumentFile::Result Failure(const std::string& what, const std::string& path,
                              const std::string& why) {
     return {false, "Unable to " + what + " \"" + path + "\": " + why + "."};
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -95,52 +73,9 @@ DocumentFile::Result DocumentFile::Save(const std::string& path, const CodePage&
 
 DocumentFile::Result DocumentFile::WriteAtomically(const std::string& path,
                                                    std::string_view bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    // Replace what a link points at, not the link.
-    if (fs::is_symlink(target, ec)) {
-        target = fs::canonical(target, ec);
-        if (ec) {
-            return Failure("save", path, ec.message());
-        }
-    }
-    fs::path dir = target.parent_path();
-    if (dir.empty()) {
-        dir = ".";
-    }
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        return Failure("save", path, std::strerror(errno));
-    }
-    const std::string tmp(name.data());
-
-    struct stat st;
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return Failure("save", path, std::strerror(err));
+    std::string why;
+    if (!WriteFileAtomically(path, bytes, &why)) {
+        return Failure("save", path, why);
     }
     return {};
 }
