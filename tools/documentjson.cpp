@@ -127,68 +127,51 @@ private:
     QString& m_error;
 };
 
-QJsonObject AlarmToJson(const CAlarmLine& a) {
-    QJsonObject o;
-    o["m_dtTime"] = DateTimeToJson(a.m_dtTime);
-    o["m_nState"] = a.m_nState;
-    o["m_bTimer"] = a.m_bTimer;
-    o["m_bDaily"] = a.m_bDaily;
-    o["m_nTimerMinutes"] = a.m_nTimerMinutes;
-    o["m_strText"] = Str(a.m_strText);
-    o["m_strSound"] = Str(a.m_strSound);
-    o["m_nShowSeconds"] = a.m_nShowSeconds;
-    o["m_bShowOSD"] = a.m_bShowOSD;
-    o["m_strNotifier"] = Str(a.m_strNotifier);
-    o["m_strWallpaper"] = Str(a.m_strWallpaper);
-    o["m_strSticker"] = Str(a.m_strSticker);
-    o["m_nAfterAction"] = a.m_nAfterAction;
-    o["m_strProgram"] = Str(a.m_strProgram);
-    o["m_nWeekDays"] = a.m_nWeekDays;
-    return o;
+// Writes the keys of one JSON object; the same visits as Reader, the other way.
+class Writer {
+public:
+    void Int(const char* key, int32_t v) { m_o[QLatin1String(key)] = v; }
+    void Bool(const char* key, bool v) { m_o[QLatin1String(key)] = v; }
+    void String(const char* key, const std::string& v) { m_o[QLatin1String(key)] = Str(v); }
+    void Time(const char* key, const DateTime& v) { m_o[QLatin1String(key)] = DateTimeToJson(v); }
+    const QJsonObject& object() const { return m_o; }
+
+private:
+    QJsonObject m_o;
+};
+
+// Every stored field of a reminder under its own name; m_nShownTicks is not stored.
+// Alarm is CAlarmLine or const CAlarmLine, so one list serves both directions.
+template <typename Visitor, typename Alarm>
+void VisitAlarm(Visitor& v, Alarm& a) {
+    v.Time("m_dtTime", a.m_dtTime);
+    v.Int("m_nState", a.m_nState);
+    v.Int("m_bTimer", a.m_bTimer);
+    v.Int("m_bDaily", a.m_bDaily);
+    v.Int("m_nTimerMinutes", a.m_nTimerMinutes);
+    v.String("m_strText", a.m_strText);
+    v.String("m_strSound", a.m_strSound);
+    v.Int("m_nShowSeconds", a.m_nShowSeconds);
+    v.Int("m_bShowOSD", a.m_bShowOSD);
+    v.String("m_strNotifier", a.m_strNotifier);
+    v.String("m_strWallpaper", a.m_strWallpaper);
+    v.String("m_strSticker", a.m_strSticker);
+    v.Int("m_nAfterAction", a.m_nAfterAction);
+    v.String("m_strProgram", a.m_strProgram);
+    v.Int("m_nWeekDays", a.m_nWeekDays);
 }
 
-void AlarmFromJson(Reader& r, CAlarmLine& a) {
-    r.Time("m_dtTime", a.m_dtTime);
-    r.Int("m_nState", a.m_nState);
-    r.Int("m_bTimer", a.m_bTimer);
-    r.Int("m_bDaily", a.m_bDaily);
-    r.Int("m_nTimerMinutes", a.m_nTimerMinutes);
-    r.String("m_strText", a.m_strText);
-    r.String("m_strSound", a.m_strSound);
-    r.Int("m_nShowSeconds", a.m_nShowSeconds);
-    r.Int("m_bShowOSD", a.m_bShowOSD);
-    r.String("m_strNotifier", a.m_strNotifier);
-    r.String("m_strWallpaper", a.m_strWallpaper);
-    r.String("m_strSticker", a.m_strSticker);
-    r.Int("m_nAfterAction", a.m_nAfterAction);
-    r.String("m_strProgram", a.m_strProgram);
-    r.Int("m_nWeekDays", a.m_nWeekDays);
-}
-
-QJsonObject DayToJson(const CDayInfo& d) {
-    QJsonObject o;
-    o["m_strText"] = Str(d.m_strText);
-    o["m_dtDate"] = DateTimeToJson(d.m_dtDate);
-    o["m_nWeekDay"] = d.m_nWeekDay;
-    o["m_nInterval"] = d.m_nInterval;
-    o["m_nRepeat"] = d.m_nRepeat;
-    o["m_nType"] = d.m_nType;
-    o["m_strWallpaper"] = Str(d.m_strWallpaper);
-    o["m_strSticker"] = Str(d.m_strSticker);
-    o["m_bBlockWallpaper"] = d.m_bBlockWallpaper;
-    return o;
-}
-
-void DayFromJson(Reader& r, CDayInfo& d) {
-    r.String("m_strText", d.m_strText);
-    r.Time("m_dtDate", d.m_dtDate);
-    r.Int("m_nWeekDay", d.m_nWeekDay);
-    r.Int("m_nInterval", d.m_nInterval);
-    r.Int("m_nRepeat", d.m_nRepeat);
-    r.Int("m_nType", d.m_nType);
-    r.String("m_strWallpaper", d.m_strWallpaper);
-    r.String("m_strSticker", d.m_strSticker);
-    r.Bool("m_bBlockWallpaper", d.m_bBlockWallpaper);
+template <typename Visitor, typename Day>
+void VisitDay(Visitor& v, Day& d) {
+    v.String("m_strText", d.m_strText);
+    v.Time("m_dtDate", d.m_dtDate);
+    v.Int("m_nWeekDay", d.m_nWeekDay);
+    v.Int("m_nInterval", d.m_nInterval);
+    v.Int("m_nRepeat", d.m_nRepeat);
+    v.Int("m_nType", d.m_nType);
+    v.String("m_strWallpaper", d.m_strWallpaper);
+    v.String("m_strSticker", d.m_strSticker);
+    v.Bool("m_bBlockWallpaper", d.m_bBlockWallpaper);
 }
 
 // Runs `read` over every object of the array under `key`.
@@ -224,10 +207,14 @@ bool ForEachObject(const QJsonObject& json, const char* key, QString& error, F r
 QJsonObject ToJson(CAlarmDoc& doc) {
     QJsonArray reminders, days, quick;
     for (const CAlarmLine* a = doc.GetFirstAlarm(); a; a = doc.GetNextAlarm()) {
-        reminders.append(AlarmToJson(*a));
+        Writer w;
+        VisitAlarm(w, *a);
+        reminders.append(w.object());
     }
     for (const CDayInfo* d = doc.GetFirstDay(); d; d = doc.GetNextDay()) {
-        days.append(DayToJson(*d));
+        Writer w;
+        VisitDay(w, *d);
+        days.append(w.object());
     }
     for (const std::string& s : doc.m_QuickStrings) {
         quick.append(Str(s));
@@ -246,12 +233,12 @@ bool FromJson(const QJsonObject& json, CAlarmDoc& doc, QString& error) {
     const bool listsOk = ForEachObject(json, "reminders", error,
                                        [&](Reader& r) {
                                            CAlarmLine a = doc.MakeAlarm();
-                                           AlarmFromJson(r, a);
+                                           VisitAlarm(r, a);
                                            doc.AddAlarm(a);
                                        }) &&
                          ForEachObject(json, "dayNotes", error, [&](Reader& r) {
                              CDayInfo d = doc.MakeDay();
-                             DayFromJson(r, d);
+                             VisitDay(r, d);
                              doc.AddDay(d);
                          });
     if (!listsOk) {

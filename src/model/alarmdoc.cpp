@@ -19,24 +19,39 @@ CDayInfo CAlarmDoc::MakeDay() const {
     return CDayInfo(m_clock.Now());
 }
 
-CAlarmLine* CAlarmDoc::GetFirstAlarm() {
-    m_posIter = 0;
-    return GetNextAlarm();
+template <typename T>
+T* CAlarmDoc::Next(const std::vector<std::unique_ptr<T>>& list) {
+    return m_posIter < list.size() ? list[m_posIter++].get() : nullptr;
 }
 
-CAlarmLine* CAlarmDoc::GetNextAlarm() {
-    if (m_posIter >= m_Alarms.size()) {
-        return nullptr;
-    }
-    return m_Alarms[m_posIter++].get();
-}
-
-CAlarmLine* CAlarmDoc::GetAlarm(size_t index) {
-    if (index >= m_Alarms.size()) {
+template <typename T>
+T* CAlarmDoc::At(const std::vector<std::unique_ptr<T>>& list, size_t index) {
+    if (index >= list.size()) {
         return nullptr;
     }
     m_posIter = index + 1;
-    return m_Alarms[index].get();
+    return list[index].get();
+}
+
+template <typename T>
+void CAlarmDoc::Remove(std::vector<std::unique_ptr<T>>& list, size_t index) {
+    if (index < list.size()) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+        SetModifiedFlag();
+    }
+}
+
+CAlarmLine* CAlarmDoc::GetFirstAlarm() {
+    m_posIter = 0;
+    return Next(m_Alarms);
+}
+
+CAlarmLine* CAlarmDoc::GetNextAlarm() {
+    return Next(m_Alarms);
+}
+
+CAlarmLine* CAlarmDoc::GetAlarm(size_t index) {
+    return At(m_Alarms, index);
 }
 
 void CAlarmDoc::AddAlarm(const CAlarmLine& alarm) {
@@ -52,10 +67,7 @@ void CAlarmDoc::SetAlarm(const CAlarmLine& alarm, size_t index) {
 }
 
 void CAlarmDoc::RemoveAlarm(size_t index) {
-    if (index < m_Alarms.size()) {
-        m_Alarms.erase(m_Alarms.begin() + static_cast<std::ptrdiff_t>(index));
-        SetModifiedFlag();
-    }
+    Remove(m_Alarms, index);
 }
 
 void CAlarmDoc::DeleteAllAlarms() {
@@ -65,22 +77,15 @@ void CAlarmDoc::DeleteAllAlarms() {
 
 CDayInfo* CAlarmDoc::GetFirstDay() {
     m_posIter = 0;
-    return GetNextDay();
+    return Next(m_Days);
 }
 
 CDayInfo* CAlarmDoc::GetNextDay() {
-    if (m_posIter >= m_Days.size()) {
-        return nullptr;
-    }
-    return m_Days[m_posIter++].get();
+    return Next(m_Days);
 }
 
 CDayInfo* CAlarmDoc::GetDay(size_t index) {
-    if (index >= m_Days.size()) {
-        return nullptr;
-    }
-    m_posIter = index + 1;
-    return m_Days[index].get();
+    return At(m_Days, index);
 }
 
 void CAlarmDoc::AddDay(const CDayInfo& day) {
@@ -98,10 +103,7 @@ void CAlarmDoc::SetDay(const CDayInfo& day, size_t index) {
 }
 
 void CAlarmDoc::RemoveDay(size_t index) {
-    if (index < m_Days.size()) {
-        m_Days.erase(m_Days.begin() + static_cast<std::ptrdiff_t>(index));
-        SetModifiedFlag();
-    }
+    Remove(m_Days, index);
 }
 
 void CAlarmDoc::DeleteAllDays() {

@@ -84,6 +84,12 @@ public:
 
 private:
     template <typename T>
+    T* Next(const std::vector<std::unique_ptr<T>>& list);
+    template <typename T>
+    T* At(const std::vector<std::unique_ptr<T>>& list, size_t index);
+    template <typename T>
+    void Remove(std::vector<std::unique_ptr<T>>& list, size_t index);
+    template <typename T>
     bool LoadList(ArchiveReader& ar, std::vector<std::unique_ptr<T>>& list, const T& prototype);
 
     const Clock& m_clock;
