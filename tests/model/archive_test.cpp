@@ -4,6 +4,7 @@
 
 #include "fixtures.h"
 #include "model/alarmdoc.h"
+#include "model/archivereader.h"
 #include "model/archivewriter.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"
@@ -133,6 +134,11 @@ TEST_F(ArchiveTest, StringLengthPrefixes) {
         ar.WriteString(std::string(c.length, 'a'));
         EXPECT_EQ(ar.bytes().size(), c.prefix.size() + c.length) << c.length;
         EXPECT_EQ(Hex(ar.bytes().substr(0, c.prefix.size())), Hex(c.prefix)) << c.length;
+        ArchiveReader in(ar.bytes(), Cp1251());
+        std::string back;
+        ASSERT_TRUE(in.ReadString(back)) << in.error();
+        EXPECT_EQ(back, std::string(c.length, 'a'));
+        EXPECT_EQ(in.remaining(), 0u);
     }
 }
 
