@@ -67,7 +67,8 @@ private:
     bool ReadStringLength(uint32_t& length, bool allowUnicodeMarker, bool& unicode);
     bool NewObjectOf(uint32_t classIndex, const char* className, ObjectRef& ref);
     bool IsClass(uint32_t number) const {
-        return number < m_map.size() && m_map[number].classIndex == MapEntry::kClass;
+        // Number 0 is the null reference, never a class.
+        return number > 0 && number < m_map.size() && m_map[number].classIndex == MapEntry::kClass;
     }
 
     std::string_view m_data;

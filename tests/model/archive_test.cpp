@@ -208,6 +208,7 @@ TEST_F(ArchiveTest, DamagedFilesAreRefusedAndTheOpenDocumentStays) {
         {"bad_string.alr", "unreadable string"},
         {"bad_unicode_length.alr", "unreadable string length"},
         {"bad_classref.alr", "unknown class number 5"},
+        {"bad_classzero.alr", "unknown class number 0"},
     };
     for (const auto& c : cases) {
         const DocumentFile::Result r = Read(c.file);

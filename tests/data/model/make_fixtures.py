@@ -85,6 +85,8 @@ files['bad_longname.alr'] = u16(1) + new_class('C' * 64, 12) + alarm_body(12, 1.
 files['bad_wrongclass.alr'] = u16(0) + u16(1) + new_class('CAlarmLine', 12) + alarm_body(12, 1.0, 'x') + TAIL
 files['bad_string.alr'] = u16(1) + new_class('CAlarmLine', 12) + dt(1.0) + i32(0) * 3 + b'\xff' + u16(500) + b'short'
 files['bad_unicode_length.alr'] = u16(1) + new_class('CAlarmLine', 12) + dt(1.0) + i32(0) * 3 + b'\xff' + u16(0xFFFE) + b'\xff' + u16(0xFFFE) + b'xx'
+# Tag 0x8000 names class number 0, which is the null reference.
+files['bad_classzero.alr'] = u16(1) + u16(0x8000) + alarm_body(12, 1.0, 'x') + u16(0) + TAIL
 files['bad_classref.alr'] = u16(1) + u16(0x8005) + alarm_body(12, 1.0, 'x') + u16(0) + TAIL
 
 for name, data in files.items():
