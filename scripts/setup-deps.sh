@@ -7,6 +7,10 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools libqt6core6 libqt6dbus6
   libpugixml-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  dbus-daemon dbus-bin
+  audacious
+  espeak-ng libespeak-ng-dev
+  xdg-utils
 "
 
 missing=""
