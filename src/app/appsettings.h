@@ -69,7 +69,8 @@ public:
 
     // SoundSettings
     bool StopMusicOnCancelAlarm = true;
-    std::string WinampPath = "c:\\Program Files\\Winamp\\winamp.exe";
+    // The player program; on Linux an MPRIS player found on PATH.
+    std::string WinampPath = "audacious";
     bool IsMusic = true;
     bool IsSayTime = true;
     int SayTimeRange = 60;  // minutes between spoken time signals: 60, 30 or 15

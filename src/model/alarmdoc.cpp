@@ -123,13 +123,17 @@ const CDayInfo* CAlarmDoc::FindDayNote(const DateTime& date) const {
 
 std::string CAlarmDoc::GetDayNotesText(const DateTime& date) const {
     std::string text;
+    AppendDayNotesText(date, text);
+    return text;
+}
+
+void CAlarmDoc::AppendDayNotesText(const DateTime& date, std::string& out) const {
     for (const auto& day : m_Days) {
         if (day->Matches(date)) {
-            text += day->m_strText;
-            text += ' ';
+            out += day->m_strText;
+            out += ' ';
         }
     }
-    return text;
 }
 
 void CAlarmDoc::UpdateAllViews() const {

@@ -56,6 +56,8 @@ public:
     const CDayInfo* FindDayNote(const DateTime& date) const;
     // Each matching note's text followed by a blank, in list order.
     std::string GetDayNotesText(const DateTime& date) const;
+    // The same text appended to `out`, for callers that reuse one buffer.
+    void AppendDayNotesText(const DateTime& date, std::string& out) const;
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }

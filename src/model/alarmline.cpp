@@ -42,16 +42,24 @@ DateTime CAlarmLine::GetAlarmTime(const DateTime& now) const {
     if (!m_bDaily) {
         return m_dtTime;
     }
-    if (!m_dtTime.IsValid() || !now.IsValid()) {
+    // Today's date with the hour and minute of the stored moment; this runs for
+    // every daily reminder on every tick, so it avoids the calendar.
+    int64_t today = 0, storedDay = 0;
+    int nowSeconds = 0, storedSeconds = 0;
+    if (!now.GetDayAndSeconds(today, nowSeconds) ||
+        !m_dtTime.GetDayAndSeconds(storedDay, storedSeconds)) {
         return DateTime::MakeInvalid();
     }
-    return DateTime(now.GetYear(), now.GetMonth(), now.GetDay(), m_dtTime.GetHour(),
-                    m_dtTime.GetMinute(), 0);
+    return DateTime::FromDayAndSeconds(today, storedSeconds - storedSeconds % 60);
 }
 
 DateTime CAlarmLine::GetAlarmEnd(const DateTime& now) const {
+    return WindowEnd(GetAlarmTime(now));
+}
+
+DateTime CAlarmLine::WindowEnd(const DateTime& start) const {
     const int64_t s = m_nShowSeconds;
-    return GetAlarmTime(now) + DateTimeSpan(s / 86400, s / 3600 % 24, s / 60 % 60, s % 60);
+    return start + DateTimeSpan(s / 86400, s / 3600 % 24, s / 60 % 60, s % 60);
 }
 
 bool CAlarmLine::IsActiveAt(const DateTime& now) const {
@@ -62,14 +70,20 @@ bool CAlarmLine::IsActiveAt(const DateTime& now) const {
 }
 
 bool CAlarmLine::IsEnabledToday(const DateTime& now) const {
-    std::tm today;
-    if (!now.GetAsTm(today)) {
+    int64_t today = 0;
+    int seconds = 0;
+    if (!now.GetDayAndSeconds(today, seconds)) {
         return false;
     }
+    // Day 0, 1899-12-30, was a Saturday.
+    return IsEnabledOn(today, static_cast<int>(((today + 6) % 7 + 7) % 7));
+}
+
+bool CAlarmLine::IsEnabledOn(int64_t dayNumber, int weekday) const {
     if (m_bDaily) {
-        return (m_nWeekDays >> today.tm_wday) & 1;  // bit 0 Sunday
+        return (m_nWeekDays >> weekday) & 1;  // bit 0 Sunday
     }
-    if (m_dtTime.IsValid() && m_dtTime.GetDayNumber() == now.GetDayNumber()) {
+    if (m_dtTime.IsValid() && m_dtTime.GetDayNumber() == dayNumber) {
         return true;
     }
     return m_bTimer != 0;

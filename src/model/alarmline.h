@@ -36,9 +36,13 @@ public:
     // date with the hour and minute of m_dtTime and no seconds.
     DateTime GetAlarmTime(const DateTime& now) const;
     DateTime GetAlarmEnd(const DateTime& now) const;
+    // The end of a window that starts at `start`.
+    DateTime WindowEnd(const DateTime& start) const;
     // Both ends of the window count.
     bool IsActiveAt(const DateTime& now) const;
     bool IsEnabledToday(const DateTime& now) const;
+    // The same test for a day already split: its day number and weekday (0 Sunday).
+    bool IsEnabledOn(int64_t dayNumber, int weekday) const;
 
     // A countdown of hours:minutes from `now`, carried through the local calendar.
     void SetTimer(int hours, int minutes, const DateTime& now);

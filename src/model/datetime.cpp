@@ -65,9 +65,24 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
         m_status = Invalid;
         return;
     }
-    const int64_t days = DaysFromCivil(year, month, day) - kEpochDays;
-    const double time = static_cast<double>(hour * 3600 + minute * 60 + second) / kSecondsPerDay;
-    m_dt = days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time;
+    *this = FromDayAndSeconds(DaysFromCivil(year, month, day) - kEpochDays,
+                              hour * 3600 + minute * 60 + second);
+}
+
+DateTime DateTime::FromDayAndSeconds(int64_t day, int seconds) {
+    const double time = static_cast<double>(seconds) / kSecondsPerDay;
+    const double ole = day >= 0 ? static_cast<double>(day) + time : static_cast<double>(day) - time;
+    return InRange(ole) ? DateTime(ole) : MakeInvalid();
+}
+
+bool DateTime::GetDayAndSeconds(int64_t& day, int& seconds) const {
+    if (m_status != Valid || !InRange(m_dt)) {
+        return false;
+    }
+    const int64_t total = std::llround(Linear() * kSecondsPerDay);
+    day = FloorDiv(total, kSecondsPerDay);
+    seconds = static_cast<int>(total - day * kSecondsPerDay);
+    return true;
 }
 
 DateTime DateTime::FromTm(const std::tm& tm) {
@@ -101,12 +116,11 @@ double DateTime::FromLinear(double linear) {
 
 bool DateTime::GetAsTm(std::tm& out) const {
     out = std::tm{};
-    if (m_status != Valid || !InRange(m_dt)) {
+    int64_t day = 0;
+    int secs = 0;
+    if (!GetDayAndSeconds(day, secs)) {
         return false;
     }
-    const int64_t total = std::llround(Linear() * kSecondsPerDay);
-    const int64_t day = FloorDiv(total, kSecondsPerDay);
-    const int64_t secs = total - day * kSecondsPerDay;
     int y = 0, m = 0, d = 0;
     CivilFromDays(day + kEpochDays, y, m, d);
     if (y > 9999) {
@@ -156,11 +170,9 @@ int DateTime::GetDayOfWeek() const {
 }
 
 int64_t DateTime::GetDayNumber() const {
-    std::tm tm;
-    if (!GetAsTm(tm)) {
-        return 0;
-    }
-    return DaysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) - kEpochDays;
+    int64_t day = 0;
+    int seconds = 0;
+    return GetDayAndSeconds(day, seconds) ? day : 0;
 }
 
 std::time_t DateTime::ToTimeT() const {
@@ -221,23 +233,32 @@ DateTime DateTime::FromIso(const std::string& text) {
     return MakeInvalid();
 }
 
+// Out of the calendar's range (or not a number) a value has no place on the scale.
+bool DateTime::Comparable(const DateTime& o) const {
+    return IsValid() && o.IsValid() && InRange(m_dt) && InRange(o.m_dt);
+}
+
+int64_t DateTime::Millis() const {
+    return std::llround(Linear() * kSecondsPerDay * 1000.0);
+}
+
 bool DateTime::operator==(const DateTime& o) const {
-    return IsValid() && o.IsValid() && Linear() == o.Linear();
+    return Comparable(o) && Millis() == o.Millis();
 }
 bool DateTime::operator!=(const DateTime& o) const {
-    return IsValid() && o.IsValid() && Linear() != o.Linear();
+    return Comparable(o) && Millis() != o.Millis();
 }
 bool DateTime::operator<(const DateTime& o) const {
-    return IsValid() && o.IsValid() && Linear() < o.Linear();
+    return Comparable(o) && Millis() < o.Millis();
 }
 bool DateTime::operator<=(const DateTime& o) const {
-    return IsValid() && o.IsValid() && Linear() <= o.Linear();
+    return Comparable(o) && Millis() <= o.Millis();
 }
 bool DateTime::operator>(const DateTime& o) const {
-    return IsValid() && o.IsValid() && Linear() > o.Linear();
+    return Comparable(o) && Millis() > o.Millis();
 }
 bool DateTime::operator>=(const DateTime& o) const {
-    return IsValid() && o.IsValid() && Linear() >= o.Linear();
+    return Comparable(o) && Millis() >= o.Millis();
 }
 
 DateTime DateTime::operator+(const DateTimeSpan& span) const {

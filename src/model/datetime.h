@@ -45,6 +45,11 @@ public:
     int GetDayOfWeek() const;  // 1 Sunday ... 7 Saturday, 0 when not valid
     // Whole days since the epoch of the calendar date (time of day ignored).
     int64_t GetDayNumber() const;
+    // The date split without calendar work: day number and second of the day,
+    // rounded to the nearest second. False when not valid.
+    bool GetDayAndSeconds(int64_t& day, int& seconds) const;
+    // The moment `seconds` after the start of day `day` (0 <= seconds < 86400).
+    static DateTime FromDayAndSeconds(int64_t day, int seconds);
 
     // Local time_t of the fields through mktime (-1 when not valid).
     std::time_t ToTimeT() const;
@@ -62,7 +67,9 @@ public:
     static double ToLinear(double ole);
     static double FromLinear(double linear);
 
-    // A comparison involving a value that is not valid is false.
+    // A comparison involving a value that is not valid is false. Values compare
+    // to the millisecond, so a moment reached by adding seconds equals the same
+    // moment built from its fields.
     bool operator==(const DateTime& o) const;
     bool operator!=(const DateTime& o) const;
     bool operator<(const DateTime& o) const;
@@ -78,6 +85,9 @@ public:
     bool SameAs(const DateTime& o) const;
 
 private:
+    bool Comparable(const DateTime& o) const;
+    int64_t Millis() const;
+
     double m_dt = 0.0;
     Status m_status = Valid;
 };

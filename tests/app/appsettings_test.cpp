@@ -66,7 +66,7 @@ const std::vector<Entry> kDefaults = {
     {"AppSettings/DefaultSticker", "n/a"},
     {"AppSettings/DocumentCodePage", "1251"},
     {"SoundSettings/StopMusicOnCancelAlarm", "1"},
-    {"SoundSettings/WinampPath", "c:\\Program Files\\Winamp\\winamp.exe"},
+    {"SoundSettings/WinampPath", "audacious"},
     {"SoundSettings/IsMusic", "1"},
     {"SoundSettings/IsSayTime", "1"},
     {"SoundSettings/SayTimeRange", "60"},

@@ -1,0 +1,257 @@
+#include "alarm/alarmengine.h"
+
+#include <algorithm>
+
+#include "alarm/alarmhost.h"
+#include "model/alarmdoc.h"
+#include "model/clock.h"
+
+namespace {
+// Day 0 of the date scale, 1899-12-30, was a Saturday; 0 is Sunday.
+int WeekdayOf(int64_t day) {
+    return static_cast<int>(((day + 6) % 7 + 7) % 7);
+}
+}  // namespace
+
+AlarmEngine::AlarmEngine(CAlarmDoc& doc, const Clock& clock, AlarmHost& host)
+    : m_doc(doc), m_clock(clock), m_host(host) {}
+
+void AlarmEngine::OnTimer() {
+    if (m_bClosing) {
+        return;
+    }
+    const DateTime now = m_clock.Now();
+    int64_t today = 0;
+    int secondOfDay = 0;
+    const bool nowValid = now.GetDayAndSeconds(today, secondOfDay);
+    const int weekday = WeekdayOf(today);
+
+    if (now.GetDay() != m_nLastDay) {
+        RefreshDay();
+    }
+    m_host.RecreateTrayIfGone();
+
+    // Ticks of the reminders showing so far in list order; the first showing
+    // one is the one whose count equals it.
+    int64_t shown = 0;
+    for (CAlarmLine* r = m_doc.GetFirstAlarm(); r; r = m_doc.GetNextAlarm()) {
+        const DateTime start = r->GetAlarmTime(now);
+        const DateTime end = r->WindowEnd(start);
+        const bool active = nowValid && start <= now && end.IsValid() && !(end < now) &&
+                            r->IsEnabledOn(today, weekday);
+
+        if (active && r->m_nState != CAlarmLine::Inactive) {
+            if (m_bAlarmInProgress == 0 && r->m_nState == CAlarmLine::Armed) {
+                m_nAfterAction = r->m_nAfterAction;
+                m_bAfterActionPending = r->m_nAfterAction != 0;
+                r->m_nShownTicks = 1;
+                if (r->m_bShowOSD) {
+                    ShowAlarmText(r->m_strText, true);
+                }
+                if (!r->m_strNotifier.empty()) {
+                    m_host.ShowNotification(r->m_strText, r->m_nShowSeconds, r->m_strNotifier);
+                }
+                if (!r->m_strWallpaper.empty()) {
+                    m_host.SetReminderWallpaper(r->m_strWallpaper);
+                }
+                m_bAlarmShowing = 1;
+            }
+            if (m_bAlarmInProgress == 0) {
+                if (!r->m_strSound.empty() && r->m_nState == CAlarmLine::Armed) {
+                    m_host.PlayAlarmMusic(r->m_strSound);
+                }
+                if (m_bAlarmInProgress == 0 && !r->m_strProgram.empty() &&
+                    r->m_nState == CAlarmLine::Armed) {
+                    m_host.RunAlarmProgram(r->m_strProgram);
+                }
+            }
+            m_bAlarmInProgress = 1;
+            r->m_nShownTicks += 1;
+        } else if (r->m_nState > CAlarmLine::Armed) {
+            // Outside its window a finished reminder is armed again, however many
+            // ticks it counted: its count only runs on while it sits turned off
+            // (or capped) inside the window, and waiting for a zero count would
+            // keep a daily reminder silent for good.
+            r->m_nState = CAlarmLine::Armed;
+            r->m_nShownTicks = 0;
+        }
+
+        if (r->m_nState == CAlarmLine::Inactive) {
+            if (m_host.AlarmTextWindowExists()) {
+                r->m_nShownTicks = 0;
+            }
+        } else if (m_bAlarmInProgress > 0 && (r->m_nShownTicks > m_nShowTime || end < now ||
+                                              (r->m_nShownTicks > 0 && !active))) {
+            // The last test ends an alarm whose window the clock has left some
+            // other way than by running past its end: after the machine slept
+            // into another day, a daily reminder's window is today's, so its end
+            // still lies ahead, and the stale alarm would otherwise keep showing
+            // and keep today's from starting.
+            r->m_nState = CAlarmLine::Fired;
+            r->m_nShownTicks = 0;
+        }
+
+        if (r->m_nState == CAlarmLine::Armed) {
+            shown += r->m_nShownTicks;
+            // Hands the text to the next showing reminder once the first has ended.
+            if (r->m_bShowOSD && shown > 0 && shown == r->m_nShownTicks &&
+                m_host.AlarmWindowText() != r->m_strText) {
+                ShowAlarmText(r->m_strText, true);
+            }
+        }
+        // The sticker test is the window test already made above.
+        const bool due = active && r->m_nState != CAlarmLine::Inactive;
+        UpdateAlarmStickers(*r, now, due, end);
+    }
+
+    if (shown == 0) {
+        if (EndAlarm(now)) {
+            return;
+        }
+    }
+    m_host.SayTime();
+    m_host.ChangeWallpaper(false);
+}
+
+bool AlarmEngine::EndAlarm(const DateTime& now) {
+    m_bAlarmTextShown = 0;
+    m_host.HideAlarmText();
+    m_host.StopTrayAnimation();
+    m_host.StopAlarmMusic();
+    RefreshDay(now);
+    StopAlarms(true, 0);
+    if (ExecuteAfterAction(m_nAfterAction)) {
+        return true;
+    }
+    m_nAfterAction = 0;
+    m_bAlarmShowing = 0;
+    m_bAlarmInProgress = 0;
+    return false;
+}
+
+void AlarmEngine::RefreshDay() {
+    RefreshDay(m_clock.Now());
+}
+
+void AlarmEngine::RefreshDay(const DateTime& now) {
+    m_host.ApplyDayWallpaper();
+    m_dayNotesText.clear();
+    m_doc.AppendDayNotesText(now, m_dayNotesText);
+    const CDayInfo* note = m_doc.FindDayNote(now);
+    // Day stickers expire here too: without reminders nothing else would take
+    // yesterday's note off the desktop.
+    if (!m_stickers.empty() &&
+        std::erase_if(m_stickers, [&](const ActiveSticker& s) { return s.expiry < now; }) > 0) {
+        ApplyStickers();
+    }
+    UpdateDayStickers(note, now);
+    const uint32_t colour = note ? CDayInfo::TypeColor(note->m_nType) : 0x000000;
+    m_nLastDay = now.GetDay();
+    m_host.RefreshTray(now, colour, m_dayNotesText);
+}
+
+void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
+    m_host.HideNotifications();
+    for (CAlarmLine* r = m_doc.GetFirstAlarm(); r; r = m_doc.GetNextAlarm()) {
+        if (r->m_nState != CAlarmLine::Armed || r->m_nShownTicks < 1) {
+            continue;
+        }
+        r->m_nShownTicks = 0;
+        if (postponeSeconds != 0) {
+            r->m_dtTime = r->m_dtTime + DateTimeSpan::FromSeconds(postponeSeconds);
+        } else {
+            r->m_nState = CAlarmLine::Fired;
+        }
+        m_nAfterAction = executeExitAction ? r->m_nAfterAction : 0;
+    }
+    m_bAlarmShowing = 0;
+}
+
+int AlarmEngine::ExecuteAfterAction(int32_t code) {
+    if (m_bAfterActionPending == 0 || m_bClosing || code == CAlarmLine::DoNothing) {
+        return 0;
+    }
+    m_bAfterActionPending = 0;
+    switch (code) {
+        case CAlarmLine::Shutdown:
+        case CAlarmLine::Restart:
+        case CAlarmLine::CloseProgram:
+            m_bClosing = true;
+            m_host.PerformAfterAction(code);
+            return 1;
+        case CAlarmLine::Sleep:
+            // The machine sleeps and the program carries on, so the reminders
+            // after this one still come when it wakes.
+            m_host.PerformAfterAction(code);
+            return 0;
+        default:
+            // A code this program never writes has nothing to do.
+            return 0;
+    }
+}
+
+void AlarmEngine::ShowAlarmText(const std::string& text, bool start) {
+    m_bAlarmTextShown = start ? 1 : 0;
+    m_host.ShowAlarmText(text, start);
+}
+
+bool AlarmEngine::HasSticker(const std::string& text, const std::string& skin) const {
+    return std::any_of(m_stickers.begin(), m_stickers.end(),
+                       [&](const ActiveSticker& s) { return s.text == text && s.skin == skin; });
+}
+
+int AlarmEngine::AddStickers(const std::string& text, const std::string& skin,
+                             const DateTime& expiry) {
+    const int count = m_host.CountStickerSkins(skin);
+    for (int i = 0; i < count; ++i) {
+        m_stickers.push_back(ActiveSticker{skin, text, expiry});
+    }
+    return count;
+}
+
+void AlarmEngine::ApplyStickers() {
+    if (!m_host.ApplyStickers(m_stickers)) {
+        m_host.ChangeWallpaper(true);
+    }
+}
+
+void AlarmEngine::UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& now) {
+    const bool due = alarm.IsActiveAt(now) && alarm.IsEnabledToday(now) &&
+                     alarm.m_nState != CAlarmLine::Inactive;
+    UpdateAlarmStickers(alarm, now, due, alarm.GetAlarmEnd(now));
+}
+
+void AlarmEngine::UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& now, bool due,
+                                      const DateTime& end) {
+    if (m_stickers.empty() && (alarm.m_strSticker.empty() || !due)) {
+        return;  // the common case: nothing to expire, nothing to add
+    }
+    const size_t before = m_stickers.size();
+    std::erase_if(m_stickers, [&](const ActiveSticker& s) {
+        return s.expiry < now || (alarm.m_nState == CAlarmLine::Inactive &&
+                                  s.text == alarm.m_strText && s.skin == alarm.m_strSticker);
+    });
+    bool changed = m_stickers.size() != before;
+    if (due && !alarm.m_strSticker.empty() && !HasSticker(alarm.m_strText, alarm.m_strSticker)) {
+        changed = AddStickers(alarm.m_strText, alarm.m_strSticker, end) > 0 || changed;
+    }
+    if (changed) {
+        ApplyStickers();
+    }
+}
+
+void AlarmEngine::UpdateDayStickers(const CDayInfo* note, const DateTime& now) {
+    if (note == nullptr || note->m_strSticker.empty() ||
+        HasSticker(note->m_strText, note->m_strSticker) || !note->Matches(now)) {
+        return;
+    }
+    int64_t today = 0;
+    int seconds = 0;
+    if (!now.GetDayAndSeconds(today, seconds)) {
+        return;
+    }
+    if (AddStickers(note->m_strText, note->m_strSticker,
+                    DateTime::FromDayAndSeconds(today + 1, 0)) > 0) {
+        ApplyStickers();
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "alarm/activesticker.h"
+#include "model/datetime.h"
+
+class AlarmHost;
+class CAlarmDoc;
+class CAlarmLine;
+class CDayInfo;
+class Clock;
+
+// The once-a-second heart of the program: starts, runs and ends alarms,
+// refreshes the day, and carries out what follows an alarm. It reads the clock
+// on every tick, so a late or missed tick never replays the seconds it missed.
+class AlarmEngine {
+public:
+    AlarmEngine(CAlarmDoc& doc, const Clock& clock, AlarmHost& host);
+
+    // The default message duration, the cap on how long any alarm shows.
+    void SetShowTime(int32_t seconds) { m_nShowTime = seconds; }
+
+    void OnTimer();
+    void RefreshDay();
+    // Turns the showing reminders off (postponeSeconds 0) or moves them on.
+    void StopAlarms(bool executeExitAction, int32_t postponeSeconds);
+    // 1 when an action was started and the program is closing.
+    int ExecuteAfterAction(int32_t code);
+    void ShowAlarmText(const std::string& text, bool start);
+
+    void UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& now);
+    void UpdateDayStickers(const CDayInfo* note, const DateTime& now);
+
+    bool IsAlarmShowing() const { return m_bAlarmShowing != 0; }  // "Turn off" is enabled
+    bool IsAlarmInProgress() const { return m_bAlarmInProgress != 0; }
+    bool IsAlarmTextShown() const { return m_bAlarmTextShown != 0; }
+    bool IsClosing() const { return m_bClosing; }
+    int32_t GetAfterAction() const { return m_nAfterAction; }
+    bool IsAfterActionPending() const { return m_bAfterActionPending != 0; }
+    const std::vector<ActiveSticker>& GetActiveStickers() const { return m_stickers; }
+
+private:
+    void RefreshDay(const DateTime& now);
+    // The end-of-alarm steps of a tick with nothing showing; true when the
+    // program is closing.
+    bool EndAlarm(const DateTime& now);
+    void UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& now, bool due,
+                             const DateTime& end);
+    bool HasSticker(const std::string& text, const std::string& skin) const;
+    int AddStickers(const std::string& text, const std::string& skin, const DateTime& expiry);
+    void ApplyStickers();
+
+    CAlarmDoc& m_doc;
+    const Clock& m_clock;
+    AlarmHost& m_host;
+    int32_t m_nShowTime = 60;
+
+    int32_t m_bAlarmInProgress = 0;
+    int32_t m_nAfterAction = 0;
+    int32_t m_bAfterActionPending = 0;
+    int32_t m_bAlarmShowing = 0;
+    int32_t m_bAlarmTextShown = 0;
+    int32_t m_nLastDay = 0;
+    bool m_bClosing = false;
+
+    std::vector<ActiveSticker> m_stickers;
+    std::string m_dayNotesText;  // kept to reuse its buffer on every idle tick
+};
