@@ -6,14 +6,19 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
+#include "alarm/alarmsimulation.h"
 #include "app/appsettings.h"
+#include "app/textplaceholders.h"
 #include "documentjson.h"
 #include "model/alarmdoc.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"
+#include "model/manualclock.h"
 #include "model/systemclock.h"
 
 namespace {
@@ -27,6 +32,15 @@ const char kUsage[] =
     "  build FILE.json -o FILE.alr [--settings FILE.conf]\n"
     "      Write the document described by the JSON (missing keys take the\n"
     "      defaults of a new record). build after dump gives the same bytes.\n"
+    "  simulate FILE.alr --from ISO --to ISO [--settings FILE.conf]\n"
+    "           [--at ISO ACTION ...] [--save FILE.alr]\n"
+    "      Run the one-second tick over simulated local time and print one line\n"
+    "      per effect: the tick time, the operation, its arguments as JSON.\n"
+    "      ACTION is turnoff, turnoff-exec or postpone SECONDS, done just before\n"
+    "      the tick of that second. --save writes the document as it ends.\n"
+    "  expand TEMPLATE --at ISO [--doc FILE.alr]\n"
+    "      Print the template with the program's placeholders expanded (no\n"
+    "      player) and then formatted as a date-time at that moment.\n"
     "  --help\n"
     "      Show this text.\n"
     "\n"
@@ -44,23 +58,69 @@ int Usage(const QString& message) {
     return 2;
 }
 
-// The arguments of a command: positionals, and the values of options that take one.
+// The arguments of a command: positionals, the values of options that take one,
+// and simulate's user actions.
 struct Arguments {
     QStringList positional;
     QString output;
     QString settings;
+    QString from, to, at, save, doc;
+    struct TimedAction {
+        QString when;
+        AlarmSimulation::Action action;
+    };
+    std::vector<TimedAction> actions;
 };
 
-std::optional<Arguments> ParseArguments(const QStringList& args, QString& error) {
+std::optional<Arguments> ParseArguments(const QString& command, const QStringList& args,
+                                        QString& error) {
     Arguments parsed;
+    const std::pair<const char*, QString Arguments::*> valued[] = {
+        {"-o", &Arguments::output},   {"--settings", &Arguments::settings},
+        {"--from", &Arguments::from}, {"--to", &Arguments::to},
+        {"--save", &Arguments::save}, {"--doc", &Arguments::doc},
+    };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == "-o" || a == "--settings") {
+        const auto option = std::find_if(std::begin(valued), std::end(valued),
+                                         [&](const auto& v) { return a == v.first; });
+        if (option != std::end(valued) || a == "--at") {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return std::nullopt;
             }
-            (a == "-o" ? parsed.output : parsed.settings) = args[++i];
+            if (option != std::end(valued)) {
+                parsed.*(option->second) = args[++i];
+            } else if (command != "simulate") {
+                parsed.at = args[++i];
+            } else {
+                // --at ISO turnoff | turnoff-exec | postpone SECONDS
+                if (i + 2 >= args.size()) {
+                    error = "--at needs a time and an action";
+                    return std::nullopt;
+                }
+                Arguments::TimedAction timed{args[i + 1], {}};
+                const QString kind = args[i + 2];
+                i += 2;
+                if (kind == "turnoff") {
+                    timed.action.kind = AlarmSimulation::Action::TurnOff;
+                } else if (kind == "turnoff-exec") {
+                    timed.action.kind = AlarmSimulation::Action::TurnOffExecute;
+                } else if (kind == "postpone") {
+                    bool ok = false;
+                    timed.action.kind = AlarmSimulation::Action::Postpone;
+                    timed.action.seconds = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+                    if (!ok) {
+                        error = "postpone needs a number of seconds";
+                        return std::nullopt;
+                    }
+                    ++i;
+                } else {
+                    error = "unknown action " + kind;
+                    return std::nullopt;
+                }
+                parsed.actions.push_back(timed);
+            }
         } else if (a.startsWith('-') && a.size() > 1) {
             error = "unknown option " + a;
             return std::nullopt;
@@ -97,20 +157,39 @@ const CodePage* DocumentCodePage(const AppSettings& settings, QString& error) {
     return page;
 }
 
+bool ParseTime(const QString& text, const char* what, DateTime& out, QString& error) {
+    out = DateTime::FromIso(text.toStdString());
+    if (!out.IsValid()) {
+        error = QStringLiteral("%1 must be YYYY-MM-DDTHH:MM:SS, not \"%2\"").arg(what, text);
+        return false;
+    }
+    return true;
+}
+
+// Loads the document into `doc` when a path is given.
+bool LoadDocument(const QString& path, const AppSettings& settings, CAlarmDoc& doc,
+                  QString& error) {
+    if (path.isEmpty()) {
+        return true;
+    }
+    const CodePage* page = DocumentCodePage(settings, error);
+    if (!page) {
+        return false;
+    }
+    doc.SetDefaultShowSeconds(settings.ShowTime);
+    const auto r = DocumentFile::Load(path.toStdString(), *page, doc);
+    error = QString::fromStdString(r.message);
+    return r.ok;
+}
+
 int Dump(const Arguments& args, const AppSettings& settings) {
     if (args.positional.size() != 1) {
         return Usage("dump takes one document");
     }
     QString error;
-    const CodePage* page = DocumentCodePage(settings, error);
-    if (!page) {
-        return Fail(error);
-    }
     CAlarmDoc doc(SystemClock::Instance());
-    doc.SetDefaultShowSeconds(settings.ShowTime);
-    const auto r = DocumentFile::Load(args.positional[0].toStdString(), *page, doc);
-    if (!r.ok) {
-        return Fail(QString::fromStdString(r.message));
+    if (!LoadDocument(args.positional[0], settings, doc, error)) {
+        return Fail(error);
     }
     const QByteArray json =
         QJsonDocument(documentjson::ToJson(doc)).toJson(QJsonDocument::Indented);
@@ -151,6 +230,68 @@ int Build(const Arguments& args, const AppSettings& settings) {
     return r.ok ? 0 : Fail(QString::fromStdString(r.message));
 }
 
+int Simulate(const Arguments& args, const AppSettings& settings) {
+    if (args.positional.size() != 1 || args.from.isEmpty() || args.to.isEmpty()) {
+        return Usage("simulate takes one document, --from and --to");
+    }
+    QString error;
+    DateTime from, to;
+    if (!ParseTime(args.from, "--from", from, error) || !ParseTime(args.to, "--to", to, error)) {
+        return Fail(error);
+    }
+    if (to < from) {
+        return Fail("--to lies before --from");
+    }
+    ManualClock clock(from);
+    CAlarmDoc doc(clock);
+    if (!LoadDocument(args.positional[0], settings, doc, error)) {
+        return Fail(error);
+    }
+    AlarmSimulation simulation(doc, clock, settings.ShowTime);
+    for (const auto& timed : args.actions) {
+        DateTime when;
+        if (!ParseTime(timed.when, "--at", when, error)) {
+            return Fail(error);
+        }
+        simulation.At(when, timed.action);
+    }
+    simulation.Run(from, to);
+    for (const std::string& line : simulation.lines()) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+    }
+    if (!args.save.isEmpty()) {
+        const CodePage* page = DocumentCodePage(settings, error);
+        if (!page) {
+            return Fail(error);
+        }
+        const auto r = DocumentFile::Save(args.save.toStdString(), *page, doc);
+        if (!r.ok) {
+            return Fail(QString::fromStdString(r.message));
+        }
+    }
+    return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the output");
+}
+
+int Expand(const Arguments& args, const AppSettings& settings) {
+    if (args.positional.size() != 1 || args.at.isEmpty()) {
+        return Usage("expand takes one template and --at");
+    }
+    QString error;
+    DateTime at;
+    if (!ParseTime(args.at, "--at", at, error)) {
+        return Fail(error);
+    }
+    ManualClock clock(at);
+    CAlarmDoc doc(clock);
+    if (!LoadDocument(args.doc, settings, doc, error)) {
+        return Fail(error);
+    }
+    const std::string expanded = ExpandFormat(args.positional[0].toStdString(), doc, at, nullptr);
+    std::printf("%s\n", at.Format(expanded).c_str());
+    return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the output");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,7 +306,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     QString error;
-    const std::optional<Arguments> parsed = ParseArguments(args, error);
+    const std::optional<Arguments> parsed = ParseArguments(command, args, error);
     if (!parsed) {
         return Usage(error);
     }
@@ -178,6 +319,12 @@ int main(int argc, char** argv) {
     }
     if (command == "build") {
         return Build(*parsed, settings);
+    }
+    if (command == "simulate") {
+        return Simulate(*parsed, settings);
+    }
+    if (command == "expand") {
+        return Expand(*parsed, settings);
     }
     return Usage("unknown command " + command);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "alarm/alarmhost.h"
+#include "alarm/alarmprogram.h"
 #include "model/alarmdoc.h"
 #include "model/clock.h"
 
@@ -62,7 +63,10 @@ void AlarmEngine::OnTimer() {
                 }
                 if (m_bAlarmInProgress == 0 && !r->m_strProgram.empty() &&
                     r->m_nState == CAlarmLine::Armed) {
-                    m_host.RunAlarmProgram(r->m_strProgram);
+                    if (!m_host.RunAlarmProgram(r->m_strProgram)) {
+                        // The alarm goes on; the user only learns the program did not start.
+                        m_host.ShowError(UnableToExecuteMessage(r->m_strProgram));
+                    }
                 }
             }
             m_bAlarmInProgress = 1;

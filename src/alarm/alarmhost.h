@@ -46,7 +46,10 @@ public:
     virtual void PlayAlarmMusic(const std::string& file) = 0;
     virtual void StopAlarmMusic() = 0;
     virtual void SayTime() = 0;
-    virtual void RunAlarmProgram(const std::string& command) = 0;
+    // Opens a reminder's program or document; false when nothing could be started.
+    virtual bool RunAlarmProgram(const std::string& command) = 0;
+    // A message box for the user ("Unable to execute application: ...").
+    virtual void ShowError(const std::string& message) = 0;
 
     // An after-alarm action has started: 1 shut down and 3 restart (after saving
     // and exiting), 4 save and exit, 2 suspend the machine.

@@ -150,8 +150,14 @@ void RecordingHost::SayTime() {
     }
 }
 
-void RecordingHost::RunAlarmProgram(const std::string& command) {
+bool RecordingHost::RunAlarmProgram(const std::string& command) {
     Record("RunAlarmProgram " + JsonString(command));
+    return std::find(m_missingPrograms.begin(), m_missingPrograms.end(), command) ==
+           m_missingPrograms.end();
+}
+
+void RecordingHost::ShowError(const std::string& message) {
+    Record("ShowError " + JsonString(message));
 }
 
 void RecordingHost::PerformAfterAction(int32_t code) {

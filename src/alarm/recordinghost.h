@@ -24,6 +24,10 @@ public:
     void SetVerbose(bool verbose) { m_verbose = verbose; }
     // The next ApplyStickers reports failure.
     void FailNextStickers() { m_failStickers = true; }
+    // Programs that cannot be started.
+    void SetMissingPrograms(std::vector<std::string> commands) {
+        m_missingPrograms = std::move(commands);
+    }
 
     const std::vector<std::string>& lines() const { return m_lines; }
     void ClearLines() { m_lines.clear(); }
@@ -46,7 +50,8 @@ public:
     void PlayAlarmMusic(const std::string& file) override;
     void StopAlarmMusic() override;
     void SayTime() override;
-    void RunAlarmProgram(const std::string& command) override;
+    bool RunAlarmProgram(const std::string& command) override;
+    void ShowError(const std::string& message) override;
     void PerformAfterAction(int32_t code) override;
 
     static std::string JsonString(const std::string& text);
@@ -57,6 +62,7 @@ private:
     Sink m_sink;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_stickerSkins;
+    std::vector<std::string> m_missingPrograms;
     bool m_verbose = false;
     bool m_failStickers = false;
     bool m_windowExists = false;

@@ -99,6 +99,17 @@ TEST_F(EngineTest, FirstOfTwoDueRemindersStartsTheEffectsAndHandsOverTheText) {
                     "2024-05-15T10:00:31 StopAlarmMusic", "2024-05-15T10:00:31 HideNotifications"));
 }
 
+TEST_F(EngineTest, ProgramThatCannotStartIsReportedAndTheAlarmGoesOn) {
+    Add("x", At(10, 0, 0), 5).m_strProgram = "no-such-program --now";
+    Sim().host().SetMissingPrograms({"no-such-program --now"});
+    Sim().Run(At(10, 0, 0), At(10, 0, 6));
+    EXPECT_THAT(Lines({"RunAlarmProgram", "ShowError", "HideAlarmText"}),
+                ElementsAre("2024-05-15T10:00:00 RunAlarmProgram \"no-such-program --now\"",
+                            "2024-05-15T10:00:00 ShowError \"Unable to execute application: "
+                            "no-such-program --now\"",
+                            "2024-05-15T10:00:06 HideAlarmText"));
+}
+
 TEST_F(EngineTest, ShowTimeCapsTheWindowAndTheWindowCapsShowTime) {
     struct Case {
         int showSeconds, showTime;

@@ -228,4 +228,98 @@ TEST_F(ToolTest, CodePageComesFromTheSettings) {
     EXPECT_TRUE(QString::fromUtf8(dump.out).contains("Привет"));
 }
 
+TEST_F(ToolTest, SimulateShowsTheFirstReminderAndHandsTheTextOver) {
+    Spit(Path("two.json"), R"({"reminders": [
+        {"m_strText": "Stand-up", "m_dtTime": {"iso": "2024-05-15T10:00:00"},
+         "m_nShowSeconds": 20, "m_strSound": "/music/gong.ogg", "m_strProgram": "xclock",
+         "m_strNotifier": "Blue", "m_nAfterAction": 4},
+        {"m_strText": "Call \"Anna\"", "m_dtTime": {"iso": "2024-05-15T10:00:00"},
+         "m_nShowSeconds": 45, "m_strSound": "/music/ring.ogg", "m_strProgram": "xterm"}]})");
+    ASSERT_EQ(Tool({"build", Path("two.json"), "-o", Path("two.alr")}).exitCode, 0);
+    const ToolRun r = Tool({"simulate", Path("two.alr"), "--from", "2024-05-15T09:59:58", "--to",
+                            "2024-05-15T10:02:00"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.out),
+              "2024-05-15T10:00:00 ShowAlarmText \"Stand-up\" true\n"
+              "2024-05-15T10:00:00 ShowNotification \"Stand-up\" 20 \"Blue\"\n"
+              "2024-05-15T10:00:00 PlayAlarmMusic \"/music/gong.ogg\"\n"
+              "2024-05-15T10:00:00 RunAlarmProgram \"xclock\"\n"
+              "2024-05-15T10:00:21 ShowAlarmText \"Call \\\"Anna\\\"\" true\n"
+              "2024-05-15T10:00:46 HideAlarmText\n"
+              "2024-05-15T10:00:46 StopTrayAnimation\n"
+              "2024-05-15T10:00:46 StopAlarmMusic\n"
+              "2024-05-15T10:00:46 HideNotifications\n"
+              "2024-05-15T10:00:46 ExecuteAfterAction 4\n");
+}
+
+TEST_F(ToolTest, SimulateCarriesOutActionsAndSavesTheOutcome) {
+    Spit(Path("one.json"), R"({"reminders": [{"m_strText": "tea", "m_bDaily": 1,
+        "m_dtTime": {"iso": "2020-01-01T07:30:00"}}]})");
+    ASSERT_EQ(Tool({"build", Path("one.json"), "-o", Path("one.alr")}).exitCode, 0);
+    const ToolRun r = Tool({"simulate", Path("one.alr"), "--from", "2024-05-15T07:29:59", "--to",
+                            "2024-05-16T07:41:00", "--at", "2024-05-15T07:30:05", "postpone", "600",
+                            "--at", "2024-05-16T07:40:09", "turnoff", "--save", Path("after.alr")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QStringList shown = QString::fromUtf8(r.out).split('\n').filter("ShowAlarmText");
+    EXPECT_EQ(shown, QStringList({"2024-05-15T07:30:00 ShowAlarmText \"tea\" true",
+                                  "2024-05-15T07:40:00 ShowAlarmText \"tea\" true",
+                                  "2024-05-16T07:40:00 ShowAlarmText \"tea\" true"}));
+    EXPECT_TRUE(r.out.contains("2024-05-16T07:40:09 HideAlarmText"));
+    const QJsonObject saved =
+        QJsonDocument::fromJson(Tool({"dump", Path("after.alr")}).out).object();
+    const QJsonObject tea = saved["reminders"].toArray()[0].toObject();
+    EXPECT_EQ(tea["m_dtTime"].toObject()["iso"].toString(), "2020-01-01T07:40:00");
+}
+
+TEST_F(ToolTest, SimulateRefusesBadArguments) {
+    const QString doc = Fixture("empty.alr");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"simulate", doc, "--from", "2024-05-15T10:00:00"}, 2, "--from and --to"},
+        {{"simulate", doc, "--from", "yesterday", "--to", "2024-05-15T10:00:00"},
+         1,
+         "--from must be"},
+        {{"simulate", doc, "--from", "2024-05-15T10:00:00", "--to", "2024-05-14T10:00:00"},
+         1,
+         "before"},
+        {{"simulate", doc, "--from", "2024-05-15T10:00:00", "--to", "2024-05-15T10:00:01", "--at",
+          "2024-05-15T10:00:00", "snooze"},
+         2,
+         "unknown action snooze"},
+        {{"simulate", doc, "--from", "2024-05-15T10:00:00", "--to", "2024-05-15T10:00:01", "--at",
+          "2024-05-15T10:00:00", "postpone", "soon"},
+         2,
+         "postpone needs a number"},
+        {{"simulate", Fixture("bad_string.alr"), "--from", "2024-05-15T10:00:00", "--to",
+          "2024-05-15T10:00:01"},
+         1,
+         "bad_string.alr"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = Tool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST_F(ToolTest, ExpandGivesTheCountdownAndFormatsTheTime) {
+    // A countdown 1 day 2:03:04 ahead of the moment, and 4.6 seconds more.
+    Spit(Path("countdown.json"), R"({"m_dtCountdown": {"iso": "2024-05-16T12:03:04"}})");
+    ASSERT_EQ(Tool({"build", Path("countdown.json"), "-o", Path("countdown.alr")}).exitCode, 0);
+    const ToolRun r = Tool({"expand", "%e %f %g %k %E %F %G %K at %H:%M", "--at",
+                            "2024-05-15T10:00:00", "--doc", Path("countdown.alr")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out, "1 2 3 4 1 26 1563 93784 at 10:00\n");
+
+    const ToolRun names =
+        Tool({"expand", "%\xD0\xB4, %\xD0\xBC %d", "--at", "2024-03-13T08:00:00"});
+    EXPECT_EQ(QString::fromUtf8(names.out), "Среда, Март 13\n");
+    EXPECT_EQ(Tool({"expand", "%H", "--at", "noon"}).exitCode, 1);
+    EXPECT_EQ(Tool({"expand", "%H"}).exitCode, 2);
+}
+
 }  // namespace
