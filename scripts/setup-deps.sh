@@ -11,6 +11,9 @@ PACKAGES="
   audacious
   espeak-ng libespeak-ng-dev
   xdg-utils
+  libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
+  imagemagick xvfb xdotool x11-utils libxcb1-dev
+  libglib2.0-bin gsettings-desktop-schemas xfconf
 "
 
 missing=""

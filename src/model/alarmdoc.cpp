@@ -142,9 +142,25 @@ void CAlarmDoc::UpdateAllViews() const {
     }
 }
 
+void CAlarmDoc::ReloadSkins() {
+    if (m_skins) {
+        m_skins->LoadNotifierSkins();
+        m_skins->LoadStickerSkins();
+    }
+}
+
+std::string CAlarmDoc::GetDefaultNotifierName() const {
+    return m_skins ? m_skins->GetDefaultNotifierName() : "n/a";
+}
+
+std::string CAlarmDoc::GetDefaultStickerName() const {
+    return m_skins ? m_skins->GetDefaultStickerName() : "n/a";
+}
+
 bool CAlarmDoc::OnNewDocument() {
     DeleteAllAlarms();
     DeleteAllDays();
+    ReloadSkins();
     SetModifiedFlag(false);
     UpdateAllViews();
     return true;
@@ -153,6 +169,9 @@ bool CAlarmDoc::OnNewDocument() {
 void CAlarmDoc::OnCloseDocument() {
     DeleteAllAlarms();
     DeleteAllDays();
+    if (m_skins) {
+        m_skins->DeleteAll();
+    }
     SetModifiedFlag(false);
 }
 

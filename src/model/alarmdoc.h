@@ -9,6 +9,7 @@
 #include "model/alarmline.h"
 #include "model/clock.h"
 #include "model/dayinfo.h"
+#include "model/skincatalog.h"
 
 class ArchiveReader;
 class ArchiveWriter;
@@ -59,6 +60,14 @@ public:
     // The same text appended to `out`, for callers that reuse one buffer.
     void AppendDayNotesText(const DateTime& date, std::string& out) const;
 
+    // The installed skins (none until the program sets them).
+    void SetSkinCatalog(SkinCatalog* skins) { m_skins = skins; }
+    SkinCatalog* GetSkinCatalog() const { return m_skins; }
+    // Rebuilds both skin lists from their folders.
+    void ReloadSkins();
+    std::string GetDefaultNotifierName() const;
+    std::string GetDefaultStickerName() const;
+
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
@@ -101,4 +110,5 @@ private:
     size_t m_posIter = 0;
     bool m_bModified = false;
     std::function<void()> m_updateListener;
+    SkinCatalog* m_skins = nullptr;
 };

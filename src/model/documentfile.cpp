@@ -33,6 +33,8 @@ DocumentFile::Result DocumentFile::FromBytes(std::string_view bytes, const CodeP
         return Failure("read", name, "the file is damaged (" + ar.error() + ")");
     }
     doc.SwapContents(fresh);
+    // Skins always reflect their folders on disk, never the file.
+    doc.ReloadSkins();
     doc.SetModifiedFlag(false);
     doc.UpdateAllViews();
     return {};

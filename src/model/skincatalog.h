@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The installed notifier and sticker skins that go with the document: the
+// document has them reloaded from their folders whenever it is made new or
+// loaded, and asks them for the default names. The desktop layer implements it.
+class SkinCatalog {
+public:
+    virtual ~SkinCatalog() = default;
+    virtual void LoadNotifierSkins() = 0;
+    virtual void LoadStickerSkins() = 0;
+    virtual void DeleteAll() = 0;
+    // The name of the first skin marked as the user's default, or "n/a".
+    virtual std::string GetDefaultNotifierName() const = 0;
+    virtual std::string GetDefaultStickerName() const = 0;
+};
