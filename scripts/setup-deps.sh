@@ -13,7 +13,7 @@ PACKAGES="
   xdg-utils
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
   imagemagick xvfb xdotool x11-utils libxcb1-dev
-  libglib2.0-bin gsettings-desktop-schemas xfconf
+  libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
 "
 
 missing=""
