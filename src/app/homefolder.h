@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The program's home folder: where its skins, notifier and sticker skins,
+// plug-ins and the written wallpaper live, and its current directory while it
+// runs.
+
+// The folders of the shipped data that are copied into the home folder.
+inline constexpr const char* kHomeFolderParts[] = {"Skins", "Notifiers", "Stickers", "plugins"};
+
+// Creates `home` (with its parents) and copies into it those of the shipped
+// folders that exist under `shippedRes`, with everything below them. A file the
+// user already has is never replaced, so edited or removed-and-replaced skins
+// survive a new version. Copying goes on past a failure; false with the first
+// failure in *error (when given) if anything could not be made or copied.
+bool InstallHomeFolder(const std::string& home, const std::string& shippedRes, std::string* error);
+
+// $XDG_DATA_HOME/zorvane, or ~/.local/share/zorvane when that is unset or not
+// an absolute path. Empty when the user's home cannot be found either.
+std::string DefaultHomeFolder();
