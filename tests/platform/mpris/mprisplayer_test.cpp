@@ -498,6 +498,10 @@ TEST_F(MprisPlayerTest, AHungPlayerIsLeftAloneUntilItAnswersAgain) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pinned as in every test program of the project (tests/testmain.cpp).
+    setenv("TZ", "Europe/Berlin", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

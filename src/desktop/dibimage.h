@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "desktop/dibdata.h"
+
+// A loaded picture as one device-independent bitmap block (40-byte info
+// header, palette, bottom-up rows) with its format and the last failure text.
+// Pictures are read by the project's BMP, GIF and ICO decoders and through
+// libjpeg, libpng and libtiff; they are drawn stretched into a surface and
+// saved as BMP files.
+class CDibImage {
+public:
+    CDibImage() = default;
+
+    // Loads by the lower-cased text after the last "." of the path: 1 when it
+    // names a known format (the load itself may have failed, see Height() and
+    // LastError()), 0 otherwise.
+    int LoadByExtension(const std::string& path);
+    // Reads the file and decodes it; on failure LastError() says why and the
+    // previous picture stays.
+    bool Load(const std::string& path, DibData::Format format);
+    bool LoadFromMemory(const uint8_t* data, size_t size, DibData::Format format);
+
+    int Width() const { return data_.width; }
+    int Height() const { return data_.height; }
+    bool IsEmpty() const { return data_.height == 0; }
+    DibData::Format Format() const { return format_; }
+    int TransparentIndex() const { return data_.transparentIndex; }
+    int Frame() const { return frame_; }
+    const std::string& LastError() const { return lastError_; }
+    const DibData& Data() const { return data_; }
+    // Info header, palette and rows in one block, as a BMP file holds them.
+    const std::vector<uint8_t>& DibBlock() const { return dib_; }
+
+    // Stretches the whole picture into the rectangle of a 32-bit target,
+    // repeating or dropping rows and columns (no averaging), clipped to the
+    // target. 0 without a picture or a usable target, else 1.
+    int Draw(QImage& target, int x, int y, int w, int h) const;
+
+    // The surface as a 24- or 32-bit picture; on failure the image is empty
+    // with the text "GetDIBits failed".
+    static CDibImage CaptureBitmap(const QImage& surface, int bitCount = 24);
+
+    // The picture as a BMP file: the 14-byte file header, then the block.
+    // Empty without a picture.
+    std::string BmpBytes() const;
+    // Writes BmpBytes() to the path (shorter than 255 characters), replacing
+    // any file there only once the new one is complete.
+    bool SaveBmp(const std::string& path) const;
+
+    // The picture as a 32-bit image (palette pictures through their palette).
+    QImage ToQImage() const;
+
+private:
+    void SetPicture(DibData&& data, DibData::Format format);
+    uint32_t PixelAt(int32_t x, int32_t dibRow) const;
+
+    DibData data_;
+    std::vector<uint8_t> dib_;
+    DibData::Format format_ = DibData::Bmp;
+    int frame_ = 0;
+    mutable std::string lastError_;
+};

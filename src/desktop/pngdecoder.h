@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "desktop/dibdata.h"
+
+// Decodes a whole PNG file held in memory into a bitmap; false with the
+// failure text, leaving `out` as it was.
+bool DecodePng(const uint8_t* data, size_t size, DibData& out, std::string& error);
