@@ -1,21 +1,32 @@
 // zorvane-tool: the command-line companion over the program's own logic.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "alarm/alarmsimulation.h"
 #include "app/appsettings.h"
 #include "app/textplaceholders.h"
+#include "app/wallpapersettings.h"
+#include "desktop/desktopskins.h"
+#include "desktop/dibimage.h"
+#include "desktop/wallpaperbuilder.h"
 #include "documentjson.h"
 #include "model/alarmdoc.h"
+#include "model/atomicfile.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"
 #include "model/manualclock.h"
@@ -41,6 +52,13 @@ const char kUsage[] =
     "  expand TEMPLATE --at ISO [--doc FILE.alr]\n"
     "      Print the template with the program's placeholders expanded (no\n"
     "      player) and then formatted as a date-time at that moment.\n"
+    "  wallpaper --picture FILE --screen WxH --out FILE.bmp [--settings FILE.conf]\n"
+    "            [--sticker NAME=TEXT ...]\n"
+    "      Compose the wallpaper the program would make from the picture for a\n"
+    "      screen of that size (style, background and colour from the settings),\n"
+    "      with stickers of the skins in ./Stickers, and write it as a BMP.\n"
+    "  image FILE --out FILE.bmp\n"
+    "      Decode a picture (bmp, gif, jpg, png, ico, tif) and write it as a BMP.\n"
     "  --help\n"
     "      Show this text.\n"
     "\n"
@@ -64,7 +82,8 @@ struct Arguments {
     QStringList positional;
     QString output;
     QString settings;
-    QString from, to, at, save, doc;
+    QString from, to, at, save, doc, picture, screen;
+    QStringList stickers;
     struct TimedAction {
         QString when;
         AlarmSimulation::Action action;
@@ -76,14 +95,24 @@ std::optional<Arguments> ParseArguments(const QString& command, const QStringLis
                                         QString& error) {
     Arguments parsed;
     const std::pair<const char*, QString Arguments::*> valued[] = {
-        {"-o", &Arguments::output},   {"--settings", &Arguments::settings},
-        {"--from", &Arguments::from}, {"--to", &Arguments::to},
-        {"--save", &Arguments::save}, {"--doc", &Arguments::doc},
+        {"-o", &Arguments::output},       {"--settings", &Arguments::settings},
+        {"--from", &Arguments::from},     {"--to", &Arguments::to},
+        {"--save", &Arguments::save},     {"--doc", &Arguments::doc},
+        {"--out", &Arguments::output},    {"--picture", &Arguments::picture},
+        {"--screen", &Arguments::screen},
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const auto option = std::find_if(std::begin(valued), std::end(valued),
                                          [&](const auto& v) { return a == v.first; });
+        if (a == "--sticker") {
+            if (i + 1 >= args.size()) {
+                error = "--sticker needs NAME=TEXT";
+                return std::nullopt;
+            }
+            parsed.stickers << args[++i];
+            continue;
+        }
         if (option != std::end(valued) || a == "--at") {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
@@ -292,11 +321,103 @@ int Expand(const Arguments& args, const AppSettings& settings) {
     return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the output");
 }
 
+int Image(const Arguments& args) {
+    if (args.positional.size() != 1 || args.output.isEmpty()) {
+        return Usage("image takes one picture and --out FILE.bmp");
+    }
+    const std::string path = args.positional[0].toStdString();
+    CDibImage image;
+    if (image.LoadByExtension(path) == 0) {
+        return Fail(args.positional[0] + ": not a picture type the program reads");
+    }
+    if (image.IsEmpty()) {
+        return Fail(args.positional[0] + ": " + QString::fromStdString(image.LastError()));
+    }
+    if (!image.SaveBmp(args.output.toStdString())) {
+        return Fail(args.output + ": " + QString::fromStdString(image.LastError()));
+    }
+    return 0;
+}
+
+int Wallpaper(const Arguments& args, const AppSettings& settings) {
+    if (!args.positional.isEmpty() || args.picture.isEmpty() || args.screen.isEmpty() ||
+        args.output.isEmpty()) {
+        return Usage("wallpaper takes --picture, --screen WxH and --out");
+    }
+    const QStringList size = args.screen.split('x');
+    bool okW = false, okH = false;
+    const int width = size.size() == 2 ? size[0].toInt(&okW) : 0;
+    const int height = size.size() == 2 ? size[1].toInt(&okH) : 0;
+    if (!okW || !okH || width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        return Fail("--screen must be WIDTHxHEIGHT, not \"" + args.screen + "\"");
+    }
+    if (!QFileInfo(args.picture).isFile()) {
+        return Fail(args.picture + ": no such picture");
+    }
+
+    // Sticker skins come from ./Stickers, as the program's own do from its folder.
+    DesktopSkins skins(QDir::currentPath().toStdString());
+    skins.LoadStickerSkins();
+    std::vector<ActiveSticker> stickers;
+    for (const QString& sticker : args.stickers) {
+        const qsizetype eq = sticker.indexOf('=');
+        if (eq <= 0) {
+            return Fail("--sticker must be NAME=TEXT, not \"" + sticker + "\"");
+        }
+        const std::string name = sticker.left(eq).toStdString();
+        const size_t count = skins.FindStickerSkins(name).size();
+        if (count == 0) {
+            return Fail(QStringLiteral("no sticker skin named \"%1\" in ./Stickers")
+                            .arg(QString::fromStdString(name)));
+        }
+        for (size_t i = 0; i < count; ++i) {
+            stickers.push_back({name, sticker.mid(eq + 1).toStdString(), DateTime()});
+        }
+    }
+
+    // The builder writes its file into a folder of its own; only a finished
+    // picture reaches --out.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        return Fail("cannot make a temporary folder");
+    }
+    WallpaperBuilder builder(width, height, scratch.path().toStdString());
+    builder.SetStickers(&stickers, &skins);
+    CWallpaperContext context = WallpaperSettings::FromSettings(settings);
+    context.m_strImageFile = QFileInfo(args.picture).absoluteFilePath().toStdString();
+    if (!builder.BuildWallpaper(&context)) {
+        return Fail(args.picture + ": " + QString::fromStdString(builder.LastError()));
+    }
+    const std::string written = builder.OutputPath();
+    std::ifstream in(written, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    if (bytes.empty() || !WriteFileAtomically(args.output.toStdString(), bytes, &why)) {
+        return Fail(args.output + ": " + QString::fromStdString(why));
+    }
+    return 0;
+}
+
 }  // namespace
 
+// Qt's own warnings (a missing runtime folder, fonts) are not the tool's errors;
+// its output is one clear line per failure.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "zorvane-tool: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    qInstallMessageHandler(QuietQtMessages);
+    // Stickers draw text, which needs the GUI side of Qt; no display is used.
+    const bool gui = argc > 1 && std::string(argv[1]) == "wallpaper";
+    if (gui) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    std::unique_ptr<QCoreApplication> app = gui ? std::make_unique<QGuiApplication>(argc, argv)
+                                                : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         return Usage("no command given");
     }
@@ -325,6 +446,12 @@ int main(int argc, char** argv) {
     }
     if (command == "expand") {
         return Expand(*parsed, settings);
+    }
+    if (command == "image") {
+        return Image(*parsed);
+    }
+    if (command == "wallpaper") {
+        return Wallpaper(*parsed, settings);
     }
     return Usage("unknown command " + command);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -320,6 +321,99 @@ TEST_F(ToolTest, ExpandGivesTheCountdownAndFormatsTheTime) {
     EXPECT_EQ(QString::fromUtf8(names.out), "Среда, Март 13\n");
     EXPECT_EQ(Tool({"expand", "%H", "--at", "noon"}).exitCode, 1);
     EXPECT_EQ(Tool({"expand", "%H"}).exitCode, 2);
+}
+
+// Pictures made by ImageMagick, decoded and composed by the tool.
+QString Magick(const QStringList& args) {
+    QProcess p;
+    p.start("convert-im6.q16", args);
+    p.waitForFinished(60000);
+    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
+}
+
+// The pixel at (x, y) of a bottom-up 24-bit BMP, as 0xRRGGBB.
+uint32_t BmpPixel(const QByteArray& bmp, int x, int y) {
+    const auto u32 = [&](int at) {
+        return uint32_t(uint8_t(bmp[at])) | uint32_t(uint8_t(bmp[at + 1])) << 8 |
+               uint32_t(uint8_t(bmp[at + 2])) << 16 | uint32_t(uint8_t(bmp[at + 3])) << 24;
+    };
+    const int offset = int(u32(10)), width = int(u32(18)), height = int(u32(22));
+    const int row = ((width * 24 + 31) / 32) * 4;
+    const int at = offset + (height - 1 - y) * row + x * 3;
+    return uint32_t(uint8_t(bmp[at + 2])) << 16 | uint32_t(uint8_t(bmp[at + 1])) << 8 |
+           uint8_t(bmp[at]);
+}
+
+TEST_F(ToolTest, ImageDecodesPicturesMadeByImageMagick) {
+    for (const char* name : {"pic.png", "pic.jpg", "pic.gif", "pic.tif", "pic.bmp", "pic.ico"}) {
+        ASSERT_EQ(Magick({"-size", "64x48", "xc:#ff8000", Path(name)}), "") << name;
+        const ToolRun r = Tool({"image", Path(name), "--out", Path("out.bmp")});
+        ASSERT_EQ(r.exitCode, 0) << name << r.err.constData();
+        const QByteArray bmp = Slurp(Path("out.bmp"));
+        ASSERT_GT(bmp.size(), 54) << name;
+        EXPECT_EQ(bmp.left(2), "BM");
+        if (bmp[28] == 24) {  // the palette pictures keep their palette
+            const uint32_t px = BmpPixel(bmp, 10, 10);
+            EXPECT_NEAR(int(px >> 16), 0xff, 2) << name;
+            EXPECT_NEAR(int(px >> 8 & 0xff), 0x80, 2) << name;
+            EXPECT_NEAR(int(px & 0xff), 0x00, 2) << name;
+        }
+    }
+    const ToolRun unknown = Tool({"image", Path("pic.xyz"), "--out", Path("x.bmp")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    Spit(Path("broken.png"), "\x89PNG\r\n\x1a\n garbage");
+    const ToolRun broken = Tool({"image", Path("broken.png"), "--out", Path("x.bmp")});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_TRUE(broken.err.contains("broken.png")) << broken.err.constData();
+    EXPECT_EQ(broken.err.count('\n'), 1);
+    EXPECT_FALSE(QFile::exists(Path("x.bmp")));
+}
+
+TEST_F(ToolTest, WallpaperCentresASmallPictureOnTheGradient) {
+    ASSERT_EQ(Magick({"-size", "800x600", "xc:#00ff00", Path("small.png")}), "");
+    Spit(Path("dark.conf"), "[WallpaperSettings]\nStyle=0\nBackgroundColor=1052688\n");
+    const ToolRun r = Tool({"wallpaper", "--picture", Path("small.png"), "--screen", "1024x768",
+                            "--out", Path("wp.bmp"), "--settings", Path("dark.conf")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+    const QByteArray bmp = Slurp(Path("wp.bmp"));
+    EXPECT_EQ(BmpPixel(bmp, 112, 84), 0x00ff00u);  // the picture's corner
+    EXPECT_EQ(BmpPixel(bmp, 911, 683), 0x00ff00u);
+    EXPECT_EQ(BmpPixel(bmp, 111, 84), 0x202020u);  // the light frame
+    EXPECT_EQ(BmpPixel(bmp, 0, 384), 0x575757u);   // the first gradient step
+}
+
+TEST_F(ToolTest, WallpaperPaintsStickersFromTheStickersFolder) {
+    QDir(dir.path()).mkdir("Stickers");
+    for (const char* f : {"LemonSticker.xml", "LemonSticker.bmp"}) {
+        ASSERT_TRUE(QFile::copy(QString(ZRV_SOURCE_DIR "/res/Stickers/") + f,
+                                dir.filePath(QString("Stickers/") + f)));
+    }
+    ASSERT_EQ(Magick({"-size", "1600x900", "xc:#000080", Path("wide.jpg")}), "");
+    const QStringList base = {"wallpaper", "--picture", Path("wide.jpg"), "--screen",
+                              "1280x1024", "--out",     Path("wp.bmp")};
+    ASSERT_EQ(Tool(base, dir.path()).exitCode, 0);
+    const QByteArray plain = Slurp(Path("wp.bmp"));
+    const ToolRun r = Tool(base + QStringList{"--sticker", "Lemon Sticker=Buy milk"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QByteArray stuck = Slurp(Path("wp.bmp"));
+    EXPECT_EQ(plain.size(), stuck.size());
+    EXPECT_NE(plain, stuck);
+    // The picture fills the width, with bars of 150 above and below.
+    EXPECT_NEAR(int(BmpPixel(plain, 640, 512) & 0xff), 0x80, 3);
+
+    const ToolRun missing = Tool(base + QStringList{"--sticker", "Nope=text"}, dir.path());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("Nope"));
+    EXPECT_EQ(Tool({"wallpaper", "--picture", Path("wide.jpg"), "--screen", "big", "--out",
+                    Path("x.bmp")})
+                  .exitCode,
+              1);
+    EXPECT_EQ(Tool({"wallpaper", "--picture", Path("none.jpg"), "--screen", "640x480", "--out",
+                    Path("x.bmp")})
+                  .exitCode,
+              1);
+    EXPECT_FALSE(QFile::exists(Path("x.bmp")));
 }
 
 }  // namespace
