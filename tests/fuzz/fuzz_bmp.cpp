@@ -1,36 +1,7 @@
-// Feeds arbitrary bytes to the BMP decoder. Whatever it accepts must draw,
-// save as BMP and read back from that BMP to the same pixels.
-#include <QImage>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
+// Feeds arbitrary bytes to the BMP decoder.
 #include "desktop/bmpdecoder.h"
-#include "desktop/dibimage.h"
+#include "fuzzdecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DibData decoded;
-    std::string error;
-    if (!DecodeBmp(data, size, decoded, error)) {
-        if (error.empty()) {
-            std::abort();  // every failure has its text
-        }
-        return 0;
-    }
-    CDibImage image;
-    if (!image.LoadFromMemory(data, size, DibData::Bmp) || image.Width() != decoded.width ||
-        image.Height() != decoded.height) {
-        std::abort();
-    }
-    QImage target(13, 7, QImage::Format_RGB32);
-    image.Draw(target, -2, 1, 17, 5);
-    image.Draw(target, 0, 0, 3, 2);
-    const std::string bmp = image.BmpBytes();
-    DibData again;
-    if (!DecodeBmp(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size(), again, error) ||
-        again.bits != decoded.bits || again.width != decoded.width ||
-        again.height != decoded.height) {
-        std::abort();
-    }
-    return 0;
+    return FuzzDecoder(DecodeBmp, DibData::Bmp, data, size);
 }

@@ -245,7 +245,10 @@ bool X11RootWallpaperSetter::Apply(const std::string& bmpPath, int style, std::s
         }
     }
     xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
-    xcb_flush(c);
+    // A round trip, so the server has taken the close-down mode before the
+    // connection ends; otherwise a busy server may see the end first and free
+    // the pixmap with the connection.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (xcb_connection_has_error(c)) {
         return Fail(error, "The connection to the X display broke");
     }

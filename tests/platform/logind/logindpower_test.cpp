@@ -11,48 +11,18 @@
 #include <memory>
 #include <string>
 
+#include "testprocesses.h"
+
 namespace {
 
-constexpr int kWaitMs = 10000;
-
-// QProcess wants an application object in this process.
-void EnsureApplication() {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "zrv_logind_tests";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
-}
-
-// Reads one line from a running process, bounded.
-bool ReadLine(QProcess& process, QByteArray* line) {
-    const QDeadlineTimer deadline(kWaitMs);
-    while (!process.canReadLine()) {
-        if (deadline.hasExpired() || process.state() == QProcess::NotRunning ||
-            !process.waitForReadyRead(int(deadline.remainingTime()))) {
-            if (!process.canReadLine()) {
-                return false;
-            }
-        }
-    }
-    *line = process.readLine().trimmed();
-    return true;
-}
-
-void Stop(QProcess* process) {
-    if (process && process->state() != QProcess::NotRunning) {
-        process->kill();
-        process->waitForFinished(kWaitMs);
-    }
-}
+constexpr int kWaitMs = kTestWaitMs;
 
 // A private bus handed to the programs under test as their system bus, and
 // on it, when started, the logind stand-in.
 class LogindPowerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApplication();
+        EnsureTestApplication();
         ASSERT_TRUE(m_dir.isValid());  // made 0700, as a runtime folder must be
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert("XDG_RUNTIME_DIR", m_dir.path());
@@ -62,7 +32,7 @@ protected:
                                      "--address=unix:path=" + m_dir.filePath("bus")});
         ASSERT_TRUE(m_bus->waitForStarted(kWaitMs)) << "dbus-daemon is not installed";
         QByteArray address;
-        ASSERT_TRUE(ReadLine(*m_bus, &address)) << "the bus did not start";
+        ASSERT_TRUE(ReadProcessLine(*m_bus, &address)) << "the bus did not start";
         m_address = QString::fromUtf8(address);
         m_env.insert("DBUS_SYSTEM_BUS_ADDRESS", m_address);
         // Nothing may reach, or start, a session bus of its own.
@@ -71,8 +41,8 @@ protected:
     }
 
     void TearDown() override {
-        Stop(m_standin.get());
-        Stop(m_bus.get());
+        StopProcess(m_standin.get());
+        StopProcess(m_bus.get());
     }
 
     void StartStandin(const QString& mode = QString()) {
@@ -84,7 +54,7 @@ protected:
         }
         m_standin->start(ZRV_LOGIND_STANDIN, args);
         QByteArray line;
-        ASSERT_TRUE(ReadLine(*m_standin, &line));
+        ASSERT_TRUE(ReadProcessLine(*m_standin, &line));
         ASSERT_EQ(line, "ready");
     }
 
@@ -99,7 +69,7 @@ protected:
         call.start(ZRV_LOGIND_CALL, {action, QString::number(timeoutMs)});
         Outcome outcome;
         if (!call.waitForFinished(kWaitMs)) {
-            Stop(&call);
+            StopProcess(&call);
             ADD_FAILURE() << "the call did not return";
             return outcome;
         }
@@ -113,7 +83,7 @@ protected:
         QByteArray lines;
         for (int i = 0; i < expectedLines; ++i) {
             QByteArray line;
-            if (!ReadLine(*m_standin, &line)) {
+            if (!ReadProcessLine(*m_standin, &line)) {
                 break;
             }
             lines += line + "\n";

@@ -9,7 +9,7 @@
 
 #include "platform/gsettingswallpapersetter.h"
 #include "testbmp.h"
-#include "testserver.h"
+#include "testprocesses.h"
 
 namespace {
 

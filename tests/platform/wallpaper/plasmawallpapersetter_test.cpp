@@ -11,7 +11,7 @@
 
 #include "platform/plasmawallpapersetter.h"
 #include "testbmp.h"
-#include "testserver.h"
+#include "testprocesses.h"
 
 namespace {
 

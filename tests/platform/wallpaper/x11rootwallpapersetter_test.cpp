@@ -13,7 +13,7 @@
 
 #include "platform/x11/x11rootwallpapersetter.h"
 #include "testbmp.h"
-#include "testserver.h"
+#include "testprocesses.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "testserver.h"
+#include "testprocesses.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -7,7 +7,7 @@
 void EnsureTestApplication() {
     if (!QCoreApplication::instance()) {
         static int argc = 1;
-        static char name[] = "zrv_wallpaper_tests";
+        static char name[] = "zrv_tests";
         static char* argv[] = {name, nullptr};
         static QCoreApplication app(argc, argv);
     }
