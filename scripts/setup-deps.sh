@@ -10,7 +10,7 @@ PACKAGES="
   dbus-daemon dbus-bin
   audacious
   espeak-ng libespeak-ng-dev
-  xdg-utils
+  xdg-utils shared-mime-info
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
   imagemagick xvfb xdotool x11-utils libxcb1-dev
   libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
