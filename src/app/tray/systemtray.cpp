@@ -1,0 +1,198 @@
+#include "app/tray/systemtray.h"
+
+#include "app/tray/trayicondrawing.h"
+#include "app/tray/traymenutexts.h"
+#include "app/tray/traytip.h"
+#include "model/clock.h"
+#include "model/datetimespan.h"
+
+#include <QAction>
+#include <QFont>
+#include <QMenu>
+#include <QPixmap>
+
+namespace {
+
+QIcon ResourceIcon(const QString& name) {
+    return QIcon(QStringLiteral(":/icons/%1.png").arg(name));
+}
+
+}  // namespace
+
+CSystemTray::CSystemTray(const Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_menu(std::make_unique<QMenu>()), m_drawDay(DrawDayIcon) {
+    QIcon program = ResourceIcon(QStringLiteral("zorvane16"));
+    program.addFile(QStringLiteral(":/icons/zorvane.png"));
+    m_icon.setIcon(program);
+
+    QList<QIcon> frames;
+    for (int i = 1; i <= 6; ++i)
+        frames.append(ResourceIcon(QStringLiteral("anim%1").arg(i)));
+    SetIconList(frames);
+
+    BuildMenu();
+    m_icon.setContextMenu(m_menu.get());
+    connect(&m_icon, &QSystemTrayIcon::activated, this, &CSystemTray::OnActivated);
+    connect(&m_animTimer, &QTimer::timeout, this, &CSystemTray::OnAnimationTimer);
+}
+
+CSystemTray::~CSystemTray() {
+    m_animTimer.stop();
+    m_icon.hide();
+    m_icon.setContextMenu(nullptr);
+}
+
+void CSystemTray::BuildMenu() {
+    for (int id : kTrayMenuCommands) {
+        QAction* action = m_menu->addAction(TrayMenuText(id));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
+        m_actions.append(action);
+    }
+    // The menu's state follows the alarm every time it opens.
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &CSystemTray::UpdateMenu);
+    UpdateMenu();
+}
+
+void CSystemTray::UpdateMenu() {
+    m_actions.front()->setEnabled(m_alarmDefault);
+    const int position = m_alarmDefault ? 0 : m_defaultItem;
+    QAction* def = (position >= 0 && position < m_actions.size()) ? m_actions[position] : nullptr;
+    for (QAction* action : m_actions) {
+        QFont font = action->font();
+        font.setBold(action == def);
+        action->setFont(font);
+    }
+    m_menu->setDefaultAction(def);
+}
+
+void CSystemTray::ShowIcon() {
+    m_hidden = false;
+    m_icon.show();
+}
+
+void CSystemTray::HideIcon() {
+    m_hidden = true;
+    m_icon.hide();
+}
+
+void CSystemTray::RemoveIcon() {
+    HideIcon();
+}
+
+bool CSystemTray::IsVisible() const {
+    return m_icon.isVisible();
+}
+
+void CSystemTray::SetIcon(const QIcon& icon) {
+    m_icon.setIcon(icon);
+}
+
+QIcon CSystemTray::Icon() const {
+    return m_icon.icon();
+}
+
+void CSystemTray::SetTooltipText(const QString& text) {
+    m_icon.setToolTip(CutTrayTip(text));
+}
+
+QString CSystemTray::TooltipText() const {
+    return m_icon.toolTip();
+}
+
+void CSystemTray::SetDay(int day, uint32_t colour, bool calendarInTray) {
+    if (!calendarInTray) {
+        SetIcon(ResourceIcon(QStringLiteral("calendar_off")));
+        return;
+    }
+    const QImage drawn = m_drawDay ? m_drawDay(day, colour) : QImage();
+    if (!drawn.isNull())
+        SetIcon(QIcon(QPixmap::fromImage(drawn)));
+    else
+        SetIcon(ResourceIcon(QStringLiteral("day%1").arg(day)));
+}
+
+void CSystemTray::SetDayDrawer(DayDrawer drawer) {
+    m_drawDay = std::move(drawer);
+}
+
+void CSystemTray::SetIconList(const QList<QIcon>& icons) {
+    m_animIcons = icons;
+    if (m_animIndex >= m_animIcons.size())
+        m_animIndex = 0;
+}
+
+void CSystemTray::Animate(int periodMs, int seconds) {
+    StopAnimation();
+    m_animIndex = 0;
+    m_animStart = m_clock.Now();
+    m_animSeconds = seconds;
+    m_savedIcon = m_icon.icon();
+    m_animTimer.start(periodMs);
+}
+
+void CSystemTray::OnAnimationTimer() {
+    if (m_animSeconds > 0) {
+        // The clock counts whole seconds, so the elapsed time is already
+        // rounded to the nearest second.
+        const int64_t elapsed = (m_clock.Now() - m_animStart).GetTotalSeconds();
+        if (elapsed >= m_animSeconds) {
+            StopAnimation();
+            return;
+        }
+    }
+    StepAnimation();
+}
+
+void CSystemTray::StepAnimation() {
+    if (m_animIcons.isEmpty())
+        return;
+    m_animIndex = (m_animIndex + 1) % int(m_animIcons.size());
+    SetIcon(m_animIcons[m_animIndex]);
+}
+
+void CSystemTray::StopAnimation() {
+    if (!m_animTimer.isActive())
+        return;
+    m_animTimer.stop();
+    SetIcon(m_savedIcon);
+}
+
+void CSystemTray::SetAlarmDefault(bool alarmShowing) {
+    m_alarmDefault = alarmShowing;
+    UpdateMenu();
+}
+
+void CSystemTray::SetMenuDefaultItem(int position) {
+    m_defaultItem = position;
+    UpdateMenu();
+}
+
+int CSystemTray::DefaultCommand() const {
+    const int position = m_alarmDefault ? 0 : m_defaultItem;
+    if (position < 0 || position >= m_actions.size())
+        return 0;
+    return m_actions[position]->data().toInt();
+}
+
+void CSystemTray::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::DoubleClick)
+        return;
+    if (const int command = DefaultCommand())
+        emit commandTriggered(command);
+}
+
+void CSystemTray::Recreate() {
+    if (m_hidden)
+        return;
+    m_icon.hide();
+    m_icon.show();
+}
+
+bool CSystemTray::OnHostAvailability(bool available) {
+    const bool cameBack = available && !m_hostAvailable;
+    m_hostAvailable = available;
+    if (cameBack)
+        Recreate();
+    return cameBack;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "model/datetime.h"
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class Clock;
+class QAction;
+class QMenu;
+
+// The program's icon in the notification area: today's day number or a fixed
+// icon, the tip, the tray menu with its default command, and the bell that
+// swings while an alarm shows. The main frame owns one and decides what it
+// shows; the menu's commands come back through commandTriggered().
+class CSystemTray : public QObject {
+    Q_OBJECT
+
+public:
+    using DayDrawer = std::function<QImage(int day, uint32_t colour)>;
+
+    // `clock` times the animation; it must outlive the tray.
+    explicit CSystemTray(const Clock& clock, QObject* parent = nullptr);
+    ~CSystemTray() override;
+
+    // The icon is shown only between ShowIcon and HideIcon/RemoveIcon.
+    void ShowIcon();
+    void HideIcon();
+    void RemoveIcon();
+    bool IsHidden() const { return m_hidden; }
+    bool IsVisible() const;
+
+    void SetIcon(const QIcon& icon);
+    QIcon Icon() const;
+    void SetTooltipText(const QString& text);
+    QString TooltipText() const;
+
+    // Today's icon: the drawn day number in `colour` (0x00BBGGRR), the stored
+    // day icon when drawing fails, or the calendar-off icon when the calendar
+    // is not wanted in the tray.
+    void SetDay(int day, uint32_t colour, bool calendarInTray);
+    // Replaces how the day number is drawn; DrawDayIcon unless set.
+    void SetDayDrawer(DayDrawer drawer);
+
+    // The animation frames; the six bell frames unless replaced.
+    void SetIconList(const QList<QIcon>& icons);
+    int AnimationFrameCount() const { return int(m_animIcons.size()); }
+    // Starts the animation: a frame every `periodMs`, for `seconds` seconds,
+    // or until StopAnimation when `seconds` is not more than 0.
+    void Animate(int periodMs, int seconds);
+    void StepAnimation();
+    void StopAnimation();
+    bool IsAnimating() const { return m_animTimer.isActive(); }
+    int AnimationIndex() const { return m_animIndex; }
+    // The animation timer's work: stop when the time is up, else step.
+    void OnAnimationTimer();
+
+    // While an alarm shows, "Turn off" is enabled and the default item;
+    // otherwise it is greyed and the default is the stored item.
+    void SetAlarmDefault(bool alarmShowing);
+    void SetMenuDefaultItem(int position);
+    QMenu* Menu() const { return m_menu.get(); }
+    int DefaultCommand() const;
+
+    // What the icon does for a click of the tray host.
+    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+
+    // Puts the icon back after the tray host restarted.
+    void Recreate();
+    // Feeds the host's availability; re-creates the icon when the host comes
+    // back. Returns whether it did.
+    bool OnHostAvailability(bool available);
+
+signals:
+    void commandTriggered(int id);
+
+private:
+    void BuildMenu();
+    void UpdateMenu();
+
+    const Clock& m_clock;
+    std::unique_ptr<QMenu> m_menu;
+    QSystemTrayIcon m_icon;
+    QList<QAction*> m_actions;
+    bool m_hidden = true;
+    bool m_alarmDefault = false;
+    int m_defaultItem = 1;
+    bool m_hostAvailable = true;
+    DayDrawer m_drawDay;
+
+    QList<QIcon> m_animIcons;
+    int m_animIndex = 0;
+    DateTime m_animStart;
+    int m_animSeconds = 0;
+    QIcon m_savedIcon;
+    QTimer m_animTimer;
+};

@@ -1,0 +1,38 @@
+#include "app/tray/traytip.h"
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+
+namespace {
+
+QLocale InterfaceLocale(int language) {
+    switch (language) {
+        case 0:
+            return QLocale(QLocale::Russian, QLocale::Russia);
+        case 2:
+            return QLocale(QLocale::Ukrainian, QLocale::Ukraine);
+        default:
+            return QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+}
+
+}  // namespace
+
+QString CutTrayTip(const QString& text) {
+    const QList<uint> codePoints = text.toUcs4();
+    if (codePoints.size() <= kTrayTipMaxChars)
+        return text;
+    const QString ellipsis = QStringLiteral("...");
+    const qsizetype keep = kTrayTipMaxChars - ellipsis.size();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), keep) +
+           ellipsis;
+}
+
+QString TrayTip(const DateTime& today, int language, const std::string& notes) {
+    const QDate date(today.GetYear(), today.GetMonth(), today.GetDay());
+    const QString dateText = InterfaceLocale(language).toString(date, QLocale::ShortFormat);
+    if (notes.empty())
+        return CutTrayTip(dateText);
+    return CutTrayTip(QStringLiteral("%1 - %2").arg(dateText, QString::fromStdString(notes)));
+}

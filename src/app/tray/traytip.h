@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/datetime.h"
+
+#include <QString>
+
+#include <string>
+
+// The tray tip holds at most this many characters.
+inline constexpr int kTrayTipMaxChars = 127;
+
+// Cuts `text` to kTrayTipMaxChars characters; a cut text ends in "..." and
+// the ellipsis counts towards the limit. Characters are code points, so a
+// cut never splits one.
+QString CutTrayTip(const QString& text);
+
+// The tray tip for today: the date in the short date format of the interface
+// language (0 Russian, 1 English, 2 Ukrainian; anything else English), alone
+// or followed by " - " and today's notes (UTF-8), cut to the tip's size.
+QString TrayTip(const DateTime& today, int language, const std::string& notes);

@@ -1,0 +1,213 @@
+#include "app/tray/systemtray.h"
+
+#include "app/tray/trayicondrawing.h"
+#include "app/tray/traymenutexts.h"
+#include "model/datetimespan.h"
+#include "model/manualclock.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+QImage Pixels(const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage Resource(const QString& name) {
+    return QImage(QStringLiteral(":/icons/%1.png").arg(name))
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+class SystemTrayTest : public ::testing::Test {
+protected:
+    ManualClock clock{DateTime(2024, 5, 15, 10, 0, 0)};
+    CSystemTray tray{clock};
+
+    std::vector<int> Commands(const std::function<void()>& act) {
+        std::vector<int> ids;
+        auto c = QObject::connect(&tray, &CSystemTray::commandTriggered,
+                                  [&ids](int id) { ids.push_back(id); });
+        act();
+        QObject::disconnect(c);
+        return ids;
+    }
+};
+
+TEST_F(SystemTrayTest, IconFilesAreCompiledIn) {
+    for (int day = 1; day <= 31; ++day)
+        EXPECT_EQ(Resource(QStringLiteral("day%1").arg(day)).size(), QSize(16, 16)) << day;
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(Resource(QStringLiteral("anim%1").arg(i)).size(), QSize(16, 16)) << i;
+    EXPECT_EQ(Resource(QStringLiteral("calendar_off")).size(), QSize(16, 16));
+    EXPECT_EQ(Resource(QStringLiteral("zorvane")).size(), QSize(64, 64));
+    EXPECT_EQ(Resource(QStringLiteral("zorvane16")).size(), QSize(16, 16));
+}
+
+TEST_F(SystemTrayTest, StartsWithTheProgramIcon) {
+    EXPECT_EQ(Pixels(tray.Icon()), Resource(QStringLiteral("zorvane16")));
+}
+
+TEST_F(SystemTrayTest, CalendarInTrayShowsTheDrawnDay) {
+    tray.SetDay(15, TrayDayColour(1), true);
+    EXPECT_EQ(Pixels(tray.Icon()),
+              DrawDayIcon(15, 0x008000).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+TEST_F(SystemTrayTest, CalendarOffShowsTheFixedIconWhateverTheDay) {
+    for (int day : {1, 15, 31}) {
+        tray.SetDay(day, TrayDayColour(1), false);
+        EXPECT_EQ(Pixels(tray.Icon()), Resource(QStringLiteral("calendar_off"))) << day;
+    }
+}
+
+TEST_F(SystemTrayTest, FailedDrawingFallsBackToTheStoredDayIcon) {
+    tray.SetDayDrawer([](int, uint32_t) { return QImage(); });
+    tray.SetDay(23, 0, true);
+    EXPECT_EQ(Pixels(tray.Icon()), Resource(QStringLiteral("day23")));
+}
+
+TEST_F(SystemTrayTest, TooltipIsCutToTheTipSize) {
+    tray.SetTooltipText(QString(300, u'a'));
+    EXPECT_EQ(tray.TooltipText().size(), 127);
+    tray.SetTooltipText(QStringLiteral("5/15/24"));
+    EXPECT_EQ(tray.TooltipText(), QStringLiteral("5/15/24"));
+}
+
+TEST_F(SystemTrayTest, MenuHoldsTheSevenCommandsInOrder) {
+    const QList<QAction*> actions = tray.Menu()->actions();
+    const std::vector<std::pair<int, QString>> expected = {
+        {32784, "Turn off"},   {32779, "Show"},
+        {32777, "Show Clock"}, {32781, "Calendar in tray"},
+        {186, "Copy Date"},    {57664, "&About..."},
+        {57665, "Exit"}};
+    ASSERT_EQ(actions.size(), qsizetype(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actions[i]->data().toInt(), expected[i].first);
+        EXPECT_EQ(actions[i]->text(), expected[i].second);
+    }
+}
+
+TEST_F(SystemTrayTest, EveryMenuItemSendsItsCommand) {
+    for (QAction* action : tray.Menu()->actions()) {
+        action->setEnabled(true);
+        EXPECT_EQ(Commands([&] { action->trigger(); }), std::vector<int>{action->data().toInt()});
+    }
+}
+
+TEST_F(SystemTrayTest, WithoutAlarmTurnOffIsGreyAndShowIsDefault) {
+    tray.SetAlarmDefault(false);
+    const QList<QAction*> actions = tray.Menu()->actions();
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_EQ(tray.Menu()->defaultAction(), actions[1]);
+    EXPECT_TRUE(actions[1]->font().bold());
+    EXPECT_FALSE(actions[0]->font().bold());
+}
+
+TEST_F(SystemTrayTest, WithAlarmTurnOffIsEnabledAndDefault) {
+    tray.SetAlarmDefault(true);
+    const QList<QAction*> actions = tray.Menu()->actions();
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_EQ(tray.Menu()->defaultAction(), actions[0]);
+    EXPECT_TRUE(actions[0]->font().bold());
+    tray.SetAlarmDefault(false);
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_EQ(tray.Menu()->defaultAction(), actions[1]);
+}
+
+TEST_F(SystemTrayTest, DoubleClickSendsTheDefaultCommand) {
+    const auto doubleClick = [&] { tray.OnActivated(QSystemTrayIcon::DoubleClick); };
+    tray.SetAlarmDefault(true);
+    EXPECT_EQ(Commands(doubleClick), std::vector<int>{kCmdTurnOff});
+    tray.SetAlarmDefault(false);
+    EXPECT_EQ(Commands(doubleClick), std::vector<int>{kCmdShow});
+}
+
+TEST_F(SystemTrayTest, OtherClicksSendNothing) {
+    for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context,
+                        QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown})
+        EXPECT_TRUE(Commands([&] { tray.OnActivated(reason); }).empty()) << reason;
+}
+
+TEST_F(SystemTrayTest, SixStepsWrapThroughTheFrames) {
+    ASSERT_EQ(tray.AnimationFrameCount(), 6);
+    tray.Animate(100, -1);
+    EXPECT_TRUE(tray.IsAnimating());
+    EXPECT_EQ(tray.AnimationIndex(), 0);
+    for (int step = 1; step <= 6; ++step) {
+        tray.OnAnimationTimer();
+        const int index = step % 6;
+        EXPECT_EQ(tray.AnimationIndex(), index);
+        EXPECT_EQ(Pixels(tray.Icon()), Resource(QStringLiteral("anim%1").arg(index + 1)));
+    }
+    tray.StopAnimation();
+}
+
+TEST_F(SystemTrayTest, StopPutsTheSavedIconBack) {
+    tray.SetDay(15, 0, true);
+    const QImage day = Pixels(tray.Icon());
+    tray.Animate(100, -1);
+    tray.OnAnimationTimer();
+    tray.OnAnimationTimer();
+    EXPECT_NE(Pixels(tray.Icon()), day);
+    tray.StopAnimation();
+    EXPECT_FALSE(tray.IsAnimating());
+    EXPECT_EQ(Pixels(tray.Icon()), day);
+}
+
+TEST_F(SystemTrayTest, WithoutALimitItRunsUntilStopped) {
+    tray.Animate(100, 0);
+    clock.Set(clock.Now() + DateTimeSpan(0, 1, 0, 0));
+    tray.OnAnimationTimer();
+    EXPECT_TRUE(tray.IsAnimating());
+    EXPECT_EQ(tray.AnimationIndex(), 1);
+    tray.StopAnimation();
+}
+
+TEST_F(SystemTrayTest, LimitedAnimationStopsAfterItsSeconds) {
+    tray.SetDay(4, 0, true);
+    const QImage day = Pixels(tray.Icon());
+    const DateTime start = clock.Now();
+    tray.Animate(100, 3);
+    clock.Set(start + DateTimeSpan(0, 0, 0, 2));
+    tray.OnAnimationTimer();
+    EXPECT_TRUE(tray.IsAnimating());
+    EXPECT_EQ(tray.AnimationIndex(), 1);
+    clock.Set(start + DateTimeSpan(0, 0, 0, 3));
+    tray.OnAnimationTimer();
+    EXPECT_FALSE(tray.IsAnimating());
+    EXPECT_EQ(Pixels(tray.Icon()), day);
+}
+
+TEST_F(SystemTrayTest, AnimateAgainRestartsFromTheFirstFrameAndKeepsTheDayIcon) {
+    tray.SetDay(4, 0, true);
+    const QImage day = Pixels(tray.Icon());
+    tray.Animate(100, -1);
+    tray.OnAnimationTimer();
+    tray.Animate(100, -1);
+    EXPECT_EQ(tray.AnimationIndex(), 0);
+    tray.StopAnimation();
+    EXPECT_EQ(Pixels(tray.Icon()), day);
+}
+
+TEST_F(SystemTrayTest, HostComingBackRecreatesAShownIcon) {
+    tray.ShowIcon();
+    EXPECT_FALSE(tray.OnHostAvailability(true));
+    EXPECT_FALSE(tray.OnHostAvailability(false));
+    EXPECT_TRUE(tray.OnHostAvailability(true));
+    EXPECT_TRUE(tray.IsVisible());
+    EXPECT_FALSE(tray.OnHostAvailability(true));
+}
+
+TEST_F(SystemTrayTest, RecreateLeavesAHiddenIconHidden) {
+    tray.ShowIcon();
+    tray.HideIcon();
+    tray.OnHostAvailability(false);
+    tray.OnHostAvailability(true);
+    EXPECT_TRUE(tray.IsHidden());
+    EXPECT_FALSE(tray.IsVisible());
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The tray's tests draw with QPainter and build menus, which needs a
+// QApplication; one is made before the first test and kept to the end.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+class TrayApplication : public ::testing::Environment {
+public:
+    void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "zrv_tray_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_trayApplication =
+    ::testing::AddGlobalTestEnvironment(new TrayApplication);
+
+}  // namespace
