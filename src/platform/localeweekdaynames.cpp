@@ -1,22 +1,8 @@
 #include "platform/localeweekdaynames.h"
 
-#include <QLocale>
-
-namespace {
-QLocale LocaleOf(int language) {
-    switch (language) {
-        case 0:
-            return QLocale(QLocale::Russian, QLocale::Russia);
-        case 2:
-            return QLocale(QLocale::Ukrainian, QLocale::Ukraine);
-        default:
-            return QLocale(QLocale::English, QLocale::UnitedStates);
-    }
-}
-}  // namespace
-
+#include "platform/interfacelocale.h"
 LocaleWeekdayNames::LocaleWeekdayNames(int language) {
-    const QLocale locale = LocaleOf(language);
+    const QLocale locale = InterfaceLocale(language);
     for (int day = 0; day < 7; ++day) {
         // Qt counts Monday as 1, like the notes do from 0.
         m_names[day] = locale.standaloneDayName(day + 1, QLocale::LongFormat).toStdString();

@@ -4,20 +4,7 @@
 #include <QList>
 #include <QLocale>
 
-namespace {
-
-QLocale InterfaceLocale(int language) {
-    switch (language) {
-        case 0:
-            return QLocale(QLocale::Russian, QLocale::Russia);
-        case 2:
-            return QLocale(QLocale::Ukrainian, QLocale::Ukraine);
-        default:
-            return QLocale(QLocale::English, QLocale::UnitedStates);
-    }
-}
-
-}  // namespace
+#include "platform/interfacelocale.h"
 
 QString CutTrayTip(const QString& text) {
     const QList<uint> codePoints = text.toUcs4();
