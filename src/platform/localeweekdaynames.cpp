@@ -1,6 +1,7 @@
 #include "platform/localeweekdaynames.h"
 
 #include "platform/interfacelocale.h"
+
 LocaleWeekdayNames::LocaleWeekdayNames(int language) {
     const QLocale locale = InterfaceLocale(language);
     for (int day = 0; day < 7; ++day) {
