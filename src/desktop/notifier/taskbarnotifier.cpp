@@ -1,0 +1,233 @@
+#include "desktop/notifier/taskbarnotifier.h"
+
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStringList>
+
+#include "desktop/dibimage.h"
+#include "desktop/regionfrombitmap.h"
+
+namespace {
+
+// Colours are stored as 0x00BBGGRR.
+QColor FromColorRef(std::uint32_t c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+// Left, top, right, bottom with right and bottom outside, as skins give them.
+QRect FromSkinRect(const CBaseStaticContext::Rect& r) {
+    return QRect(QPoint(r.left, r.top), QSize(r.right - r.left, r.bottom - r.top));
+}
+
+QFont SkinFont(const std::string& face, int tenthsOfPoint, std::uint32_t style) {
+    QFont font(QString::fromStdString(face));
+    if (tenthsOfPoint > 0) {
+        font.setPointSizeF(tenthsOfPoint / 10.0);
+    }
+    font.setWeight((style & CBaseStaticContext::kFontBold) ? QFont::Bold : QFont::Normal);
+    font.setItalic((style & CBaseStaticContext::kFontItalic) != 0);
+    font.setUnderline((style & CBaseStaticContext::kFontUnderline) != 0);
+    return font;
+}
+
+// Word wrapping cannot break a word that is wider than the area, so such a
+// word is cut short with an ellipsis instead.
+QString ElideLongWords(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        QStringList words = line.split(QLatin1Char(' '));
+        for (QString& word : words) {
+            if (metrics.horizontalAdvance(word) > width) {
+                word = metrics.elidedText(word, Qt::ElideRight, width);
+            }
+        }
+        line = words.join(QLatin1Char(' '));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+CTaskbarNotifier::CTaskbarNotifier(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus),
+      m_normalColor(FromColorRef(0xB59285)),
+      m_selectedColor(FromColorRef(0x6A240A)) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    for (QTimer* timer : {&m_appearTimer, &m_stayTimer, &m_disappearTimer}) {
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_appearTimer, &QTimer::timeout, this, &CTaskbarNotifier::OnAppearTimer);
+    connect(&m_stayTimer, &QTimer::timeout, this, &CTaskbarNotifier::OnStayTimer);
+    connect(&m_disappearTimer, &QTimer::timeout, this, &CTaskbarNotifier::OnDisappearTimer);
+    setGeometry(0, 0, 0, 0);
+    ApplyOpacity();
+}
+
+bool CTaskbarNotifier::SetSkin(const CTBNotifierContext& skin) {
+    m_skinPath = skin.m_strSkinPath;
+    CDibImage picture;
+    const bool loaded = picture.LoadByExtension(skin.m_strSkinPath) != 0 && !picture.IsEmpty();
+    if (loaded) {
+        m_skin = picture.ToQImage();
+        m_animation.SetSize(m_skin.size());
+        setMask(NotifierShapeRegion(m_skin, skin.m_clrTransparent));
+    }
+    m_normalFont = SkinFont(skin.m_strFontName, skin.m_nFontSize, skin.m_nFontStyle);
+    m_selectedFont = SkinFont(skin.m_strFontName, skin.m_nFontSize, skin.m_nSelectedFontStyle);
+    m_normalColor = FromColorRef(skin.m_clrText);
+    m_selectedColor = FromColorRef(skin.m_clrSelectedText);
+    m_transparency = skin.m_nTransparency;
+    m_selectedTransparency = skin.m_nSelectedTransparency;
+    m_textRect = FromSkinRect(skin.m_rcText);
+    m_closeBox = FromSkinRect(skin.m_rcCloseBox);
+    m_name = skin.m_strName;
+    ApplyOpacity();
+    update();
+    return loaded;
+}
+
+void CTaskbarNotifier::Show(const QString& text, int showMs, int stayMs, int hideMs) {
+    m_text = text;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect();
+    // A fresh show starts with the look for the mouse away.
+    if (m_animation.State() == NotifierState::Hidden) {
+        m_mouseOver = false;
+    }
+    m_animation.Show(showMs, stayMs, hideMs, TaskbarEdgeOf(screenRect, workArea), workArea);
+    ApplyOpacity();
+    Follow();
+    update();
+}
+
+void CTaskbarNotifier::Hide() {
+    m_animation.Hide();
+    Follow();
+}
+
+void CTaskbarNotifier::OnAppearTimer() {
+    m_animation.AppearTick();
+    Follow();
+}
+
+void CTaskbarNotifier::OnStayTimer() {
+    m_animation.StayEnded();
+    Follow();
+}
+
+void CTaskbarNotifier::OnDisappearTimer() {
+    m_animation.DisappearTick();
+    Follow();
+}
+
+bool CTaskbarNotifier::IsTimerActive(NotifierTimer timer) const {
+    switch (timer) {
+        case NotifierTimer::Appear:
+            return m_appearTimer.isActive();
+        case NotifierTimer::Stay:
+            return m_stayTimer.isActive();
+        case NotifierTimer::Disappear:
+            return m_disappearTimer.isActive();
+        case NotifierTimer::None:
+            break;
+    }
+    return false;
+}
+
+int CTaskbarNotifier::CurrentAlpha() const {
+    return NotifierAlpha(m_mouseOver ? m_selectedTransparency : m_transparency);
+}
+
+QTimer* CTaskbarNotifier::TimerFor(NotifierTimer timer) {
+    switch (timer) {
+        case NotifierTimer::Appear:
+            return &m_appearTimer;
+        case NotifierTimer::Stay:
+            return &m_stayTimer;
+        case NotifierTimer::Disappear:
+            return &m_disappearTimer;
+        case NotifierTimer::None:
+            break;
+    }
+    return nullptr;
+}
+
+void CTaskbarNotifier::Follow() {
+    if (m_animation.TimerGeneration() != m_followedGeneration) {
+        m_followedGeneration = m_animation.TimerGeneration();
+        m_appearTimer.stop();
+        m_stayTimer.stop();
+        m_disappearTimer.stop();
+        if (QTimer* timer = TimerFor(m_animation.ActiveTimer())) {
+            timer->start(m_animation.TimerInterval());
+        }
+    }
+    if (m_animation.State() == NotifierState::Hidden) {
+        setGeometry(0, 0, 0, 0);
+        hide();
+        m_mouseOver = false;
+        ApplyOpacity();
+        return;
+    }
+    setGeometry(QRect(m_animation.Current(), m_animation.Size()));
+    if (!isVisible()) {
+        show();
+    }
+}
+
+void CTaskbarNotifier::ApplyOpacity() {
+    setWindowOpacity(CurrentAlpha() / 255.0);
+}
+
+void CTaskbarNotifier::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!m_skin.isNull()) {
+        painter.drawImage(0, 0, m_skin);
+    }
+    if (m_text.isEmpty() || m_textRect.isEmpty()) {
+        return;
+    }
+    painter.setFont(CurrentFont());
+    painter.setPen(CurrentTextColor());
+    const QString text = ElideLongWords(m_text, painter.fontMetrics(), m_textRect.width());
+    painter.drawText(m_textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+}
+
+void CTaskbarNotifier::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (!m_mouseOver) {
+        m_mouseOver = true;
+        ApplyOpacity();
+        update();
+    }
+}
+
+void CTaskbarNotifier::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (m_mouseOver) {
+        m_mouseOver = false;
+        ApplyOpacity();
+        update();
+    }
+}
+
+void CTaskbarNotifier::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_closeBox.contains(event->position().toPoint())) {
+        emit closeBoxClicked();
+    } else {
+        emit clicked();
+    }
+}
