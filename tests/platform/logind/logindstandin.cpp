@@ -8,29 +8,23 @@
 //
 // --refuse answers every call with the error logind gives when it would have
 // to ask for a password; --silent never answers.
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
+#include <memory>
+
+#include "standin.h"
 
 namespace {
 
-enum class Mode { Answer, Refuse, Silent };
-
 const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
-
-void Print(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
 
 class Manager final : public QDBusVirtualObject {
 public:
-    explicit Manager(Mode mode) : m_mode(mode) {}
+    explicit Manager(StandInMode mode) : m_mode(mode) {}
 
     QString introspect(const QString&) const override {
         return QStringLiteral(
@@ -50,57 +44,36 @@ public:
             return false;
         }
         if (message.signature() != QStringLiteral("b")) {
-            Print(method + " signature " + message.signature());
+            PrintStandInLine((method + " signature " + message.signature()).toUtf8());
             connection.send(message.createErrorReply(
                 QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), "Expected one boolean"));
             return true;
         }
-        Print(method + (message.arguments().at(0).toBool() ? " true" : " false"));
+        PrintStandInLine(
+            (method + (message.arguments().at(0).toBool() ? " true" : " false")).toUtf8());
         switch (m_mode) {
-            case Mode::Answer:
+            case StandInMode::Answer:
                 connection.send(message.createReply());
                 break;
-            case Mode::Refuse:
+            case StandInMode::Refuse:
                 connection.send(message.createErrorReply(
                     QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"),
                     QStringLiteral("Interactive authentication required.")));
                 break;
-            case Mode::Silent:
+            case StandInMode::Silent:
                 break;
         }
         return true;
     }
 
 private:
-    Mode m_mode;
+    StandInMode m_mode;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: zrv_logind_standin ADDRESS [--refuse | --silent]\n");
-        return 2;
-    }
-    Mode mode = Mode::Answer;
-    if (args.contains(QStringLiteral("--refuse"))) {
-        mode = Mode::Refuse;
-    } else if (args.contains(QStringLiteral("--silent"))) {
-        mode = Mode::Silent;
-    }
-    QDBusConnection bus = QDBusConnection::connectToBus(args.at(1), QStringLiteral("logind"));
-    if (!bus.isConnected()) {
-        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(bus.lastError().message()));
-        return 1;
-    }
-    Manager manager(mode);
-    if (!bus.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), &manager) ||
-        !bus.registerService(QStringLiteral("org.freedesktop.login1"))) {
-        std::fprintf(stderr, "cannot register: %s\n", qPrintable(bus.lastError().message()));
-        return 1;
-    }
-    Print(QStringLiteral("ready"));
-    return app.exec();
+    return RunStandIn(argc, argv, QStringLiteral("/org/freedesktop/login1"),
+                      QStringLiteral("org.freedesktop.login1"),
+                      [](StandInMode mode) { return std::make_unique<Manager>(mode); });
 }

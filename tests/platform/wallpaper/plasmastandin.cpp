@@ -7,28 +7,21 @@
 //
 // --refuse answers with an error, as plasmashell does for a script that
 // throws; --silent never answers.
-#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
+#include <memory>
+
+#include "standin.h"
 
 namespace {
 
-enum class Mode { Answer, Refuse, Silent };
-
-void Print(const QByteArray& line) {
-    std::printf("%s\n", line.constData());
-    std::fflush(stdout);
-}
-
 class Shell final : public QDBusVirtualObject {
 public:
-    explicit Shell(Mode mode) : m_mode(mode) {}
+    explicit Shell(StandInMode mode) : m_mode(mode) {}
 
     QString introspect(const QString&) const override {
         return QStringLiteral(
@@ -45,57 +38,35 @@ public:
             return false;
         }
         if (message.signature() != QStringLiteral("s")) {
-            Print("signature " + message.signature().toUtf8());
+            PrintStandInLine("signature " + message.signature().toUtf8());
             connection.send(message.createErrorReply(
                 QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), "Expected one string"));
             return true;
         }
-        Print("script " + message.arguments().at(0).toString().toUtf8().toBase64());
+        PrintStandInLine("script " + message.arguments().at(0).toString().toUtf8().toBase64());
         switch (m_mode) {
-            case Mode::Answer:
+            case StandInMode::Answer:
                 connection.send(message.createReply(QString()));
                 break;
-            case Mode::Refuse:
+            case StandInMode::Refuse:
                 connection.send(
                     message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
                                              QStringLiteral("Widget scripts are locked")));
                 break;
-            case Mode::Silent:
+            case StandInMode::Silent:
                 break;
         }
         return true;
     }
 
 private:
-    Mode m_mode;
+    StandInMode m_mode;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: zrv_plasma_standin ADDRESS [--refuse | --silent]\n");
-        return 2;
-    }
-    Mode mode = Mode::Answer;
-    if (args.contains(QStringLiteral("--refuse"))) {
-        mode = Mode::Refuse;
-    } else if (args.contains(QStringLiteral("--silent"))) {
-        mode = Mode::Silent;
-    }
-    QDBusConnection bus = QDBusConnection::connectToBus(args.at(1), QStringLiteral("plasma"));
-    if (!bus.isConnected()) {
-        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(bus.lastError().message()));
-        return 1;
-    }
-    Shell shell(mode);
-    if (!bus.registerVirtualObject(QStringLiteral("/PlasmaShell"), &shell) ||
-        !bus.registerService(QStringLiteral("org.kde.plasmashell"))) {
-        std::fprintf(stderr, "cannot register: %s\n", qPrintable(bus.lastError().message()));
-        return 1;
-    }
-    Print("ready");
-    return app.exec();
+    return RunStandIn(argc, argv, QStringLiteral("/PlasmaShell"),
+                      QStringLiteral("org.kde.plasmashell"),
+                      [](StandInMode mode) { return std::make_unique<Shell>(mode); });
 }
