@@ -1,22 +1,23 @@
 #include "app/tray/traymenutexts.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "app/strings/stringtable.h"
+
+namespace {
+constexpr int kTrayMenu = 136;
+}  // namespace
+
 QString TrayMenuText(int command) {
-    switch (command) {
-        case kCmdTurnOff:
-            return QStringLiteral("Turn off");
-        case kCmdShow:
-            return QStringLiteral("Show");
-        case kCmdShowClock:
-            return QStringLiteral("Show Clock");
-        case kCmdCalendarInTray:
-            return QStringLiteral("Calendar in tray");
-        case kCmdCopyDate:
-            return QStringLiteral("Copy Date");
-        case kCmdAbout:
-            return QStringLiteral("&About...");
-        case kCmdExit:
-            return QStringLiteral("Exit");
-        default:
-            return {};
+    // The tray menu of the string tables: one popup holding the items.
+    for (const QJsonValue& popup : StringTable::Instance().Menu(kTrayMenu)) {
+        for (const QJsonValue& item : popup.toObject().value(QStringLiteral("items")).toArray()) {
+            const QJsonObject entry = item.toObject();
+            if (entry.value(QStringLiteral("id")).toInt() == command) {
+                return entry.value(QStringLiteral("text")).toString();
+            }
+        }
     }
+    return {};
 }

@@ -17,6 +17,6 @@ enum TrayCommand : int {
 inline constexpr int kTrayMenuCommands[] = {
     kCmdTurnOff, kCmdShow, kCmdShowClock, kCmdCalendarInTray, kCmdCopyDate, kCmdAbout, kCmdExit};
 
-// The text of a tray menu item. English only until the string tables take
-// over; every menu text is looked up here and nowhere else.
+// The text of a tray menu item in the interface language, from the string
+// tables' tray menu; empty for a command the menu does not hold.
 QString TrayMenuText(int command);
