@@ -17,21 +17,13 @@
 #include "model/documentfile.h"
 #include "model/manualclock.h"
 
+#include "filebytes.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kSkinData = std::string(ZRV_TEST_DATA) + "/desktop/skins";
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A skin file with the given General/Name and any further sections.
 std::string SkinXml(const std::string& name, const std::string& more = {}) {

@@ -14,21 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "filebytes.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kData = fs::path(ZRV_TEST_DATA) / "skin";
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::string LoadMessage(const std::string& path) {
     return "Unable to load file:  " + path + "\n\nPlease verify that the file exists.";
