@@ -372,22 +372,34 @@ void MprisPlayer::AddFile(const std::string& path) {
         return;
     }
     const QString uri = UriOfFile(path);
+    const int before = Kind() == ListKind::Uris ? 0 : GetListLength();
     switch (Kind()) {
         case ListKind::TrackList: {
             const QStringList ids = TrackIds();
             const QString after = ids.isEmpty() ? kNoTrack : ids.last();
             CallMpris(kTrackListInterface, QStringLiteral("AddTrack"),
                       {uri, QVariant::fromValue(QDBusObjectPath(after)), false});
+            WaitForListLongerThan(before);
             break;
         }
         case ListKind::Audacious:
             CallAudacious(QStringLiteral("AddUrl"), {uri});
+            WaitForListLongerThan(before);
             break;
         default:
             // The track playing now is the place to come back to.
             CurrentUriIndex();
             m_uris.append(uri);
             break;
+    }
+}
+
+void MprisPlayer::WaitForListLongerThan(int length) {
+    // A player may take the new entry in after answering the call; the list
+    // position chosen next must count it, or the alarm starts the wrong track.
+    QDeadlineTimer deadline(kCallTimeoutMs);
+    while (GetListLength() <= length && !deadline.hasExpired()) {
+        QThread::msleep(20);
     }
 }
 

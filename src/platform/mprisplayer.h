@@ -72,6 +72,8 @@ private:
     // Index of the current track's address in m_uris, appended when new;
     // -1 without a current track.
     int CurrentUriIndex();
+    // Waits, bounded, until the playlist holds more than `length` entries.
+    void WaitForListLongerThan(int length);
     void OpenUriAndWait(const QString& uri);
 
     QDBusConnection m_bus;
