@@ -1,0 +1,39 @@
+#include "clock/clockstatic.h"
+
+#include <utility>
+
+#include "clock/clocktext.h"
+
+CClockStatic::CClockStatic(const Clock& clock, QWidget* parent)
+    : CTextStatic(parent), m_clock(clock), m_strFormat(QString::fromLatin1(kDefaultClockFormat)) {
+    m_nCountdown = 0xFFFFFFFF;
+    m_look.m_clrText = 0x00FF00;
+    m_look.m_fonts.SetFontFace(28, 350, false, QStringLiteral("Comic Sans MS"));
+    m_look.m_clrShadow = 0x000000;
+    m_look.m_ptShadow = QPoint(1, 1);
+    m_look.m_bGradient = false;
+    SetText(FormatClockText(kDefaultClockFormat, m_clock.Now()));
+}
+
+void CClockStatic::SetExpander(Expander expander) {
+    m_expander = std::move(expander);
+}
+
+void CClockStatic::SetFormat(const QString& format) {
+    const bool usable = IsUsableClockFormat(format.toStdString(), m_clock.Now());
+    m_strFormat = usable ? format : QString::fromLatin1(kDefaultClockFormat);
+    Refresh();
+}
+
+void CClockStatic::OnClockTimer() {
+    std::string format = m_strFormat.toStdString();
+    if (m_expander) {
+        format = m_expander(format);
+    }
+    SetText(FormatClockText(format, m_clock.Now()));
+    Refresh();
+}
+
+void CClockStatic::OnTimer() {
+    OnClockTimer();
+}

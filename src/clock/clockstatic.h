@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QString>
+
+#include "clock/textstatic.h"
+#include "model/clock.h"
+
+// The on-screen clock: a text window that shows the time in a user format
+// (strftime conversions plus the program's own codes) and stays until hidden
+// by command. Every 500 ms the format is expanded, formatted at the local time
+// of the clock given at construction (which must outlive the window), cut to
+// 256 characters and shown.
+class CClockStatic : public CTextStatic {
+    Q_OBJECT
+
+public:
+    // Replaces the program's own codes in a format (UTF-8); the main window
+    // supplies the document's expansion. Without one the format is used as it
+    // is.
+    using Expander = std::function<std::string(const std::string& format)>;
+
+    explicit CClockStatic(const Clock& clock, QWidget* parent = nullptr);
+
+    void SetExpander(Expander expander);
+    // Takes `format` when a trial formatting of it succeeds (see
+    // IsUsableClockFormat), otherwise "%H:%M".
+    void SetFormat(const QString& format);
+    QString Format() const { return m_strFormat; }
+
+    // The clock's update: expand, format at the clock's time, show.
+    void OnClockTimer();
+    // The clock's timer only updates the text; its countdown never runs down.
+    void OnTimer() override;
+
+private:
+    const Clock& m_clock;
+    Expander m_expander;
+    QString m_strFormat;
+};

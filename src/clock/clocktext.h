@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include <QString>
+
+#include "model/datetime.h"
+
+// The clock text holds at most this many characters; longer text is cut.
+inline constexpr int kClockTextLimit = 256;
+
+// The format a failed trial falls back to.
+inline constexpr const char* kDefaultClockFormat = "%H:%M";
+
+// `text` cut to its first `limit` characters (whole code points).
+QString CutToCharacters(const QString& text, int limit);
+
+// The clock's text at `now` from a format whose program codes are already
+// replaced: the strftime conversions of `now`, cut to kClockTextLimit.
+QString FormatClockText(const std::string& expandedFormat, const DateTime& now);
+
+// Whether a trial formatting of `format` at `now` succeeds. strftime reports
+// trouble only by giving nothing, so the trial fails when a format that is not
+// empty gives an empty text (a conversion with no value in the locale, such as
+// an empty AM/PM) or a text that does not fit the clock's kClockTextLimit
+// characters. The trial sees the format as the user wrote it: the program's
+// own codes (which expand to data of any length) are still in it.
+bool IsUsableClockFormat(const std::string& format, const DateTime& now);

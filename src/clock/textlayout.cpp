@@ -1,0 +1,115 @@
+#include "clock/textlayout.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QList>
+
+#include "clock/webdingsmap.h"
+
+namespace {
+
+// What a symbol-marked character draws: its Webdings picture, or the
+// character itself when Webdings has no picture for it.
+QString SymbolText(char32_t code) {
+    const char32_t mapped = WebdingsToUnicode(code);
+    const char32_t shown = mapped != 0 ? mapped : code;
+    return QString::fromUcs4(&shown, 1);
+}
+
+}  // namespace
+
+TextBlock LayOutText(const QString& text, const CTextFonts& fonts) {
+    const QFontMetrics mainMetrics(fonts.Main());
+    const QFontMetrics smallMetrics(fonts.Small());
+    const QFontMetrics symbolMetrics(fonts.Symbol());
+    auto metrics = [&](TextFontRole role) -> const QFontMetrics& {
+        switch (role) {
+            case TextFontRole::Small:
+                return smallMetrics;
+            case TextFontRole::Symbol:
+                return symbolMetrics;
+            case TextFontRole::Main:
+                break;
+        }
+        return mainMetrics;
+    };
+
+    TextBlock block;
+    int line = 0;
+    int x = 0;         // pen position as drawn
+    int measured = 0;  // the line at main font widths
+    int width = 0;
+    bool symbolNext = false;
+    bool drawsSymbol = false;
+    TextFontRole current = TextFontRole::Main;
+    std::vector<int> glyphLines;
+
+    for (const uint code : text.toUcs4()) {
+        const char32_t c = code;
+        if (c == U'\n') {
+            width = std::max({width, x, measured});
+            x = 0;
+            measured = 0;
+            ++line;
+            continue;
+        }
+        const QString own = QString::fromUcs4(&c, 1);
+        measured += mainMetrics.horizontalAdvance(own);
+        if (c == kSymbolMark) {
+            symbolNext = true;
+            continue;
+        }
+        if (c == kSmallMark) {
+            current = TextFontRole::Small;
+            continue;
+        }
+        if (c == kMainMark) {
+            current = TextFontRole::Main;
+            continue;
+        }
+        TextGlyph glyph;
+        if (symbolNext) {
+            glyph.role = TextFontRole::Symbol;
+            glyph.text = SymbolText(c);
+            // After a symbol the main font is selected again.
+            current = TextFontRole::Main;
+            symbolNext = false;
+            drawsSymbol = true;
+        } else {
+            glyph.role = current;
+            glyph.text = own;
+        }
+        glyph.topLeft = QPoint(x, 0);
+        x += metrics(glyph.role).horizontalAdvance(glyph.text);
+        glyphLines.push_back(line);
+        block.glyphs.push_back(std::move(glyph));
+    }
+    width = std::max({width, x, measured});
+
+    block.lineHeight = mainMetrics.height();
+    if (drawsSymbol) {
+        block.lineHeight = std::max(block.lineHeight, symbolMetrics.height());
+    }
+    for (std::size_t i = 0; i < block.glyphs.size(); ++i) {
+        block.glyphs[i].topLeft.setY(glyphLines[i] * block.lineHeight);
+    }
+    block.size = QSize(width, block.lineHeight * (line + 1));
+    return block;
+}
+
+QPoint PlaceTextBlock(int align, QSize window, QSize block) {
+    int x = 0;
+    if (align & kAlignRight) {
+        x = window.width() - block.width() - 5;
+    } else if (align & kAlignCenterHorz) {
+        x = (window.width() - block.width()) / 2;
+    }
+    int y = 0;
+    if (align & kAlignBottom) {
+        y = window.height() - block.height() - 5;
+    } else if (align & kAlignCenterVert) {
+        y = (window.height() - block.height()) / 2;
+    }
+    return {x, y};
+}

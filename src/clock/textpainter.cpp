@@ -1,0 +1,122 @@
+#include "clock/textpainter.h"
+
+#include <QFontMetrics>
+#include <QImage>
+
+namespace {
+
+int Component(std::uint32_t color, int shift) {
+    return static_cast<int>((color >> shift) & 0xFF);
+}
+
+// round(q / n) for n > 0 with halves away from zero, in integers.
+int RoundedQuotient(int q, int n) {
+    const int magnitude = (2 * (q < 0 ? -q : q) + n) / (2 * n);
+    return q < 0 ? -magnitude : magnitude;
+}
+
+QImage BlackImage(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+}  // namespace
+
+QColor ColorFromRef(std::uint32_t colorref) {
+    return QColor(Component(colorref, 0), Component(colorref, 8), Component(colorref, 16));
+}
+
+std::uint32_t GradientColor(std::uint32_t start, std::uint32_t end, int i, int n) {
+    std::uint32_t color = 0;
+    for (const int shift : {0, 8, 16}) {
+        const int s = Component(start, shift);
+        const int value = s + RoundedQuotient(i * (Component(end, shift) - s), n);
+        color |= static_cast<std::uint32_t>(value & 0xFF) << shift;
+    }
+    return color;
+}
+
+TextBlock CTextPainter::Layout() const {
+    return LayOutText(m_strText, m_fonts);
+}
+
+QPoint CTextPainter::Placement(QSize window, QSize block) const {
+    return PlaceTextBlock(m_nAlign, window, block);
+}
+
+void CTextPainter::DrawTextAt(QPainter& p, const TextBlock& block, QPoint origin,
+                              const QColor& color) const {
+    p.save();
+    p.setPen(color);
+    TextFontRole selected = TextFontRole::Main;
+    p.setFont(m_fonts.Main());
+    int ascent = QFontMetrics(m_fonts.Main()).ascent();
+    for (const TextGlyph& glyph : block.glyphs) {
+        if (glyph.role != selected) {
+            selected = glyph.role;
+            p.setFont(m_fonts.Font(selected));
+            ascent = QFontMetrics(m_fonts.Font(selected)).ascent();
+        }
+        // Each glyph hangs from the top of its cell, so the small font sits
+        // raised against the main one.
+        p.drawText(origin + glyph.topLeft + QPoint(0, ascent), glyph.text);
+    }
+    p.restore();
+}
+
+void CTextPainter::DrawGradient(QPainter& p, QPoint origin, QSize block) const {
+    const int n = (m_bVertGradient ? block.height() : block.width()) + 5;
+    for (int i = 0; i < n; ++i) {
+        const QColor color = ColorFromRef(GradientColor(m_clrText, m_clrGradEnd, i, n));
+        if (m_bVertGradient) {
+            p.fillRect(origin.x(), origin.y() + i, block.width() + 5, 1, color);
+        } else {
+            p.fillRect(origin.x() + i, origin.y(), 1, block.height() + 5, color);
+        }
+    }
+}
+
+void CTextPainter::DrawMask(QPainter& p, QSize window) const {
+    p.fillRect(QRect(QPoint(0, 0), window), Qt::black);
+    const TextBlock block = Layout();
+    const QPoint origin = Placement(window, block.size);
+    if (m_bShadow) {
+        DrawTextAt(p, block, origin + m_ptShadow, Qt::white);
+    }
+    DrawTextAt(p, block, origin, Qt::white);
+}
+
+void CTextPainter::Draw(QPainter& p, QSize window) const {
+    p.fillRect(QRect(QPoint(0, 0), window), Qt::black);
+    const TextBlock block = Layout();
+    const QPoint origin = Placement(window, block.size);
+
+    QImage letters;
+    QImage shadow;
+    if (m_bShadow) {
+        letters = BlackImage(window);
+        QPainter lp(&letters);
+        DrawTextAt(lp, block, origin, Qt::white);
+        lp.end();
+
+        shadow = BlackImage(window);
+        QPainter sp(&shadow);
+        DrawTextAt(sp, block, origin + m_ptShadow, ColorFromRef(m_clrShadow));
+        DrawTextAt(sp, block, origin, Qt::black);
+        sp.end();
+    }
+
+    DrawTextAt(p, block, origin, ColorFromRef(m_clrText));
+    if (m_bGradient) {
+        DrawGradient(p, origin, block.size);
+    }
+    if (m_bShadow) {
+        p.save();
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        p.drawImage(0, 0, letters);
+        p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        p.drawImage(0, 0, shadow);
+        p.restore();
+    }
+}

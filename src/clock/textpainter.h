@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QColor>
+#include <QPainter>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include "clock/textfonts.h"
+#include "clock/textlayout.h"
+
+// Colours are 0x00BBGGRR (red in the low byte) throughout the program.
+QColor ColorFromRef(std::uint32_t colorref);
+
+// Step `i` of `n` of a gradient from `start` to `end`: each of red, green and
+// blue is start + round(i * (end - start) / n), halves rounded away from zero,
+// taken modulo 256.
+std::uint32_t GradientColor(std::uint32_t start, std::uint32_t end, int i, int n);
+
+// How an on-screen text looks and how it is drawn, without any window: the
+// windows give it a painter on an off-screen image of their size.
+class CTextPainter {
+public:
+    // Lays out the text with the current fonts.
+    TextBlock Layout() const;
+    // The text block's top-left in a window of size `window`.
+    QPoint Placement(QSize window, QSize block) const;
+
+    // Every character of `block` with its block origin at `origin`, in `color`.
+    void DrawTextAt(QPainter& p, const TextBlock& block, QPoint origin, const QColor& color) const;
+    // The gradient over the block at `origin`: one-pixel columns (or rows when
+    // vertical) across the block and its 5-pixel margin.
+    void DrawGradient(QPainter& p, QPoint origin, QSize block) const;
+    // The shape: black, with the text (and its shadow) in white.
+    void DrawMask(QPainter& p, QSize window) const;
+    // What the user sees. With a shadow, the window is ANDed with the white
+    // text on black and ORed with the shadow less the letters: the text (or
+    // gradient) inside the letters, the shadow colour where only the shadow
+    // lies, black elsewhere. `p` must paint on an RGB32 image for the raster
+    // operations.
+    void Draw(QPainter& p, QSize window) const;
+
+    QString m_strText;
+    int m_nAlign = 5;
+    bool m_bShadow = true;
+    QPoint m_ptShadow{2, 2};
+    bool m_bGradient = true;
+    bool m_bVertGradient = true;
+    std::uint32_t m_clrText = 0xFFFFFF;
+    std::uint32_t m_clrGradEnd = 0x800000;
+    std::uint32_t m_clrShadow = 0x000000;
+    CTextFonts m_fonts;
+};
