@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 .PHONY: run test deps configure build clean
 
 run: build
-	$(BUILD_DIR)/bin/zorvane-tool --help
+	$(BUILD_DIR)/bin/zorvane
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --stop-on-failure -j $(JOBS)

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -13,42 +14,20 @@
 
 namespace {
 
-enum class PostponeText {
-    Title,
-    RemindIn,
-    Minutes,
-    RemindOn,
-    TurnOff,
-    ExecuteExitAction,
-    AlwaysPerform,
-    Ok,
-    Cancel,
-};
-
-// Every text of the dialog, in one place so the program's string tables can
-// take over without touching the layout code.
-QString Text(PostponeText id) {
-    switch (id) {
-        case PostponeText::Title:
-            return QStringLiteral("Turn off alarm");
-        case PostponeText::RemindIn:
-            return QStringLiteral("Remind &in:");
-        case PostponeText::Minutes:
-            return QStringLiteral("min");
-        case PostponeText::RemindOn:
-            return QStringLiteral("Remind &on:");
-        case PostponeText::TurnOff:
-            return QStringLiteral("Turn &off alarm:");
-        case PostponeText::ExecuteExitAction:
-            return QStringLiteral("&Execute exit action");
-        case PostponeText::AlwaysPerform:
-            return QStringLiteral("&Always perform selected action");
-        case PostponeText::Ok:
-            return QStringLiteral("OK");
-        case PostponeText::Cancel:
-            return QStringLiteral("Cancel");
-    }
-    return {};
+// The English texts, used when the program gives the dialog none of its own.
+QString EnglishText(const QString& key) {
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("title"), QStringLiteral("Turn off alarm")},
+        {QStringLiteral("remindIn"), QStringLiteral("Remind &in:")},
+        {QStringLiteral("minutes"), QStringLiteral("min")},
+        {QStringLiteral("remindOn"), QStringLiteral("Remind &on:")},
+        {QStringLiteral("turnOff"), QStringLiteral("Turn &off alarm:")},
+        {QStringLiteral("executeExitAction"), QStringLiteral("&Execute exit action")},
+        {QStringLiteral("alwaysPerform"), QStringLiteral("&Always perform selected action")},
+        {QStringLiteral("ok"), QStringLiteral("OK")},
+        {QStringLiteral("cancel"), QStringLiteral("Cancel")},
+    };
+    return texts.value(key);
 }
 
 // The earliest and latest dates a DateTime can hold, so the field never offers one it cannot.
@@ -57,12 +36,16 @@ const QDate kLastDate(9999, 12, 31);
 
 }  // namespace
 
-CPostPoneDlg::CPostPoneDlg(const DateTime& now, QWidget* parent)
+CPostPoneDlg::CPostPoneDlg(const DateTime& now, QWidget* parent, TextSource texts)
     : QDialog(parent), m_dtRemindOn(now) {
-    setWindowTitle(Text(PostponeText::Title));
+    const auto text = [&texts](const QString& key) {
+        const QString given = texts ? texts(key) : QString();
+        return given.isEmpty() ? EnglishText(key) : given;
+    };
+    setWindowTitle(text(QStringLiteral("title")));
     m_choice.m_dtRemindOn = m_dtRemindOn;
 
-    m_remindInRadio = new QRadioButton(Text(PostponeText::RemindIn), this);
+    m_remindInRadio = new QRadioButton(text(QStringLiteral("remindIn")), this);
     m_remindInRadio->setObjectName(QStringLiteral("remindInRadio"));
     m_minutesList = new QComboBox(this);
     m_minutesList->setObjectName(QStringLiteral("minutesList"));
@@ -70,10 +53,10 @@ CPostPoneDlg::CPostPoneDlg(const DateTime& now, QWidget* parent)
         m_minutesList->addItem(QString::fromStdString(entry));
     }
     m_minutesList->setCurrentIndex(0);
-    m_minutesLabel = new QLabel(Text(PostponeText::Minutes), this);
+    m_minutesLabel = new QLabel(text(QStringLiteral("minutes")), this);
     m_minutesLabel->setObjectName(QStringLiteral("minutesLabel"));
 
-    m_remindOnRadio = new QRadioButton(Text(PostponeText::RemindOn), this);
+    m_remindOnRadio = new QRadioButton(text(QStringLiteral("remindOn")), this);
     m_remindOnRadio->setObjectName(QStringLiteral("remindOnRadio"));
     m_dateField = new QDateEdit(this);
     m_dateField->setObjectName(QStringLiteral("dateField"));
@@ -84,22 +67,22 @@ CPostPoneDlg::CPostPoneDlg(const DateTime& now, QWidget* parent)
         m_dateField->setDate(QDate(now.GetYear(), now.GetMonth(), now.GetDay()));
     }
 
-    m_turnOffRadio = new QRadioButton(Text(PostponeText::TurnOff), this);
+    m_turnOffRadio = new QRadioButton(text(QStringLiteral("turnOff")), this);
     m_turnOffRadio->setObjectName(QStringLiteral("turnOffRadio"));
-    m_executeExitActionBox = new QCheckBox(Text(PostponeText::ExecuteExitAction), this);
+    m_executeExitActionBox = new QCheckBox(text(QStringLiteral("executeExitAction")), this);
     m_executeExitActionBox->setObjectName(QStringLiteral("executeExitActionBox"));
 
-    m_alwaysPerformBox = new QCheckBox(Text(PostponeText::AlwaysPerform), this);
+    m_alwaysPerformBox = new QCheckBox(text(QStringLiteral("alwaysPerform")), this);
     m_alwaysPerformBox->setObjectName(QStringLiteral("alwaysPerformBox"));
     m_alwaysPerformBox->setChecked(m_bAlwaysPerform != 0);
     m_alwaysPerformBox->setEnabled(false);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Text(PostponeText::Ok), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(text(QStringLiteral("ok")), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
     QPushButton* cancel =
-        buttons->addButton(Text(PostponeText::Cancel), QDialogButtonBox::RejectRole);
+        buttons->addButton(text(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CPostPoneDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CPostPoneDlg::reject);

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "alarm/postponechoice.h"
 #include "model/datetime.h"
 
@@ -18,8 +20,13 @@ class CPostPoneDlg : public QDialog {
     Q_OBJECT
 
 public:
+    // The dialog's texts by key ("title", "remindIn", "minutes", "remindOn",
+    // "turnOff", "executeExitAction", "alwaysPerform", "ok", "cancel"), in the
+    // interface language; an empty answer or no source gives the English text.
+    using TextSource = std::function<QString(const QString& key)>;
+
     // `now` seeds the date field; its time of day is kept whatever date is picked.
-    explicit CPostPoneDlg(const DateTime& now, QWidget* parent = nullptr);
+    explicit CPostPoneDlg(const DateTime& now, QWidget* parent = nullptr, TextSource texts = {});
 
     const PostponeChoice& Choice() const { return m_choice; }
     int32_t Mode() const { return m_nMode; }

@@ -21,7 +21,7 @@ void TurnOffController::OnTurnOff() {
         return;
     }
     m_openedAt = m_clock.Now();
-    CPostPoneDlg* dialog = new CPostPoneDlg(m_openedAt, m_dialogParent);
+    CPostPoneDlg* dialog = new CPostPoneDlg(m_openedAt, m_dialogParent, m_texts);
     m_dialog = dialog;
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [this](int result) { OnFinished(result); });

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "model/datetime.h"
 
@@ -19,7 +21,12 @@ class TurnOffController {
 public:
     using StopAlarms = std::function<void(bool executeExitAction, int32_t postponeSeconds)>;
 
+    using TextSource = std::function<QString(const QString& key)>;
+
     TurnOffController(const Clock& clock, StopAlarms stopAlarms, QWidget* dialogParent = nullptr);
+
+    // Where the dialogs opened from now on take their texts (see CPostPoneDlg).
+    void SetTextSource(TextSource texts) { m_texts = std::move(texts); }
     ~TurnOffController();
     TurnOffController(const TurnOffController&) = delete;
     TurnOffController& operator=(const TurnOffController&) = delete;
@@ -35,6 +42,7 @@ private:
     const Clock& m_clock;
     StopAlarms m_stopAlarms;
     QWidget* m_dialogParent;
+    TextSource m_texts;
     QPointer<CPostPoneDlg> m_dialog;
     DateTime m_openedAt;
 };

@@ -55,6 +55,10 @@ void CSystemTray::BuildMenu() {
 }
 
 void CSystemTray::UpdateMenu() {
+    // Texts follow the interface language, which may have changed since the last time.
+    for (QAction* action : m_actions) {
+        action->setText(TrayMenuText(action->data().toInt()));
+    }
     m_actions.front()->setEnabled(m_alarmDefault);
     const int position = m_alarmDefault ? 0 : m_defaultItem;
     QAction* def = (position >= 0 && position < m_actions.size()) ? m_actions[position] : nullptr;

@@ -44,11 +44,22 @@ struct FreeDeleter {
 template <typename T>
 using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
-QString Failure(int code, const QString& text) {
-    return QStringLiteral("%1 failed with error %2: %3")
-        .arg(QStringLiteral("RegisterHotKey"))
-        .arg(code)
-        .arg(text);
+// Fills a message of the form "%s failed with error %d: %s" (the two %s and
+// the %d in this order, whatever the language puts around them).
+QString Failure(const QString& format, int code, const QString& text) {
+    QString message = format.isEmpty() ? QStringLiteral("%s failed with error %d: %s") : format;
+    const QString values[] = {QStringLiteral("RegisterHotKey"), QString::number(code), text};
+    const QString codes[] = {QStringLiteral("%s"), QStringLiteral("%d"), QStringLiteral("%s")};
+    qsizetype from = 0;
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype at = message.indexOf(codes[i], from);
+        if (at < 0) {
+            break;
+        }
+        message.replace(at, 2, values[i]);
+        from = at + values[i].size();
+    }
+    return message;
 }
 
 // The texts of the core X protocol errors a grab can meet.
@@ -147,7 +158,7 @@ bool GlobalHotkeys::HotkeysRegistered() {
     return g_hotkeysRegistered;
 }
 
-QStringList GlobalHotkeys::RegisterAll() {
+QStringList GlobalHotkeys::RegisterAll(const QString& format) {
     QStringList failures;
     if (g_hotkeysRegistered) {
         return failures;
@@ -157,7 +168,7 @@ QStringList GlobalHotkeys::RegisterAll() {
     xcb_connection_t* c = LiveConnection();
     if (!c || xcb_connection_has_error(c)) {
         for (size_t i = 0; i < kHotkeys.size(); ++i) {
-            failures << Failure(kNoDesktopError,
+            failures << Failure(format, kNoDesktopError,
                                 QStringLiteral("The desktop offers no global hotkeys"));
         }
         return failures;
@@ -180,7 +191,7 @@ QStringList GlobalHotkeys::RegisterAll() {
     for (const HotkeyKey& hotkey : kHotkeys) {
         const uint8_t keycode = Keycode(keys, hotkey.keysym);
         if (keycode == 0) {
-            failures << Failure(kNoKeyError,
+            failures << Failure(format, kNoKeyError,
                                 QStringLiteral("The keyboard has no key for this combination"));
             continue;
         }
@@ -203,7 +214,7 @@ QStringList GlobalHotkeys::RegisterAll() {
             for (const Grab& grab : grabbed) {
                 xcb_ungrab_key(c, grab.keycode, m_root, grab.modifiers);
             }
-            failures << Failure(errorCode, XErrorText(errorCode));
+            failures << Failure(format, errorCode, XErrorText(errorCode));
         } else {
             m_grabs << grabbed;
         }

@@ -32,7 +32,9 @@ public:
     // Grabs the seven hotkeys in table order, the first time in this process
     // only. Gives one "RegisterHotKey failed with error %d: %s" message per
     // hotkey that could not be had; such a hotkey then does nothing.
-    QStringList RegisterAll();
+    // `format` is the message in the interface language, "%s failed with error
+    // %d: %s" when empty.
+    QStringList RegisterAll(const QString& format = QString());
 
     // Releases what RegisterAll grabbed.
     void UnregisterAll();

@@ -44,6 +44,17 @@ struct Controls {
     QPushButton* cancel;
 };
 
+// The program hands the dialog its texts in the interface language; a text
+// the source does not have stays English.
+TEST(PostponeDlg, TakesItsTextsFromTheGivenSource) {
+    CPostPoneDlg dialog(Now(), nullptr, [](const QString& key) {
+        return key == "title" ? QStringLiteral("Отключить будильник") : QString();
+    });
+    const Controls c(&dialog);
+    EXPECT_EQ(dialog.windowTitle(), "Отключить будильник");
+    EXPECT_EQ(c.remindIn->text(), "Remind &in:");
+}
+
 TEST(PostponeDlg, OpensOnTurnOffWithOnlyItsBoxEnabled) {
     CPostPoneDlg dialog(Now());
     dialog.show();

@@ -1,0 +1,177 @@
+#include "app/frame/alarmapp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QThread>
+
+#include <cstdio>
+
+#include "app/afteractionperformer.h"
+#include "app/frame/currentscreen.h"
+#include "app/frame/documentsession.h"
+#include "app/frame/mainframe.h"
+#include "app/homefolder.h"
+#include "app/strings/stringtable.h"
+#include "desktop/desktopskins.h"
+#include "platform/instance/fileassociation.h"
+#include "platform/instance/singleinstance.h"
+#include "platform/logindpower.h"
+
+CAlarmApp::CAlarmApp(Options options)
+    : m_options(std::move(options)),
+      m_clock(m_options.clock != nullptr ? *m_options.clock : m_systemClock),
+      m_skins(std::make_unique<DesktopSkins>()),
+      m_doc(m_clock),
+      m_session(std::make_unique<DocumentSession>(m_doc, m_settings.DocumentCodePage)),
+      m_power(std::make_unique<LogindPower>()) {
+    m_afterActions = std::make_unique<AfterActionPerformer>(*this, *m_power);
+}
+
+CAlarmApp::~CAlarmApp() {
+    if (m_registration != nullptr) {
+        m_registration->wait();
+        delete m_registration;
+    }
+    m_frame.reset();
+    m_doc.SetSkinCatalog(nullptr);
+}
+
+bool CAlarmApp::InitInstance() {
+    // One copy per user: a later one asks the first to come forward and ends
+    // without reading or writing any setting.
+    m_instance = std::make_unique<SingleInstance>();
+    if (!m_instance->TryBecomeFirst()) {
+        m_anotherInstanceRunning = true;
+        return false;
+    }
+
+    m_store = std::make_unique<QSettings>(QStringLiteral("Zorvane"), QStringLiteral("Zorvane"));
+    m_settings.LoadSettings(*m_store, CurrentScreenInfo());
+    SetLanguage(m_settings.Language);
+    m_doc.SetDefaultShowSeconds(m_settings.ShowTime);
+
+    PrepareHomeFolder();
+    m_skins->SetBaseFolder(QDir::currentPath().toStdString());
+    m_skins->SetDefaultNameSources([this] { return m_settings.DefaultNotifier; },
+                                   [this] { return m_settings.DefaultSticker; });
+    m_doc.SetSkinCatalog(m_skins.get());
+
+    m_session->SetCodePage(m_settings.DocumentCodePage);
+    m_session->LoadRecentFiles(*m_store);
+    // The last document as stored, before this start's own document heads the list.
+    const QString lastDocument = m_session->RecentFiles().value(0);
+    if (m_options.registerDocumentType) {
+        RegisterDocumentType();
+    }
+
+    if (m_options.documentPath.isEmpty()) {
+        m_session->New();
+    } else if (!m_session->Open(m_options.documentPath)) {
+        return false;
+    }
+
+    m_frame = std::make_unique<CMainFrame>(*this);
+    m_session->SetDialogParent(m_frame.get());
+    connect(m_instance.get(), &SingleInstance::activateRequested, m_frame.get(),
+            &CMainFrame::ComeToFront);
+    m_frame->ActivateFrame(false);
+
+    m_plugins.LoadPlugins();
+
+    if (m_settings.LoadLastDocument && !lastDocument.isEmpty()) {
+        // A last document that is gone is reported and the one opened above stays.
+        m_session->Open(lastDocument);
+    }
+
+    m_frame->ShowFrame(m_settings.MainFrameVisible);
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { OnSessionEnd(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { OnSessionEnd(); });
+    m_started = true;
+    return true;
+}
+
+void CAlarmApp::PrepareHomeFolder() {
+    m_home = m_options.homeFolder.isEmpty() ? QString::fromStdString(DefaultHomeFolder())
+                                            : m_options.homeFolder;
+    if (m_home.isEmpty()) {
+        return;
+    }
+    std::string error;
+    if (!InstallHomeFolder(m_home.toStdString(), m_options.shippedData.toStdString(), &error)) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+    }
+    if (!QDir::setCurrent(m_home)) {
+        std::fprintf(stderr, "zorvane: cannot work in %s\n", qPrintable(m_home));
+    }
+}
+
+void CAlarmApp::RegisterDocumentType() {
+    // Renewed at every start; the desktop's tools may take a moment, so they
+    // run beside the interface.
+    const std::string executable = QCoreApplication::applicationFilePath().toStdString();
+    m_registration = QThread::create([executable] {
+        std::string error;
+        if (!InstallFileAssociation(executable, &error) || !error.empty()) {
+            std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        }
+    });
+    m_registration->start();
+}
+
+void CAlarmApp::SetLanguage(int language) {
+    m_settings.Language = language;
+    StringTable::Instance().SetLanguage(language);
+}
+
+void CAlarmApp::SaveSettings() {
+    if (!m_store) {
+        return;
+    }
+    m_settings.SaveSettings(*m_store);
+    if (m_session) {
+        m_session->SaveRecentFiles(*m_store);
+    }
+}
+
+void CAlarmApp::OnSessionEnd() {
+    if (m_frame) {
+        m_frame->OnDestroy();
+    }
+    SaveSettings();
+}
+
+void CAlarmApp::OnAppExit() {
+    if (m_frame && !m_frame->IsDestroyed()) {
+        m_frame->close();
+    }
+    SaveSettings();
+    m_plugins.UnloadPlugins();
+    if (!m_anotherInstanceRunning &&
+        m_afterActions->GetPendingPowerAction() != AfterActionPerformer::PowerAction::None) {
+        std::string error;
+        if (!m_afterActions->PerformPowerActionAtExit(&error)) {
+            std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        }
+    }
+}
+
+int CAlarmApp::ExitInstance(int code) {
+    if (m_started) {
+        SaveSettings();
+    }
+    return code;
+}
+
+void CAlarmApp::SaveDocument() {
+    m_session->Save();
+}
+
+void CAlarmApp::Exit() {
+    // Reached from inside the tick: the window and the engine must outlive the
+    // call that asks for the exit.
+    QMetaObject::invokeMethod(this, &CAlarmApp::OnAppExit, Qt::QueuedConnection);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "app/applicationshell.h"
+#include "app/appsettings.h"
+#include "app/frame/pluginlist.h"
+#include "model/alarmdoc.h"
+#include "model/systemclock.h"
+
+class AfterActionPerformer;
+class CMainFrame;
+class DesktopSkins;
+class DocumentSession;
+class LogindPower;
+class QSettings;
+class QThread;
+class SingleInstance;
+
+// The program from start to end: one copy per user, the settings, the home
+// folder, the document and its file, the main window, the plug-ins, and the
+// power action an alarm may leave for the very end.
+class CAlarmApp final : public QObject, public ApplicationShell {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString documentPath;              // absolute, or empty
+        QString homeFolder;                // empty: the default home folder
+        QString shippedData;               // the folder holding the shipped Skins, Notifiers, ...
+        const Clock* clock = nullptr;      // "now" for everything; the system clock when null
+        bool registerDocumentType = true;  // tell the desktop that *.alr files open here
+    };
+
+    explicit CAlarmApp(Options options);
+    ~CAlarmApp() override;
+
+    // Start-up in its order. False when the program should end now: another
+    // copy runs (it was asked to come forward) or the document could not be opened.
+    bool InitInstance();
+    // The last step: the settings once more and the recent files.
+    int ExitInstance(int code);
+    // The Exit command of the menus and the tray.
+    void OnAppExit();
+
+    void SaveSettings();
+    void SetLanguage(int language);
+
+    AppSettings& Settings() { return m_settings; }
+    CAlarmDoc& Document() { return m_doc; }
+    DocumentSession& Session() { return *m_session; }
+    const Clock& GetClock() const { return m_clock; }
+    DesktopSkins& Skins() { return *m_skins; }
+    AfterActionPerformer& AfterActions() { return *m_afterActions; }
+    CMainFrame* Frame() const { return m_frame.get(); }
+    bool AnotherInstanceRunning() const { return m_anotherInstanceRunning; }
+    const QString& HomeFolder() const { return m_home; }
+
+    // ApplicationShell: what an alarm's after-action asks of the program.
+    void SaveDocument() override;
+    void Exit() override;
+
+private:
+    void PrepareHomeFolder();
+    void RegisterDocumentType();
+    // The end of the session (logout, or the signal that ends the process):
+    // the frame's last steps, so positions and settings are kept.
+    void OnSessionEnd();
+
+    Options m_options;
+    SystemClock m_systemClock;
+    const Clock& m_clock;
+    AppSettings m_settings;
+    std::unique_ptr<QSettings> m_store;
+    std::unique_ptr<DesktopSkins> m_skins;
+    CAlarmDoc m_doc;
+    std::unique_ptr<DocumentSession> m_session;
+    std::unique_ptr<LogindPower> m_power;
+    std::unique_ptr<AfterActionPerformer> m_afterActions;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<CMainFrame> m_frame;
+    QThread* m_registration = nullptr;
+    PluginList m_plugins;
+    QString m_home;
+    bool m_anotherInstanceRunning = false;
+    bool m_started = false;
+};

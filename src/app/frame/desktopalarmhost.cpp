@@ -1,0 +1,156 @@
+#include "app/frame/desktopalarmhost.h"
+
+#include <QRect>
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include "alarm/alarmprogram.h"
+#include "app/appsettings.h"
+#include "app/frame/currentscreen.h"
+#include "app/frame/notifierlist.h"
+#include "app/musiccontrol.h"
+#include "app/tray/systemtray.h"
+#include "app/tray/traytip.h"
+#include "app/windowplacement.h"
+#include "clock/textstatic.h"
+#include "desktop/wallpaperchanger.h"
+#include "model/clock.h"
+
+namespace {
+// The alarm text stays up this many tenths of a second per second of ShowTime;
+// the alarm's own end hides it long before that.
+constexpr uint32_t kTextCountdownPerShowSecond = 600;
+constexpr int kTrayFrameMs = 100;
+}  // namespace
+
+DesktopAlarmHost::DesktopAlarmHost(Parts parts, ErrorSink showError, AfterAction afterAction)
+    : m_parts(parts), m_showError(std::move(showError)), m_afterAction(std::move(afterAction)) {}
+
+DesktopAlarmHost::~DesktopAlarmHost() = default;
+
+void DesktopAlarmHost::DestroyTextWindow() {
+    m_text.reset();
+}
+
+bool DesktopAlarmHost::AlarmTextWindowExists() {
+    return m_text != nullptr;
+}
+
+std::string DesktopAlarmHost::AlarmWindowText() {
+    return m_text ? m_text->Text().toStdString() : std::string();
+}
+
+void DesktopAlarmHost::CreateTextWindow() {
+    const AppSettings& s = m_parts.settings;
+    m_text = std::make_unique<CTextStatic>();
+    m_text->SetAlign(3);
+    m_text->SetShadow(s.IsTextShadow);
+    m_text->SetGradient(s.IsTextGrad, s.IsTextVertGrad);
+    m_text->SetTextColor(s.TextColor);
+    m_text->SetGradEndColor(s.TextGradColor);
+    m_text->SetShadowColor(s.TextShadowColor);
+    m_text->SetFontFace(s.TextFont.size, s.TextFont.weight, s.TextFont.italic,
+                        QString::fromStdString(s.TextFont.face));
+    m_text->SetShadowOffset(QPoint(s.TextShadowX, s.TextShadowY));
+    const WindowPlacement at =
+        WindowPlacement::ForText(s.TextPositionX, s.TextPositionY, CurrentScreenInfo());
+    m_text->Create(nullptr, QStringLiteral("AlarmText"),
+                   QRect(at.left, at.top, at.width, at.height));
+}
+
+void DesktopAlarmHost::ShowAlarmText(const std::string& text, bool start) {
+    if (!m_text) {
+        CreateTextWindow();
+    }
+    if (!text.empty()) {
+        m_text->SetText(QString::fromStdString(text));
+    }
+    const int showTime = m_parts.settings.ShowTime > 0 ? m_parts.settings.ShowTime : 0;
+    m_text->SetDefaultCountdown(uint32_t(showTime) * kTextCountdownPerShowSecond);
+    if (start) {
+        m_parts.tray.Animate(kTrayFrameMs, 0);
+        m_text->Show(0);
+    } else {
+        m_text->Hide();
+    }
+}
+
+void DesktopAlarmHost::HideAlarmText() {
+    if (m_text) {
+        m_text->Hide();
+    }
+}
+
+void DesktopAlarmHost::RecreateTrayIfGone() {
+    // A tray host that went away and came back (a restarted panel) has
+    // forgotten the icon; it is put back.
+    m_parts.tray.OnHostAvailability(QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void DesktopAlarmHost::StopTrayAnimation() {
+    m_parts.tray.StopAnimation();
+}
+
+void DesktopAlarmHost::RefreshTray(const DateTime& today, uint32_t colour,
+                                   const std::string& notes) {
+    m_parts.tray.SetDay(today.GetDay(), colour, m_parts.settings.CalendarInTray);
+    m_parts.tray.SetTooltipText(TrayTip(today, m_parts.settings.Language, notes));
+}
+
+void DesktopAlarmHost::ShowNotification(const std::string& text, int32_t seconds,
+                                        const std::string& notifier) {
+    m_parts.notifiers.ShowNotification(text, seconds, notifier);
+}
+
+void DesktopAlarmHost::HideNotifications() {
+    m_parts.notifiers.HideAll();
+}
+
+void DesktopAlarmHost::ApplyDayWallpaper() {
+    m_parts.wallpaper.ApplyDayWallpaper();
+}
+
+void DesktopAlarmHost::SetReminderWallpaper(const std::string& picture) {
+    m_parts.wallpaper.SetReminderWallpaper(picture);
+}
+
+int DesktopAlarmHost::CountStickerSkins(const std::string& name) {
+    return m_parts.wallpaper.CountStickerSkins(name);
+}
+
+bool DesktopAlarmHost::ApplyStickers(const std::vector<ActiveSticker>& stickers) {
+    return m_parts.wallpaper.ApplyStickers(stickers);
+}
+
+void DesktopAlarmHost::ChangeWallpaper(bool force) {
+    m_parts.wallpaper.ChangeWallpaper(force);
+}
+
+void DesktopAlarmHost::PlayAlarmMusic(const std::string& file) {
+    m_parts.music.PlayAlarmMusic(file);
+}
+
+void DesktopAlarmHost::StopAlarmMusic() {
+    m_parts.music.StopAlarmMusic();
+}
+
+void DesktopAlarmHost::SayTime() {
+    m_spokenTime.SayTime(m_parts.clock.Now(), m_parts.settings.IsSayTime,
+                         m_parts.settings.SayTimeRange, m_parts.speech);
+}
+
+bool DesktopAlarmHost::RunAlarmProgram(const std::string& command) {
+    return ::RunAlarmProgram(command, m_parts.launcher);
+}
+
+void DesktopAlarmHost::ShowError(const std::string& message) {
+    if (m_showError) {
+        m_showError(message);
+    }
+}
+
+void DesktopAlarmHost::PerformAfterAction(int32_t code) {
+    if (m_afterAction) {
+        m_afterAction(code);
+    }
+}

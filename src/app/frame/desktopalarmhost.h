@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alarm/alarmhost.h"
+#include "app/spokentime.h"
+
+class AppSettings;
+class CSystemTray;
+class CTextStatic;
+class Clock;
+class MusicControl;
+class NotifierList;
+class ProgramLauncher;
+class Speech;
+class WallpaperChanger;
+
+// The alarm engine's effects on the real desktop: the on-screen alarm text,
+// the tray icon, the taskbar popups, the wallpaper and its stickers, the
+// music player, the spoken time and a reminder's program. The main window
+// owns the parts; this only routes to them.
+class DesktopAlarmHost final : public AlarmHost {
+public:
+    struct Parts {
+        AppSettings& settings;
+        const Clock& clock;
+        CSystemTray& tray;
+        NotifierList& notifiers;
+        WallpaperChanger& wallpaper;
+        MusicControl& music;
+        Speech& speech;
+        ProgramLauncher& launcher;
+    };
+    using ErrorSink = std::function<void(const std::string& message)>;
+    using AfterAction = std::function<void(int32_t code)>;
+
+    DesktopAlarmHost(Parts parts, ErrorSink showError, AfterAction afterAction);
+    ~DesktopAlarmHost() override;
+
+    // The alarm text window, or null before the first alarm made it.
+    CTextStatic* TextWindow() const { return m_text.get(); }
+    // Gone with its position noted by the caller; the next alarm makes a new one.
+    void DestroyTextWindow();
+
+    bool AlarmTextWindowExists() override;
+    std::string AlarmWindowText() override;
+    void ShowAlarmText(const std::string& text, bool start) override;
+    void HideAlarmText() override;
+    void RecreateTrayIfGone() override;
+    void StopTrayAnimation() override;
+    void RefreshTray(const DateTime& today, uint32_t colour, const std::string& notes) override;
+    void ShowNotification(const std::string& text, int32_t seconds,
+                          const std::string& notifier) override;
+    void HideNotifications() override;
+    void ApplyDayWallpaper() override;
+    void SetReminderWallpaper(const std::string& picture) override;
+    int CountStickerSkins(const std::string& name) override;
+    bool ApplyStickers(const std::vector<ActiveSticker>& stickers) override;
+    void ChangeWallpaper(bool force) override;
+    void PlayAlarmMusic(const std::string& file) override;
+    void StopAlarmMusic() override;
+    void SayTime() override;
+    bool RunAlarmProgram(const std::string& command) override;
+    void ShowError(const std::string& message) override;
+    void PerformAfterAction(int32_t code) override;
+
+private:
+    void CreateTextWindow();
+
+    Parts m_parts;
+    ErrorSink m_showError;
+    AfterAction m_afterAction;
+    std::unique_ptr<CTextStatic> m_text;
+    SpokenTime m_spokenTime;
+};

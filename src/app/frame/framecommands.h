@@ -1,0 +1,33 @@
+#pragma once
+
+// Command ids of the main window's menu, its accelerators, the tray menu and
+// the hotkeys. The string tables' menus carry the same ids.
+enum FrameCommand : int {
+    kCmdFileNew = 57600,
+    kCmdFileOpen = 57601,
+    kCmdFileSave = 57603,
+    kCmdFileSaveAs = 57604,
+    kCmdAppAbout = 57664,
+    kCmdAppExit = 57665,
+    kCmdViewClock = 32777,
+    kCmdShowHide = 32779,
+    kCmdLoadLastDocument = 32780,
+    kCmdCalendarInTray = 32781,
+    kCmdSpecialSymbols = 32782,
+    kCmdAlarmTurnOff = 32784,
+    kCmdLanguageRussian = 32785,
+    kCmdLanguageEnglish = 32786,
+    kCmdLanguageUkrainian = 32814,
+    kCmdStatusBar = 32788,
+    kCmdConfiguration = 32789,
+    kCmdReminders = 32790,
+    kCmdStopwatch = 32800,
+    kCmdTrayCopyDate = 186,
+};
+
+// String-table entries the frame uses.
+enum FrameString : int {
+    kStrHide = 132,
+    kStrShow = 133,
+    kStrTitle = 143,
+};

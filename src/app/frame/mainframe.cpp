@@ -1,0 +1,566 @@
+#include "app/frame/mainframe.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QUrl>
+#include <QWindowStateChangeEvent>
+
+#include "alarm/alarmengine.h"
+#include "alarm/dialogs/postponedlg.h"
+#include "alarm/dialogs/turnoffcontroller.h"
+#include "app/afteractionperformer.h"
+#include "app/appsettings.h"
+#include "app/frame/alarmapp.h"
+#include "app/frame/currentscreen.h"
+#include "app/frame/desktopalarmhost.h"
+#include "app/frame/documentsession.h"
+#include "app/frame/framecommands.h"
+#include "app/frame/menubuilder.h"
+#include "app/frame/notifierlist.h"
+#include "app/musiccontrol.h"
+#include "app/quickpaste.h"
+#include "app/strings/stringtable.h"
+#include "app/textplaceholders.h"
+#include "app/tray/systemtray.h"
+#include "app/wallpapersettings.h"
+#include "app/windowplacement.h"
+#include "clock/clockstatic.h"
+#include "desktop/desktopskins.h"
+#include "desktop/wallpaperchanger.h"
+#include "platform/hotkeys/globalhotkeys.h"
+#include "platform/linuxprogramlauncher.h"
+#include "platform/mprisplayer.h"
+#include "platform/speechlibrary.h"
+#include "platform/wallpapersetter.h"
+#include "platform/x11/desktopwallpaper.h"
+
+namespace {
+
+constexpr int kBaseWidth = 380;
+constexpr int kBaseHeight = 230;
+constexpr int kTallMenuHeight = 240;
+constexpr int kTallMenuBar = 19;
+constexpr int kClockWidth = 400;
+constexpr int kClockHeight = 30;
+
+QString FrameText(const char* key) {
+    return StringTable::Instance().Dialog(QStringLiteral("frame"), QString::fromLatin1(key));
+}
+
+bool IsDocumentUrl(const QUrl& url) {
+    return url.isLocalFile() &&
+           url.toLocalFile().endsWith(QStringLiteral(".alr"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CAlarmApp& app)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      m_app(app),
+      m_settings(app.Settings()),
+      m_doc(app.Document()) {
+    setObjectName(QStringLiteral("Zorvane2"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/zorvane.png")));
+    setAcceptDrops(true);
+
+    // The main view with the calendar and the analog clock takes this place.
+    QWidget* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("AlarmView"));
+    setCentralWidget(view);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->showMessage(FrameText("ready"));
+    statusBar()->hide();
+
+    ReloadMenu();
+    AddAccelerators();
+
+    const ScreenInfo screen = CurrentScreenInfo();
+    const int width = std::min(kBaseWidth * screen.dpiX / 96, screen.width);
+    const int baseHeight =
+        menuBar()->sizeHint().height() >= kTallMenuBar ? kTallMenuHeight : kBaseHeight;
+    const int height = baseHeight * screen.dpiY / 96;
+    setFixedSize(width, height);
+    const WindowPlacement at =
+        WindowPlacement::ForMainFrame(m_settings.MainPositionX, m_settings.MainPositionY, screen);
+    move(at.left, at.top);
+
+    const Clock& clock = app.GetClock();
+    m_tray = std::make_unique<CSystemTray>(clock);
+    m_tray->SetTooltipText(QStringLiteral("Будильник"));
+    m_tray->SetMenuDefaultItem(1);
+    connect(m_tray.get(), &CSystemTray::commandTriggered, this, &CMainFrame::OnCommand);
+    connect(m_tray->Menu(), &QMenu::aboutToShow, this, &CMainFrame::UpdateTrayMenu);
+
+    m_notifiers = std::make_unique<NotifierList>(app.Skins());
+    connect(m_notifiers.get(), &NotifierList::turnOffRequested, this, &CMainFrame::OnTurnOff);
+    connect(m_notifiers.get(), &NotifierList::dismissRequested, this,
+            [this] { m_engine->StopAlarms(false, 0); });
+
+    m_wallpaperSetter = MakeSessionWallpaperSetter();
+    m_wallpaper = std::make_unique<WallpaperChanger>(screen.width, screen.height,
+                                                     QDir::currentPath().toStdString(), clock,
+                                                     m_wallpaperSetter.get());
+    m_wallpaper->SetSettingsStore([this] { return WallpaperSettings::FromSettings(m_settings); },
+                                  [this](const CWallpaperContext& context) {
+                                      WallpaperSettings::ToSettings(context, m_settings);
+                                  });
+    m_wallpaper->SetDocument(&m_doc);
+    m_wallpaper->SetSkins(&app.Skins());
+
+    m_player = std::make_unique<MprisPlayer>(QDBusConnection::sessionBus(),
+                                             [this] { return m_settings.WinampPath; });
+    m_music = std::make_unique<MusicControl>(*m_player, m_settings);
+    m_speech = std::make_unique<SpeechLibrary>(
+        m_settings.Language, QCoreApplication::applicationDirPath().toStdString());
+    m_launcher = std::make_unique<LinuxProgramLauncher>();
+
+    m_host = std::make_unique<DesktopAlarmHost>(
+        DesktopAlarmHost::Parts{m_settings, clock, *m_tray, *m_notifiers, *m_wallpaper, *m_music,
+                                *m_speech, *m_launcher},
+        [this](const std::string& message) { ShowError(QString::fromStdString(message)); },
+        [this](int32_t code) { m_app.AfterActions().Perform(code); });
+    m_engine = std::make_unique<AlarmEngine>(m_doc, clock, *m_host);
+
+    m_turnOff = std::make_unique<TurnOffController>(
+        clock, [this](bool execute, int32_t seconds) { m_engine->StopAlarms(execute, seconds); },
+        nullptr);
+    m_turnOff->SetTextSource([](const QString& key) {
+        return StringTable::Instance().Dialog(QStringLiteral("postpone"), key);
+    });
+
+    m_hotkeys = std::make_unique<GlobalHotkeys>();
+    connect(m_hotkeys.get(), &GlobalHotkeys::hotkeyPressed, this, &CMainFrame::OnHotKey);
+
+    m_tickTimer.setInterval(kTickMs);
+    connect(&m_tickTimer, &QTimer::timeout, this, &CMainFrame::OnTick);
+
+    connect(&StringTable::Instance(), &StringTable::languageChanged, this, &CMainFrame::ReloadMenu);
+    m_doc.SetUpdateListener([this] { statusBar()->showMessage(m_app.Session().DisplayName()); });
+}
+
+CMainFrame::~CMainFrame() {
+    OnDestroy();
+    m_doc.SetUpdateListener({});
+}
+
+void CMainFrame::ActivateFrame(bool visible) {
+    if (!m_activated) {
+        m_activated = true;
+        ShowClock(m_settings.isClockVisible);
+        if (!GlobalHotkeys::HotkeysRegistered()) {
+            const StringTable& strings = StringTable::Instance();
+            m_hotkeyErrors = m_hotkeys->RegisterAll(
+                strings.Dialog(QStringLiteral("hotkeyError"), QStringLiteral("text")));
+            for (const QString& error : m_hotkeyErrors) {
+                ShowError(error);
+            }
+        }
+        m_tickTimer.start();
+        m_engine->RefreshDay();
+        m_tray->ShowIcon();
+        m_notifiers->CreateNotifiers();
+    }
+    ShowFrame(visible);
+    OnUpdateFrameTitle();
+    ReloadMenu();
+}
+
+void CMainFrame::StoreWindowPositions() {
+    if (m_clock) {
+        m_settings.ClockPositionX = m_clock->x();
+        m_settings.ClockPositionY = m_clock->y();
+    }
+    if (CTextStatic* text = m_host->TextWindow()) {
+        m_settings.TextPositionX = text->x();
+        m_settings.TextPositionY = text->y();
+    }
+    if (isVisible()) {
+        m_settings.MainPositionX = x();
+        m_settings.MainPositionY = y();
+    }
+}
+
+void CMainFrame::OnDestroy() {
+    if (m_destroyed) {
+        return;
+    }
+    m_destroyed = true;
+    m_tickTimer.stop();
+    StoreWindowPositions();
+    m_tray->RemoveIcon();
+    m_notifiers->DestroyAll();
+    m_hotkeys->UnregisterAll();
+    if (m_clock) {
+        m_clock->hide();
+    }
+    m_host->HideAlarmText();
+    m_app.SaveSettings();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_destroyed) {
+        event->accept();
+        return;
+    }
+    if (!m_app.Session().SaveModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    OnDestroy();
+    QCoreApplication::quit();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible()) {
+        // A minimised frame lives in the tray, not on the taskbar.
+        QTimer::singleShot(0, this, [this] { ShowFrame(false); });
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::any_of(urls.begin(), urls.end(), IsDocumentUrl)) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (IsDocumentUrl(url)) {
+            event->acceptProposedAction();
+            if (m_app.Session().SaveModified()) {
+                m_app.Session().Open(url.toLocalFile());
+            }
+            return;
+        }
+    }
+}
+
+void CMainFrame::ShowFrame(bool visible) {
+    if (visible) {
+        if (isMinimized()) {
+            showNormal();
+        } else {
+            show();
+        }
+        raise();
+        activateWindow();
+    } else {
+        hide();
+    }
+}
+
+void CMainFrame::ComeToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::ShowClock(bool visible) {
+    if (!m_clock) {
+        const WindowPlacement at = WindowPlacement::ForClock(
+            m_settings.ClockPositionX, m_settings.ClockPositionY, CurrentScreenInfo());
+        m_clock = std::make_unique<CClockStatic>(m_app.GetClock());
+        m_clock->SetExpander([this](const std::string& format) {
+            return ExpandFormat(format, m_doc, m_app.GetClock().Now(), m_music.get());
+        });
+        m_clock->SetFormat(QString::fromStdString(m_settings.ClockFormat));
+        m_clock->SetShadow(m_settings.IsClockShadow);
+        m_clock->SetGradient(m_settings.IsClockGrad, m_settings.IsClockVertGrad);
+        m_clock->SetTextColor(m_settings.ClockColor);
+        m_clock->SetGradEndColor(m_settings.ClockGradColor);
+        m_clock->SetShadowColor(m_settings.ClockShadowColor);
+        m_clock->SetFontFace(m_settings.ClockFont.size, m_settings.ClockFont.weight,
+                             m_settings.ClockFont.italic,
+                             QString::fromStdString(m_settings.ClockFont.face));
+        m_clock->SetShadowOffset(QPoint(m_settings.ClockShadowX, m_settings.ClockShadowY));
+        // Not owned by the frame in Qt's sense: the clock stays on screen while
+        // the frame is hidden in the tray.
+        m_clock->Create(nullptr, QStringLiteral("AlarmClock"),
+                        QRect(at.left, at.top, kClockWidth, kClockHeight));
+        connect(m_clock.get(), &CRgnStatic::notifyMainWindow, this, [] {});
+    }
+    m_settings.isClockVisible = visible;
+    if (visible) {
+        // The clock's countdown never runs out: it stays until hidden here.
+        m_clock->Show(0xFFFFFFFFu);
+        m_clock->OnClockTimer();
+    } else {
+        m_clock->Hide();
+    }
+}
+
+void CMainFrame::OnTick() {
+    m_engine->SetShowTime(m_settings.ShowTime);
+    m_engine->OnTimer();
+    m_tray->SetAlarmDefault(m_engine->IsAlarmShowing());
+}
+
+void CMainFrame::OnTurnOff() {
+    if (m_engine->IsAlarmShowing()) {
+        m_turnOff->OnTurnOff();
+    }
+}
+
+void CMainFrame::OnHotKey(int id) {
+    switch (id) {
+        case GlobalHotkeys::kShowClock:
+            OnCommand(kCmdViewClock);
+            break;
+        case GlobalHotkeys::kTurnOff:
+            OnCommand(kCmdAlarmTurnOff);
+            break;
+        case GlobalHotkeys::kShowHide:
+            OnCommand(kCmdShowHide);
+            break;
+        case GlobalHotkeys::kChangeWallpaper:
+            m_wallpaper->ChangeWallpaper(true);
+            break;
+        default:
+            PasteQuickString(id - GlobalHotkeys::kQuickPaste1);
+            break;
+    }
+}
+
+void CMainFrame::PasteQuickString(int index) {
+    const QuickPasteText text = PasteQuickStringText(m_doc, index, m_music.get());
+    if (!text.ok) {
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(text.text));
+    // Only a window of this program that has the keyboard gets the paste;
+    // in another program the user pastes the text there.
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        line->paste();
+    } else if (auto* edit = qobject_cast<QTextEdit*>(focus)) {
+        edit->paste();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        plain->paste();
+    }
+}
+
+void CMainFrame::CopyDateToClipboard() {
+    QApplication::clipboard()->setText(QString::fromStdString(CopyDateToClipboardText(m_doc)));
+}
+
+void CMainFrame::OnCommand(int id) {
+    DocumentSession& session = m_app.Session();
+    switch (id) {
+        case kCmdFileNew:
+            session.OnFileNew();
+            break;
+        case kCmdFileOpen:
+            session.OnFileOpen();
+            break;
+        case kCmdFileSave:
+            session.Save();
+            break;
+        case kCmdFileSaveAs:
+            session.SaveAs();
+            break;
+        case kCmdAppAbout:
+            OnAbout();
+            break;
+        case kCmdAppExit:
+            m_app.OnAppExit();
+            break;
+        case kCmdViewClock:
+            ShowClock(!m_settings.isClockVisible);
+            break;
+        case kCmdShowHide:
+            if (!isVisible() && isMinimized()) {
+                ComeToFront();
+            } else {
+                ShowFrame(!isVisible());
+            }
+            break;
+        case kCmdLoadLastDocument:
+            m_settings.LoadLastDocument = !m_settings.LoadLastDocument;
+            break;
+        case kCmdCalendarInTray:
+            m_settings.CalendarInTray = !m_settings.CalendarInTray;
+            m_engine->RefreshDay();
+            break;
+        case kCmdAlarmTurnOff:
+            OnTurnOff();
+            break;
+        case kCmdLanguageRussian:
+            SetLanguage(StringTable::kRussian);
+            break;
+        case kCmdLanguageEnglish:
+            SetLanguage(StringTable::kEnglish);
+            break;
+        case kCmdLanguageUkrainian:
+            SetLanguage(StringTable::kUkrainian);
+            break;
+        case kCmdStatusBar:
+            statusBar()->setVisible(!statusBar()->isVisible());
+            break;
+        case kCmdTrayCopyDate:
+            CopyDateToClipboard();
+            break;
+        default:
+            break;
+    }
+    UpdateMenuStates();
+}
+
+bool CMainFrame::IsCommandEnabled(int id) const {
+    switch (id) {
+        case kCmdAlarmTurnOff:
+            return m_engine->IsAlarmShowing();
+        // Their windows are not part of this version of the program yet.
+        case kCmdSpecialSymbols:
+        case kCmdConfiguration:
+        case kCmdReminders:
+        case kCmdStopwatch:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool CMainFrame::IsCommandChecked(int id) const {
+    switch (id) {
+        case kCmdViewClock:
+            return m_settings.isClockVisible;
+        case kCmdLoadLastDocument:
+            return m_settings.LoadLastDocument;
+        case kCmdCalendarInTray:
+            return m_settings.CalendarInTray;
+        case kCmdLanguageRussian:
+            return StringTable::Instance().Language() == StringTable::kRussian;
+        case kCmdLanguageEnglish:
+            return StringTable::Instance().Language() == StringTable::kEnglish;
+        case kCmdLanguageUkrainian:
+            return StringTable::Instance().Language() == StringTable::kUkrainian;
+        case kCmdStatusBar:
+            return statusBar()->isVisible();
+        case kCmdReminders:
+            return m_listsVisible;
+        default:
+            return false;
+    }
+}
+
+void CMainFrame::UpdateMenuStates() {
+    static const int kCheckable[] = {
+        kCmdViewClock,       kCmdLoadLastDocument,  kCmdCalendarInTray, kCmdLanguageRussian,
+        kCmdLanguageEnglish, kCmdLanguageUkrainian, kCmdStatusBar,      kCmdReminders};
+    for (int id : kCheckable) {
+        if (QAction* action = m_menuActions.value(id)) {
+            action->setCheckable(true);
+            action->setChecked(IsCommandChecked(id));
+        }
+    }
+    for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it) {
+        it.value()->setEnabled(IsCommandEnabled(it.key()));
+    }
+}
+
+void CMainFrame::UpdateTrayMenu() {
+    for (QAction* action : m_tray->Menu()->actions()) {
+        const int id = action->data().toInt();
+        if (id == kCmdShowHide) {
+            action->setText(StringTable::Instance().Get(isVisible() ? kStrHide : kStrShow));
+        } else if (id == kCmdViewClock || id == kCmdCalendarInTray) {
+            action->setCheckable(true);
+            action->setChecked(IsCommandChecked(id));
+        }
+    }
+}
+
+void CMainFrame::ReloadMenu() {
+    menuBar()->clear();
+    m_menuActions.clear();
+    BuildMenuBar(menuBar(), StringTable::Instance().Menu(128), m_menuActions);
+    for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it) {
+        const int id = it.key();
+        connect(it.value(), &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuStates,
+                Qt::UniqueConnection);
+    }
+    UpdateMenuStates();
+    OnUpdateFrameTitle();
+    statusBar()->showMessage(FrameText("ready"));
+}
+
+void CMainFrame::AddAccelerators() {
+    struct Accelerator {
+        QKeySequence keys;
+        int command;
+    };
+    const Accelerator table[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), kCmdFileNew},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), kCmdFileOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), kCmdFileSave},
+        {QKeySequence(Qt::ALT | Qt::Key_Plus), kCmdLanguageRussian},
+    };
+    for (const Accelerator& accelerator : table) {
+        auto* action = new QAction(this);
+        action->setShortcut(accelerator.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const int id = accelerator.command;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        addAction(action);
+        m_accelerators.append(action);
+    }
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+    QString title = StringTable::Instance().Get(kStrTitle);
+    // The version text, then the special-build text, which this build has none of.
+    title.replace(title.indexOf(QStringLiteral("%s")), 2, QCoreApplication::applicationVersion());
+    const int second = title.indexOf(QStringLiteral("%s"));
+    if (second >= 0) {
+        title.replace(second, 2, QString());
+    }
+    setWindowTitle(title);
+}
+
+void CMainFrame::SetLanguage(int language) {
+    m_app.SetLanguage(language);
+    m_speech->SetLanguage(language);
+    // The tray tip's date follows the language.
+    m_engine->RefreshDay();
+}
+
+void CMainFrame::ShowError(const QString& message) {
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, FrameText("error"), message, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("ErrorBox"));
+    // Not modal to the loop: the tick and the alarms go on while it is up.
+    box->open();
+}
+
+void CMainFrame::OnAbout() {
+    const StringTable& strings = StringTable::Instance();
+    QMessageBox::about(this, strings.Dialog(QStringLiteral("about"), QStringLiteral("title")),
+                       strings.Dialog(QStringLiteral("about"), QStringLiteral("text"))
+                           .arg(QCoreApplication::applicationVersion()));
+}

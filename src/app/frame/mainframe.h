@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QAction>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class AlarmEngine;
+class AppSettings;
+class CAlarmApp;
+class CAlarmDoc;
+class CClockStatic;
+class CSystemTray;
+class DesktopAlarmHost;
+class GlobalHotkeys;
+class LinuxProgramLauncher;
+class MprisPlayer;
+class MusicControl;
+class NotifierList;
+class SpeechLibrary;
+class TurnOffController;
+class WallpaperChanger;
+class WallpaperSetter;
+
+// The program's main window. It drives everything else: the once-a-second
+// tick of the alarm engine, the tray icon, the on-screen clock and alarm
+// text, the taskbar popups, the wallpaper, the music player and the spoken
+// time, the global hotkeys, the menus and the interface language.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kTickMs = 1000;
+
+    explicit CMainFrame(CAlarmApp& app);
+    ~CMainFrame() override;
+
+    // The first activation: the clock, the hotkeys, the tick, the tray and
+    // the taskbar popups; then the window shown or left hidden in the tray.
+    void ActivateFrame(bool visible);
+    // What the window does on every way out: stops the tick, notes where the
+    // on-screen windows and the frame are, removes the tray icon and the
+    // popups, releases the hotkeys and saves the settings. Runs once.
+    void OnDestroy();
+    bool IsDestroyed() const { return m_destroyed; }
+
+    // Every command of the menus, the tray, the accelerators and the hotkeys.
+    void OnCommand(int id);
+    // Whether a command can be used now, and whether it carries a check mark.
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+
+    void ShowClock(bool visible);
+    void OnTurnOff();
+    void OnHotKey(int id);
+    // Another copy asked this one to come to the front.
+    void ComeToFront();
+    // Shows or hides the frame (and the lists window with it).
+    void ShowFrame(bool visible);
+
+    // The interface language changed: menus, title and tray follow.
+    void ReloadMenu();
+    void OnUpdateFrameTitle();
+
+    // The engine's once-a-second work.
+    void OnTick();
+
+    CSystemTray& Tray() const { return *m_tray; }
+    CClockStatic* ClockWindow() const { return m_clock.get(); }
+    AlarmEngine& Engine() const { return *m_engine; }
+    DesktopAlarmHost& Host() const { return *m_host; }
+    NotifierList& Notifiers() const { return *m_notifiers; }
+    TurnOffController& TurnOff() const { return *m_turnOff; }
+    bool IsTicking() const { return m_tickTimer.isActive(); }
+    QAction* CommandAction(int id) const { return m_menuActions.value(id); }
+    const QStringList& HotkeyErrors() const { return m_hotkeyErrors; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void UpdateMenuStates();
+    void UpdateTrayMenu();
+    void SetLanguage(int language);
+    void ShowError(const QString& message);
+    void PasteQuickString(int index);
+    void CopyDateToClipboard();
+    void OnAbout();
+    void StoreWindowPositions();
+    void AddAccelerators();
+
+    CAlarmApp& m_app;
+    AppSettings& m_settings;
+    CAlarmDoc& m_doc;
+
+    std::unique_ptr<CSystemTray> m_tray;
+    std::unique_ptr<CClockStatic> m_clock;
+    std::unique_ptr<NotifierList> m_notifiers;
+    std::unique_ptr<WallpaperSetter> m_wallpaperSetter;
+    std::unique_ptr<WallpaperChanger> m_wallpaper;
+    std::unique_ptr<MprisPlayer> m_player;
+    std::unique_ptr<MusicControl> m_music;
+    std::unique_ptr<SpeechLibrary> m_speech;
+    std::unique_ptr<LinuxProgramLauncher> m_launcher;
+    std::unique_ptr<DesktopAlarmHost> m_host;
+    std::unique_ptr<AlarmEngine> m_engine;
+    std::unique_ptr<TurnOffController> m_turnOff;
+    std::unique_ptr<GlobalHotkeys> m_hotkeys;
+
+    QTimer m_tickTimer;
+    QHash<int, QAction*> m_menuActions;
+    QList<QAction*> m_accelerators;
+    QStringList m_hotkeyErrors;
+    bool m_activated = false;
+    bool m_destroyed = false;
+    bool m_listsVisible = false;
+};

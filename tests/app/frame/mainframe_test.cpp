@@ -1,0 +1,372 @@
+#include "app/frame/mainframe.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+#include "alarm/alarmengine.h"
+#include "alarm/dialogs/postponedlg.h"
+#include "alarm/dialogs/turnoffcontroller.h"
+#include "app/frame/alarmapp.h"
+#include "app/frame/desktopalarmhost.h"
+#include "app/frame/documentsession.h"
+#include "app/frame/framecommands.h"
+#include "app/frame/notifierlist.h"
+#include "app/strings/stringtable.h"
+#include "app/tray/systemtray.h"
+#include "clock/clockstatic.h"
+#include "desktop/notifier/taskbarnotifier.h"
+#include "model/codepage.h"
+#include "model/documentfile.h"
+#include "model/manualclock.h"
+#include "testprocesses.h"
+
+namespace {
+
+const DateTime kStart(2024, 5, 15, 10, 0, 0);
+
+// The program started the way a user starts it, but in folders of its own,
+// with the shipped skins and a clock the test moves.
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir(m_dir.path()).mkpath("config");
+        QDir(m_dir.path()).mkpath("runtime");
+        // Only a private runtime folder is taken; otherwise the one-copy lock of
+        // parallel tests would meet in a shared fallback folder.
+        QFile::setPermissions(m_dir.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("config"));
+        // Nothing that would reach outside the test: no player, no speech.
+        Set("SoundSettings/IsMusic", 0);
+        Set("SoundSettings/IsSayTime", 0);
+        StringTable::Instance().SetLanguage(StringTable::kEnglish);
+    }
+
+    void TearDown() override {
+        m_app.reset();
+        StringTable::Instance().SetLanguage(StringTable::kEnglish);
+    }
+
+    void Set(const QString& key, const QVariant& value) { Store().setValue(key, value); }
+    QVariant Stored(const QString& key) { return Store().value(key); }
+    QSettings& Store() {
+        if (!m_store) {
+            m_store = std::make_unique<QSettings>("Zorvane", "Zorvane");
+        }
+        m_store->sync();
+        return *m_store;
+    }
+
+    QString WriteDocument(const char* name, const std::vector<CAlarmLine>& alarms) {
+        CAlarmDoc doc(m_clock);
+        for (const CAlarmLine& alarm : alarms) {
+            doc.AddAlarm(alarm);
+        }
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(DocumentFile::Save(path.toStdString(), *CodePage::Get(1251), doc).ok);
+        return path;
+    }
+
+    CAlarmLine Reminder(const std::string& text, const DateTime& at) {
+        CAlarmLine alarm(at, 30);
+        alarm.m_strText = text;
+        return alarm;
+    }
+
+    bool Start(const QString& document = QString()) {
+        m_store.reset();
+        CAlarmApp::Options options;
+        options.documentPath = document;
+        options.homeFolder = m_dir.filePath("home");
+        options.shippedData = QStringLiteral(ZRV_SHIPPED_DATA);
+        options.clock = &m_clock;
+        options.registerDocumentType = false;
+        m_app = std::make_unique<CAlarmApp>(options);
+        m_app->Session().SetReporter([this](const QString& message) { m_reports << message; });
+        m_app->Session().SetAsker([this](const QString&) { return m_answer; });
+        return m_app->InitInstance();
+    }
+
+    CMainFrame& Frame() { return *m_app->Frame(); }
+
+    // The error boxes the program has open, by their text.
+    static QStringList ErrorBoxTexts() {
+        QStringList texts;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                texts << box->text();
+            }
+        }
+        return texts;
+    }
+
+    QTemporaryDir m_dir;
+    ScopedEnv m_runtime{"XDG_RUNTIME_DIR", (m_dir.path() + "/runtime").toUtf8()};
+    ManualClock m_clock{kStart};
+    std::unique_ptr<CAlarmApp> m_app;
+    std::unique_ptr<QSettings> m_store;
+    QStringList m_reports;
+    DocumentSession::Answer m_answer = DocumentSession::Answer::No;
+};
+
+TEST_F(MainFrameTest, StartsWithTheTrayTheClockTheTickAndThePopups) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_TRUE(Frame().IsTicking());
+    EXPECT_FALSE(Frame().Tray().IsHidden());
+    ASSERT_NE(Frame().ClockWindow(), nullptr);
+    EXPECT_EQ(Frame().ClockWindow()->objectName(), "AlarmClock");
+    EXPECT_TRUE(Frame().ClockWindow()->isVisible());
+    EXPECT_EQ(Frame().ClockWindow()->Text(), "10\u008100");
+    EXPECT_EQ(Frame().Notifiers().Notifiers().size(), 2u);
+    EXPECT_TRUE(Frame().windowTitle().startsWith("Zorvane "))
+        << Frame().windowTitle().toStdString();
+    EXPECT_FALSE(Frame().statusBar()->isVisible());
+    // The home folder became the current one and holds the shipped skins.
+    EXPECT_EQ(QDir::currentPath(), QDir(m_dir.filePath("home")).canonicalPath());
+    EXPECT_TRUE(QDir("Notifiers").exists());
+}
+
+TEST_F(MainFrameTest, AHiddenFrameStartsInTheTrayOnly) {
+    Set("AppSettings/MainFrameVisible", 0);
+    Set("ClockSettings/isClockVisible", 0);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_FALSE(Frame().Tray().IsHidden());
+    EXPECT_TRUE(Frame().ClockWindow() == nullptr || !Frame().ClockWindow()->isVisible());
+}
+
+TEST_F(MainFrameTest, ADueReminderShowsItsTextPopupAndTurnOff) {
+    CAlarmLine alarm = Reminder("Take the cake out", kStart);
+    alarm.m_strNotifier = "Sky Note";
+    ASSERT_TRUE(Start(WriteDocument("due.alr", {alarm})));
+    EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAlarmTurnOff));
+
+    Frame().OnTick();
+
+    CTextStatic* text = Frame().Host().TextWindow();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->objectName(), "AlarmText");
+    EXPECT_EQ(text->Text(), "Take the cake out");
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_TRUE(Frame().Tray().IsAnimating());
+    EXPECT_TRUE(Frame().IsCommandEnabled(kCmdAlarmTurnOff));
+    int shown = 0;
+    for (const auto& notifier : Frame().Notifiers().Notifiers()) {
+        shown += notifier->Text() == "Take the cake out" ? 1 : 0;
+        EXPECT_EQ(notifier->Text().isEmpty(), notifier->Name() != "Sky Note");
+    }
+    EXPECT_EQ(shown, 1);
+
+    // Turning it off through the dialog ends it on the next tick.
+    Frame().OnCommand(kCmdAlarmTurnOff);
+    CPostPoneDlg* dialog = Frame().TurnOff().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->accept();
+    EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAlarmTurnOff));
+    m_clock.Set(DateTime(2024, 5, 15, 10, 0, 1));
+    Frame().OnTick();
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_FALSE(Frame().Tray().IsAnimating());
+}
+
+TEST_F(MainFrameTest, AProgramThatCannotStartIsReportedAndTheAlarmGoesOn) {
+    CAlarmLine alarm = Reminder("Backup", kStart);
+    alarm.m_strProgram = m_dir.filePath("no-such-program").toStdString();
+    ASSERT_TRUE(Start(WriteDocument("program.alr", {alarm})));
+    Frame().OnTick();
+    EXPECT_TRUE(ErrorBoxTexts().contains(QString("Unable to execute application: %1")
+                                             .arg(QString::fromStdString(alarm.m_strProgram))))
+        << ErrorBoxTexts().join(" | ").toStdString();
+    ASSERT_NE(Frame().Host().TextWindow(), nullptr);
+    EXPECT_TRUE(Frame().Host().TextWindow()->isVisible());
+}
+
+TEST_F(MainFrameTest, CommandsToggleTheirSettingsAndCheckMarks) {
+    ASSERT_TRUE(Start());
+    struct Case {
+        int command;
+        std::function<bool()> state;
+    };
+    AppSettings& settings = m_app->Settings();
+    const Case cases[] = {
+        {kCmdViewClock, [&] { return Frame().ClockWindow()->isVisible(); }},
+        {kCmdLoadLastDocument, [&] { return settings.LoadLastDocument; }},
+        {kCmdCalendarInTray, [&] { return settings.CalendarInTray; }},
+        {kCmdStatusBar, [&] { return Frame().statusBar()->isVisible(); }},
+    };
+    for (const Case& c : cases) {
+        const bool before = c.state();
+        Frame().OnCommand(c.command);
+        EXPECT_NE(c.state(), before) << c.command;
+        EXPECT_EQ(Frame().IsCommandChecked(c.command), c.state()) << c.command;
+        ASSERT_NE(Frame().CommandAction(c.command), nullptr) << c.command;
+        EXPECT_EQ(Frame().CommandAction(c.command)->isChecked(), c.state()) << c.command;
+        Frame().OnCommand(c.command);
+        EXPECT_EQ(c.state(), before) << c.command;
+    }
+    EXPECT_EQ(settings.isClockVisible, true);
+    // Windows that are not part of the program yet are offered greyed.
+    for (int command : {kCmdReminders, kCmdStopwatch, kCmdConfiguration, kCmdSpecialSymbols}) {
+        ASSERT_NE(Frame().CommandAction(command), nullptr) << command;
+        EXPECT_FALSE(Frame().CommandAction(command)->isEnabled()) << command;
+    }
+}
+
+TEST_F(MainFrameTest, TheLanguageSwitchesMenusTitleAndSetting) {
+    ASSERT_TRUE(Start());
+    const QString english = Frame().CommandAction(kCmdAppExit)->text();
+    Frame().OnCommand(kCmdLanguageRussian);
+    EXPECT_EQ(m_app->Settings().Language, 0);
+    EXPECT_NE(Frame().CommandAction(kCmdAppExit)->text(), english);
+    EXPECT_EQ(Frame().CommandAction(kCmdAppExit)->text(),
+              StringTable::Resource(StringTable::kRussian)["menus"]
+                  .toObject()["128"]
+                  .toArray()[1]
+                  .toObject()["items"]
+                  .toArray()
+                  .last()
+                  .toObject()["text"]
+                  .toString());
+    EXPECT_TRUE(Frame().CommandAction(kCmdLanguageRussian)->isChecked());
+    EXPECT_FALSE(Frame().CommandAction(kCmdLanguageEnglish)->isChecked());
+
+    // The tray menu takes the new texts when it opens next.
+    emit Frame().Tray().Menu()->aboutToShow();
+    QStringList trayTexts;
+    for (QAction* action : Frame().Tray().Menu()->actions()) {
+        trayTexts << action->text();
+    }
+    EXPECT_TRUE(trayTexts.contains(StringTable::Instance().Get(kStrHide)))
+        << trayTexts.join(", ").toStdString();
+
+    Frame().OnCommand(kCmdLanguageUkrainian);
+    EXPECT_EQ(m_app->Settings().Language, 2);
+    EXPECT_TRUE(Frame().CommandAction(kCmdLanguageUkrainian)->isChecked());
+}
+
+TEST_F(MainFrameTest, MinimisingHidesTheFrameAndShowBringsItBack) {
+    ASSERT_TRUE(Start());
+    Frame().showMinimized();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(Frame().isVisible());
+    Frame().OnCommand(kCmdShowHide);
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_FALSE(Frame().isMinimized());
+    Frame().OnCommand(kCmdShowHide);
+    EXPECT_FALSE(Frame().isVisible());
+}
+
+TEST_F(MainFrameTest, ClosingStoresThePositionsAndSavesTheSettings) {
+    ASSERT_TRUE(Start());
+    Frame().ClockWindow()->move(321, 45);
+    Frame().move(200, 150);
+    ASSERT_TRUE(Frame().close());
+    EXPECT_TRUE(Frame().IsDestroyed());
+    EXPECT_TRUE(Frame().Tray().IsHidden());
+    EXPECT_FALSE(Frame().IsTicking());
+    EXPECT_EQ(Stored("ClockSettings/ClockPositionX").toInt(), 321);
+    EXPECT_EQ(Stored("ClockSettings/ClockPositionY").toInt(), 45);
+    EXPECT_EQ(Stored("AppSettings/MainPositionX").toInt(), 200);
+    EXPECT_EQ(Stored("AppSettings/MainPositionY").toInt(), 150);
+}
+
+TEST_F(MainFrameTest, ExitWhosePromptIsCancelledKeepsTheFrameButSavesTheSettings) {
+    ASSERT_TRUE(
+        Start(WriteDocument("exit.alr", {Reminder("Later", DateTime(2024, 5, 16, 9, 0, 0))})));
+    m_app->Document().AddAlarm(Reminder("Unsaved", DateTime(2024, 5, 17, 9, 0, 0)));
+    m_answer = DocumentSession::Answer::Cancel;
+    Frame().OnCommand(kCmdLanguageUkrainian);
+    Frame().OnCommand(kCmdAppExit);
+    EXPECT_FALSE(Frame().IsDestroyed());
+    EXPECT_TRUE(Frame().IsTicking());
+    EXPECT_EQ(Stored("AppSettings/Language").toInt(), 2);
+}
+
+TEST_F(MainFrameTest, ADroppedDocumentIsOpened) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteDocument("dropped.alr", {Reminder("From the file manager", kStart)});
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window: the application's drag bookkeeping would want a
+    // drag that entered first.
+    static_cast<QObject&>(Frame()).event(&drop);
+    EXPECT_TRUE(m_reports.isEmpty()) << m_reports.join(" | ").toStdString();
+    EXPECT_EQ(m_app->Session().Path(), path);
+    ASSERT_EQ(m_app->Document().GetAlarmCount(), 1u);
+    EXPECT_EQ(m_app->Document().GetAlarm(0)->m_strText, "From the file manager");
+}
+
+TEST_F(MainFrameTest, TheLastDocumentIsOpenedWhenAskedAndAGoneOneIsReported) {
+    const QString last = WriteDocument("last.alr", {Reminder("Last one", kStart)});
+    Set("AppSettings/LoadLastDocument", 1);
+    Set("Recent File List/File1", last);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->Session().Path(), last);
+    m_app.reset();
+
+    QFile::remove(last);
+    const QString given = WriteDocument("given.alr", {Reminder("Given", kStart)});
+    Set("Recent File List/File1", last);
+    ASSERT_TRUE(Start(given));
+    EXPECT_EQ(m_app->Session().Path(), given);
+    EXPECT_EQ(m_reports.size(), 1);
+}
+
+TEST_F(MainFrameTest, ADocumentThatCannotBeOpenedEndsTheStart) {
+    QFile bad(m_dir.filePath("bad.alr"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a document");
+    bad.close();
+    EXPECT_FALSE(Start(bad.fileName()));
+    ASSERT_EQ(m_reports.size(), 1);
+    EXPECT_TRUE(m_reports.front().contains("bad.alr"));
+}
+
+TEST_F(MainFrameTest, QuickPasteAndCopyDatePutTheirTextsOnTheClipboard) {
+    ASSERT_TRUE(Start());
+    m_app->Document().m_QuickStrings[1] = "Today is %d.%m.%Y";
+    Frame().OnHotKey(10003);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Today is 15.05.2024");
+    m_app->Document().m_strDateFormat = "%Y-%m-%d";
+    Frame().OnCommand(kCmdTrayCopyDate);
+    EXPECT_EQ(QApplication::clipboard()->text(), "2024-05-15");
+}
+
+// Offscreen there is no X server, so every hotkey fails, once, in the
+// interface language of the start.
+TEST_F(MainFrameTest, HotkeysThatCannotBeHadAreReportedInTheInterfaceLanguage) {
+    Set("AppSettings/Language", 0);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Frame().HotkeyErrors().size(), 7);
+    EXPECT_TRUE(Frame().HotkeyErrors().front().startsWith("Сбой RegisterHotKey, ошибка 0: "))
+        << Frame().HotkeyErrors().front().toStdString();
+    EXPECT_EQ(ErrorBoxTexts().count(Frame().HotkeyErrors().front()), 7);
+}
+
+TEST_F(MainFrameTest, TheClockHotkeyTogglesTheClock) {
+    ASSERT_TRUE(Start());
+    Frame().OnHotKey(10001);
+    EXPECT_FALSE(Frame().ClockWindow()->isVisible());
+    EXPECT_FALSE(m_app->Settings().isClockVisible);
+    Frame().OnHotKey(10001);
+    EXPECT_TRUE(Frame().ClockWindow()->isVisible());
+}
+
+}  // namespace
