@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -182,6 +183,72 @@ TEST_F(MainFrameTest, ADueReminderShowsItsTextPopupAndTurnOff) {
     Frame().OnTick();
     EXPECT_FALSE(text->isVisible());
     EXPECT_FALSE(Frame().Tray().IsAnimating());
+}
+
+TEST_F(MainFrameTest, PopupsTurnTheAlarmOffOrDismissIt) {
+    CAlarmLine alarm = Reminder("Stretch", kStart);
+    alarm.m_strNotifier = "Sky Note";
+    ASSERT_TRUE(Start(WriteDocument("popup.alr", {alarm})));
+    Frame().OnTick();
+    CTaskbarNotifier* popup = Frame().Notifiers().Notifiers().front().get();
+    emit popup->clicked();
+    ASSERT_NE(Frame().TurnOff().Dialog(), nullptr);
+    Frame().TurnOff().Dialog()->reject();
+    EXPECT_TRUE(Frame().Engine().IsAlarmShowing());
+    emit popup->closeBoxClicked();
+    EXPECT_FALSE(Frame().Engine().IsAlarmShowing());
+    EXPECT_EQ(m_app->Document().GetAlarm(0)->m_nState, CAlarmLine::Fired);
+}
+
+TEST_F(MainFrameTest, DialogsOpenedAfterALanguageSwitchSpeakIt) {
+    ASSERT_TRUE(Start(WriteDocument("lang.alr", {Reminder("Tea", kStart)})));
+    Frame().OnCommand(kCmdLanguageUkrainian);
+    Frame().OnTick();
+    Frame().OnCommand(kCmdAlarmTurnOff);
+    ASSERT_NE(Frame().TurnOff().Dialog(), nullptr);
+    EXPECT_EQ(Frame().TurnOff().Dialog()->windowTitle(),
+              StringTable::Resource(StringTable::kUkrainian)["dialogs"]
+                  .toObject()["postpone"]
+                  .toObject()["title"]
+                  .toString());
+    EXPECT_NE(Frame().TurnOff().Dialog()->windowTitle(), "Turn off alarm");
+}
+
+// A reminder that shuts the machine down: turned off with its exit action,
+// the document is saved, the program closes, and logind is asked last.
+TEST_F(MainFrameTest, AShutdownReminderSavesClosesAndPowersOff) {
+    QProcess bus;
+    const QString address = StartPrivateBus(&bus, m_dir.path());
+    ASSERT_FALSE(address.isEmpty());
+    ScopedEnv systemBus("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+    QProcess standin;
+    standin.start(ZRV_LOGIND_STANDIN, {address});
+    QByteArray line;
+    ASSERT_TRUE(ReadProcessLine(standin, &line));
+    ASSERT_EQ(line, "ready");
+
+    CAlarmLine alarm = Reminder("Good night", kStart);
+    alarm.m_nAfterAction = CAlarmLine::Shutdown;
+    const QString path = WriteDocument("night.alr", {alarm});
+    ASSERT_TRUE(Start(path));
+    Frame().OnTick();
+    Frame().OnCommand(kCmdAlarmTurnOff);
+    CPostPoneDlg* dialog = Frame().TurnOff().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QCheckBox*>("executeExitActionBox")->setChecked(true);
+    dialog->accept();
+    m_clock.Set(DateTime(2024, 5, 15, 10, 0, 1));
+    Frame().OnTick();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(Frame().IsDestroyed());
+    ASSERT_TRUE(ReadProcessLine(standin, &line));
+    EXPECT_EQ(line, "PowerOff false");
+    CAlarmDoc saved(m_clock);
+    ASSERT_TRUE(DocumentFile::Load(path.toStdString(), *CodePage::Get(1251), saved).ok);
+    EXPECT_EQ(saved.GetAlarm(0)->m_nState, CAlarmLine::Fired);
+    StopProcess(&standin);
+    StopProcess(&bus);
 }
 
 TEST_F(MainFrameTest, AProgramThatCannotStartIsReportedAndTheAlarmGoesOn) {
