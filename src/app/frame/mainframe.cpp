@@ -29,7 +29,7 @@
 #include "app/frame/currentscreen.h"
 #include "app/frame/desktopalarmhost.h"
 #include "app/frame/documentsession.h"
-#include "app/frame/framecommands.h"
+#include "app/commandids.h"
 #include "app/frame/menubuilder.h"
 #include "app/frame/notifierlist.h"
 #include "app/musiccontrol.h"

@@ -2,20 +2,12 @@
 
 #include <QString>
 
-// Command ids of the tray menu, shared with the main frame's commands.
-enum TrayCommand : int {
-    kCmdTurnOff = 32784,
-    kCmdShow = 32779,
-    kCmdShowClock = 32777,
-    kCmdCalendarInTray = 32781,
-    kCmdCopyDate = 186,
-    kCmdAbout = 57664,
-    kCmdExit = 57665,
-};
+#include "app/commandids.h"
 
 // The tray menu's items, top to bottom.
-inline constexpr int kTrayMenuCommands[] = {
-    kCmdTurnOff, kCmdShow, kCmdShowClock, kCmdCalendarInTray, kCmdCopyDate, kCmdAbout, kCmdExit};
+inline constexpr int kTrayMenuCommands[] = {kCmdAlarmTurnOff,   kCmdShowHide,     kCmdViewClock,
+                                            kCmdCalendarInTray, kCmdTrayCopyDate, kCmdAppAbout,
+                                            kCmdAppExit};
 
 // The text of a tray menu item in the interface language, from the string
 // tables' tray menu; empty for a command the menu does not hold.

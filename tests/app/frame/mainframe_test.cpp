@@ -23,7 +23,7 @@
 #include "app/frame/alarmapp.h"
 #include "app/frame/desktopalarmhost.h"
 #include "app/frame/documentsession.h"
-#include "app/frame/framecommands.h"
+#include "app/commandids.h"
 #include "app/frame/notifierlist.h"
 #include "app/strings/stringtable.h"
 #include "app/tray/systemtray.h"

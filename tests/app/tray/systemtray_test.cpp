@@ -120,9 +120,9 @@ TEST_F(SystemTrayTest, WithAlarmTurnOffIsEnabledAndDefault) {
 TEST_F(SystemTrayTest, DoubleClickSendsTheDefaultCommand) {
     const auto doubleClick = [&] { tray.OnActivated(QSystemTrayIcon::DoubleClick); };
     tray.SetAlarmDefault(true);
-    EXPECT_EQ(Commands(doubleClick), std::vector<int>{kCmdTurnOff});
+    EXPECT_EQ(Commands(doubleClick), std::vector<int>{kCmdAlarmTurnOff});
     tray.SetAlarmDefault(false);
-    EXPECT_EQ(Commands(doubleClick), std::vector<int>{kCmdShow});
+    EXPECT_EQ(Commands(doubleClick), std::vector<int>{kCmdShowHide});
 }
 
 TEST_F(SystemTrayTest, OtherClicksSendNothing) {
