@@ -208,6 +208,26 @@ std::string DesktopSkins::GetDefaultStickerName() const {
     return FirstDefaultName(m_stickers);
 }
 
+namespace {
+template <typename Context>
+std::vector<std::string> Names(const std::vector<std::unique_ptr<Context>>& skins) {
+    std::vector<std::string> names;
+    names.reserve(skins.size());
+    for (const auto& skin : skins) {
+        names.push_back(skin->m_strName);
+    }
+    return names;
+}
+}  // namespace
+
+std::vector<std::string> DesktopSkins::NotifierNames() const {
+    return Names(m_notifiers);
+}
+
+std::vector<std::string> DesktopSkins::StickerNames() const {
+    return Names(m_stickers);
+}
+
 std::vector<const CWPStickerContext*> DesktopSkins::FindStickerSkins(
     const std::string& name) const {
     std::vector<const CWPStickerContext*> found;

@@ -40,6 +40,8 @@ public:
     void LoadStickerSkins() override;
     void DeleteAll() override;
     std::string GetDefaultNotifierName() const override;
+    std::vector<std::string> NotifierNames() const override;
+    std::vector<std::string> StickerNames() const override;
     std::string GetDefaultStickerName() const override;
 
     const std::vector<std::unique_ptr<CTBNotifierContext>>& NotifierSkins() const {

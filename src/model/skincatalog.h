@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The installed notifier and sticker skins that go with the document: the
 // document has them reloaded from their folders whenever it is made new or
@@ -14,4 +15,7 @@ public:
     // The name of the first skin marked as the user's default, or "n/a".
     virtual std::string GetDefaultNotifierName() const = 0;
     virtual std::string GetDefaultStickerName() const = 0;
+    // The skins' names in list order, for the editors' pickers.
+    virtual std::vector<std::string> NotifierNames() const = 0;
+    virtual std::vector<std::string> StickerNames() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -391,9 +392,16 @@ TEST_F(DesktopSkinsTest, FindStickerSkinsGivesEverySkinOfExactlyThatName) {
     EXPECT_EQ(shifts, (std::set<std::int32_t>{1, 3}));
     EXPECT_TRUE(skins.FindStickerSkins("Missing").empty());
 
+    // The pickers list every skin, repeats included, in list order.
+    std::vector<std::string> names = skins.StickerNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Note", "Note", "note"}));
+    EXPECT_TRUE(skins.NotifierNames().empty());
+
     skins.DeleteAll();
     EXPECT_TRUE(skins.StickerSkins().empty());
     EXPECT_TRUE(skins.FindStickerSkins("Note").empty());
+    EXPECT_TRUE(skins.StickerNames().empty());
 }
 
 TEST_F(DesktopSkinsTest, AnEmptyBaseFolderMeansTheCurrentDirectory) {

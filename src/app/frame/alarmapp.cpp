@@ -14,7 +14,7 @@
 #include "app/frame/documentsession.h"
 #include "app/frame/mainframe.h"
 #include "app/homefolder.h"
-#include "app/strings/stringtable.h"
+#include "strings/stringtable.h"
 #include "desktop/desktopskins.h"
 #include "platform/instance/fileassociation.h"
 #include "platform/instance/singleinstance.h"

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QSettings>
 
-#include "app/strings/stringtable.h"
+#include "strings/stringtable.h"
 #include "model/alarmdoc.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"

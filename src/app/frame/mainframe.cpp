@@ -34,7 +34,7 @@
 #include "app/frame/notifierlist.h"
 #include "app/musiccontrol.h"
 #include "app/quickpaste.h"
-#include "app/strings/stringtable.h"
+#include "strings/stringtable.h"
 #include "app/textplaceholders.h"
 #include "app/tray/systemtray.h"
 #include "app/wallpapersettings.h"

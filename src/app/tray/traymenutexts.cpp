@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "app/strings/stringtable.h"
+#include "strings/stringtable.h"
 
 namespace {
 constexpr int kTrayMenu = 136;

@@ -25,7 +25,7 @@
 #include "app/frame/documentsession.h"
 #include "app/commandids.h"
 #include "app/frame/notifierlist.h"
-#include "app/strings/stringtable.h"
+#include "strings/stringtable.h"
 #include "app/tray/systemtray.h"
 #include "clock/clockstatic.h"
 #include "desktop/notifier/taskbarnotifier.h"

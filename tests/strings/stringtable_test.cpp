@@ -1,4 +1,4 @@
-#include "app/strings/stringtable.h"
+#include "strings/stringtable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/strings/stringtable.h"
+#include "strings/stringtable.h"
 
 #include <QFile>
 #include <QJsonDocument>
