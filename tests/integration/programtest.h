@@ -1,0 +1,87 @@
+#pragma once
+
+// The frame of the tests of the whole program: each test gets a desktop of its
+// own (see DesktopSession) and may start the program and a stand-in tray host
+// in it; both are stopped at the end whatever happened.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+
+#include <string>
+
+#include "desktopsession.h"
+#include "testprocesses.h"
+
+// Window titles as the tests look for them.
+inline const QString kClockTitle = QStringLiteral("^AlarmClock$");
+inline const QString kAlarmTextTitle = QStringLiteral("^AlarmText$");
+inline const QString kFrameTitle = QStringLiteral("^Zorvane ");
+inline const QString kTurnOffTitle = QStringLiteral("^Turn off alarm$");
+
+// Date-times of documents are local wall-clock times.
+inline QJsonObject LocalTime(const QDateTime& when) {
+    return {{"status", 0}, {"iso", when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))}};
+}
+
+// An armed one-time reminder of `text` due at `when`, shown on screen only.
+inline QJsonObject OneTimeReminder(const QDateTime& when, const QString& text) {
+    return {{"m_dtTime", LocalTime(when)},
+            {"m_nState", 1},
+            {"m_bTimer", 0},
+            {"m_bDaily", 0},
+            {"m_strText", text},
+            {"m_nShowSeconds", 60},
+            {"m_bShowOSD", 1},
+            {"m_strNotifier", ""}};
+}
+
+// A note on today's date alone, of the kind `type` (0 Note, 1 Anniversary, ...).
+inline QJsonObject NoteForToday(const QString& text, int type) {
+    const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
+    return {{"m_strText", text},
+            {"m_dtDate", LocalTime(midnight)},
+            {"m_nRepeat", 4},
+            {"m_nType", type}};
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_session.Start()) << Text(m_session.Error()); }
+
+    void TearDown() override {
+        StopProcess(&m_program);
+        StopProcess(&m_watcher);
+    }
+
+    // Starts the program and waits until it is up: a later step may then
+    // rely on its windows, hotkeys and single-instance socket.
+    void StartProgram(const QStringList& args) {
+        m_session.StartProgram(&m_program, args);
+        ASSERT_TRUE(m_program.waitForStarted(kTestWaitMs)) << "the program did not start";
+    }
+
+    // Waits for one viewable window titled `pattern`; fails the test without one.
+    QString VisibleWindow(const QString& pattern, int timeoutMs = kTestWaitMs) {
+        const QString id = m_session.WaitForVisibleWindow(pattern, timeoutMs);
+        EXPECT_FALSE(id.isEmpty()) << "no single visible window " << Text(pattern)
+                                   << "; the program said: " << ProgramLog();
+        return id;
+    }
+
+    // What the program wrote to its error output so far, for failure messages.
+    std::string ProgramLog() {
+        m_log += m_program.readAllStandardError().toStdString();
+        return m_log;
+    }
+
+    static std::string Text(const QString& text) { return text.toStdString(); }
+
+    DesktopSession m_session;
+    QProcess m_program;
+    QProcess m_watcher;
+    std::string m_log;
+};
