@@ -59,12 +59,7 @@ private:
 WallpaperBuilder::WallpaperBuilder(int screenWidth, int screenHeight, std::string outputFolder)
     : m_width(std::max(0, screenWidth)),
       m_height(std::max(0, screenHeight)),
-      m_outputFolder(std::move(outputFolder)) {
-    if (m_width > 0 && m_height > 0) {
-        m_surface = QImage(m_width, m_height, QImage::Format_RGB32);
-        m_surface.fill(Qt::black);
-    }
-}
+      m_outputFolder(std::move(outputFolder)) {}
 
 void WallpaperBuilder::SetStickers(const std::vector<ActiveSticker>* stickers,
                                    const DesktopSkins* skins) {
@@ -217,6 +212,12 @@ int WallpaperBuilder::BuildWallpaper(CWallpaperContext* settings) {
     if (m_picture.LoadByExtension(file) == 0) {
         m_lastError = "Not a picture file: \"" + file + "\"";
         return 0;
+    }
+    // The screen-sized surface is made by the first wallpaper: a program that
+    // never changes the wallpaper does not carry it.
+    if (m_surface.isNull() && m_width > 0 && m_height > 0) {
+        m_surface = QImage(m_width, m_height, QImage::Format_RGB32);
+        m_surface.fill(Qt::black);
     }
     // A picture that failed to decode leaves the previous one, which is composed instead.
     if (m_picture.Height() <= 0 || m_picture.Width() <= 0 || m_surface.isNull()) {

@@ -45,6 +45,7 @@ public:
     int ScreenWidth() const { return m_width; }
     int ScreenHeight() const { return m_height; }
     std::string OutputPath() const;
+    // The last composed wallpaper; null before the first.
     const QImage& Surface() const { return m_surface; }
     const CWallpaperContext& WorkingCopy() const { return m_working; }
     CWallpaperContext& LastApplied() { return m_lastApplied; }

@@ -14,11 +14,11 @@
 #include "app/frame/documentsession.h"
 #include "app/frame/mainframe.h"
 #include "app/homefolder.h"
-#include "strings/stringtable.h"
 #include "desktop/desktopskins.h"
 #include "platform/instance/fileassociation.h"
 #include "platform/instance/singleinstance.h"
 #include "platform/logindpower.h"
+#include "strings/stringtable.h"
 
 CAlarmApp::CAlarmApp(Options options)
     : m_options(std::move(options)),

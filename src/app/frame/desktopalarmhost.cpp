@@ -2,7 +2,6 @@
 
 #include <QRect>
 #include <QString>
-#include <QSystemTrayIcon>
 
 #include "alarm/alarmprogram.h"
 #include "app/appsettings.h"
@@ -82,9 +81,8 @@ void DesktopAlarmHost::HideAlarmText() {
 }
 
 void DesktopAlarmHost::RecreateTrayIfGone() {
-    // A tray host that went away and came back (a restarted panel) has
-    // forgotten the icon; it is put back.
-    m_parts.tray.OnHostAvailability(QSystemTrayIcon::isSystemTrayAvailable());
+    // Nothing to poll: the main window hears at once when a tray host comes
+    // back (a restarted panel) and puts the icon back then.
 }
 
 void DesktopAlarmHost::StopTrayAnimation() {

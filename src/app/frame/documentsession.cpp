@@ -6,10 +6,10 @@
 #include <QMessageBox>
 #include <QSettings>
 
-#include "strings/stringtable.h"
 #include "model/alarmdoc.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"
+#include "strings/stringtable.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -25,16 +27,15 @@
 #include "alarm/dialogs/turnoffcontroller.h"
 #include "app/afteractionperformer.h"
 #include "app/appsettings.h"
+#include "app/commandids.h"
 #include "app/frame/alarmapp.h"
 #include "app/frame/currentscreen.h"
 #include "app/frame/desktopalarmhost.h"
 #include "app/frame/documentsession.h"
-#include "app/commandids.h"
 #include "app/frame/menubuilder.h"
 #include "app/frame/notifierlist.h"
 #include "app/musiccontrol.h"
 #include "app/quickpaste.h"
-#include "strings/stringtable.h"
 #include "app/textplaceholders.h"
 #include "app/tray/systemtray.h"
 #include "app/wallpapersettings.h"
@@ -48,6 +49,7 @@
 #include "platform/speechlibrary.h"
 #include "platform/wallpapersetter.h"
 #include "platform/x11/desktopwallpaper.h"
+#include "strings/stringtable.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ CMainFrame::CMainFrame(CAlarmApp& app)
     m_tray->SetMenuDefaultItem(1);
     connect(m_tray.get(), &CSystemTray::commandTriggered, this, &CMainFrame::OnCommand);
     connect(m_tray->Menu(), &QMenu::aboutToShow, this, &CMainFrame::UpdateTrayMenu);
+    WatchTrayHost();
 
     m_notifiers = std::make_unique<NotifierList>(app.Skins());
     connect(m_notifiers.get(), &NotifierList::turnOffRequested, this, &CMainFrame::OnTurnOff);
@@ -159,6 +162,28 @@ CMainFrame::CMainFrame(CAlarmApp& app)
 CMainFrame::~CMainFrame() {
     OnDestroy();
     m_doc.SetUpdateListener({});
+}
+
+void CMainFrame::WatchTrayHost() {
+    // A panel showing status notifier items announces itself on the session
+    // bus; when it comes back after a restart it has forgotten our icon.
+    static const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return;
+    }
+    const bool present = bus.interface()->isServiceRegistered(kWatcher);
+    m_tray->SetSingleClickActivates(present);
+    auto* watcher = new QDBusServiceWatcher(
+        kWatcher, bus,
+        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+        this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        m_tray->SetSingleClickActivates(true);
+        m_tray->Recreate();
+    });
+    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            [this] { m_tray->SetSingleClickActivates(false); });
 }
 
 void CMainFrame::ActivateFrame(bool visible) {

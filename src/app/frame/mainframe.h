@@ -94,6 +94,7 @@ private:
     void OnAbout();
     void StoreWindowPositions();
     void AddAccelerators();
+    void WatchTrayHost();
 
     CAlarmApp& m_app;
     AppSettings& m_settings;

@@ -60,6 +60,11 @@ QString ShippedDataFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Nothing here draws with OpenGL; without the GL integration the X11
+    // platform does not map the GL libraries and drivers into the program.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zorvane"));
     QApplication::setApplicationName(QStringLiteral("Zorvane"));

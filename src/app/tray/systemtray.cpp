@@ -180,7 +180,9 @@ int CSystemTray::DefaultCommand() const {
 }
 
 void CSystemTray::OnActivated(QSystemTrayIcon::ActivationReason reason) {
-    if (reason != QSystemTrayIcon::DoubleClick)
+    const bool wanted = reason == QSystemTrayIcon::DoubleClick ||
+                        (m_singleClickActivates && reason == QSystemTrayIcon::Trigger);
+    if (!wanted)
         return;
     if (const int command = DefaultCommand())
         emit commandTriggered(command);

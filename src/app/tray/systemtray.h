@@ -71,6 +71,9 @@ public:
 
     // What the icon does for a click of the tray host.
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
+    // Panels that show status notifier items send a single activation and
+    // never a double click; older trays send a click before every double click.
+    void SetSingleClickActivates(bool on) { m_singleClickActivates = on; }
 
     // Puts the icon back after the tray host restarted.
     void Recreate();
@@ -93,6 +96,7 @@ private:
     bool m_alarmDefault = false;
     int m_defaultItem = 1;
     bool m_hostAvailable = true;
+    bool m_singleClickActivates = false;
     DayDrawer m_drawDay;
 
     QList<QIcon> m_animIcons;

@@ -131,6 +131,13 @@ TEST_F(SystemTrayTest, OtherClicksSendNothing) {
         EXPECT_TRUE(Commands([&] { tray.OnActivated(reason); }).empty()) << reason;
 }
 
+TEST_F(SystemTrayTest, ASingleActivationCountsOnStatusNotifierPanels) {
+    tray.SetSingleClickActivates(true);
+    EXPECT_EQ(Commands([&] { tray.OnActivated(QSystemTrayIcon::Trigger); }),
+              std::vector<int>{kCmdShowHide});
+    EXPECT_TRUE(Commands([&] { tray.OnActivated(QSystemTrayIcon::Context); }).empty());
+}
+
 TEST_F(SystemTrayTest, SixStepsWrapThroughTheFrames) {
     ASSERT_EQ(tray.AnimationFrameCount(), 6);
     tray.Animate(100, -1);
