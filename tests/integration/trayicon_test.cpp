@@ -276,6 +276,20 @@ TEST_F(TrayIconTest, ItemShowsTodayAndItsNoteAndOffersTheTrayMenu) {
     EXPECT_EQ(Labels(OpenMenu()).value(1), QStringLiteral("Hide"));
 }
 
+// Such panels activate an item with one click and send no double click.
+TEST_F(TrayIconTest, AClickOnTheItemShowsAndHidesTheFrame) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTray(
+        {{"AppSettings/MainFrameVisible", 0}, {"ClockSettings/isClockVisible", 0}}, {}));
+    EXPECT_TRUE(m_session.FindWindows(kFrameTitle, true).isEmpty());
+    const QDBusMessage reply =
+        Call(kItemPath, kItemInterface, QStringLiteral("Activate"), {10, 10});
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << Text(reply.errorMessage());
+    EXPECT_FALSE(VisibleWindow(kFrameTitle).isEmpty());
+    Call(kItemPath, kItemInterface, QStringLiteral("Activate"), {10, 10});
+    EXPECT_TRUE(
+        PollUntil([&] { return m_session.FindWindows(kFrameTitle, true).isEmpty(); }, kTestWaitMs));
+}
+
 TEST_F(TrayIconTest, WhileAnAlarmShowsTheIconMovesAndTurnOffOpensTheDialog) {
     constexpr int kLeadSeconds = 3;
     const QDateTime due = QDateTime::currentDateTime().addSecs(kLeadSeconds);
