@@ -1,0 +1,378 @@
+#include "alarm/lists/alarmdlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "alarm/lists/editormessage.h"
+#include "alarm/lists/reminderstateicon.h"
+#include "model/alarmdoc.h"
+#include "model/clock.h"
+#include "model/skincatalog.h"
+#include "strings/stringtable.h"
+
+namespace {
+
+constexpr int kEmptyMessageText = 23;
+constexpr int kFirstAfterActionText = 500;
+constexpr int kAfterActionCount = 5;
+constexpr int kDropDownItems = 14;
+
+// Weekday box texts by bit, Sunday first.
+const char* const kWeekDayKeys[7] = {"su", "mo", "tu", "we", "th", "fr", "sa"};
+
+QString Text(const char* key) {
+    return StringTable::Instance().Dialog(QStringLiteral("alarmEditor"), QString::fromLatin1(key));
+}
+
+QLineEdit* DigitsEdit(QWidget* parent, int maxLength, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+QPushButton* BrowseButton(QWidget* parent, const char* name) {
+    auto* button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QStringList ToStringList(const std::vector<std::string>& names) {
+    QStringList list;
+    for (const std::string& name : names) {
+        list.append(QString::fromStdString(name));
+    }
+    return list;
+}
+
+}  // namespace
+
+CAlarmDlg::CAlarmDlg(CAlarmLine& line, const CAlarmDoc& doc, const Clock& clock, QWidget* parent)
+    : QDialog(parent),
+      m_line(line),
+      m_doc(doc),
+      m_clock(clock),
+      m_choosers(EditorChoosers::Dialogs(this)),
+      m_storedAfterAction(line.m_nAfterAction) {
+    setWindowTitle(Text("title"));
+    BuildControls();
+    LoadFields(AlarmEditorForm::Load(m_line, m_clock.Now()));
+    m_messageEdit->setFocus();
+}
+
+void CAlarmDlg::BuildControls() {
+    m_messageEdit = new QLineEdit(this);
+    m_messageEdit->setObjectName(QStringLiteral("messageEdit"));
+    m_messageEdit->setMaxLength(AlarmEditorForm::kMessageMaxLength);
+    auto* messageLabel = new QLabel(Text("message"), this);
+    messageLabel->setBuddy(m_messageEdit);
+
+    m_activeBox = new QCheckBox(Text("active"), this);
+    m_activeBox->setObjectName(QStringLiteral("activeBox"));
+    m_stateIcon = new QLabel(this);
+    m_stateIcon->setObjectName(QStringLiteral("stateIcon"));
+    m_secondsEdit = DigitsEdit(this, AlarmEditorForm::kSecondsMaxLength, "secondsEdit");
+    auto* displayLabel = new QLabel(Text("display"), this);
+    displayLabel->setBuddy(m_secondsEdit);
+    auto* secondsLabel = new QLabel(Text("seconds"), this);
+
+    m_dateField = new QDateEdit(this);
+    m_dateField->setObjectName(QStringLiteral("dateField"));
+    m_dateField->setDisplayFormat(locale().dateFormat(QLocale::ShortFormat));
+    m_dateField->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+    // Hours and minutes of the moment, or of the countdown in timer mode.
+    m_hourEdit = DigitsEdit(this, AlarmEditorForm::kTimeFieldMaxLength, "hourEdit");
+    m_minuteEdit = DigitsEdit(this, AlarmEditorForm::kTimeFieldMaxLength, "minuteEdit");
+    for (QLineEdit* edit : {m_hourEdit, m_minuteEdit}) {
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    }
+    m_timerBox = new QCheckBox(Text("timer"), this);
+    m_timerBox->setObjectName(QStringLiteral("timerBox"));
+    m_dailyBox = new QCheckBox(Text("daily"), this);
+    m_dailyBox->setObjectName(QStringLiteral("dailyBox"));
+    for (int bit = 0; bit < 7; ++bit) {
+        m_weekDayBoxes[bit] = new QCheckBox(Text(kWeekDayKeys[bit]), this);
+        m_weekDayBoxes[bit]->setObjectName(QStringLiteral("weekDay%1").arg(bit));
+    }
+
+    m_osdBox = new QCheckBox(Text("osd"), this);
+    m_osdBox->setObjectName(QStringLiteral("osdBox"));
+    m_notifierBox = new QCheckBox(Text("notifier"), this);
+    m_notifierBox->setObjectName(QStringLiteral("notifierBox"));
+    m_notifierField = new QLineEdit(this);
+    m_notifierField->setObjectName(QStringLiteral("notifierField"));
+    m_notifierField->setReadOnly(true);
+    m_notifierButton = BrowseButton(this, "notifierButton");
+    m_wallpaperBox = new QCheckBox(Text("wallpaper"), this);
+    m_wallpaperBox->setObjectName(QStringLiteral("wallpaperBox"));
+    m_wallpaperEdit = new QLineEdit(this);
+    m_wallpaperEdit->setObjectName(QStringLiteral("wallpaperEdit"));
+    m_wallpaperButton = BrowseButton(this, "wallpaperButton");
+    m_stickerBox = new QCheckBox(Text("sticker"), this);
+    m_stickerBox->setObjectName(QStringLiteral("stickerBox"));
+    m_stickerField = new QLineEdit(this);
+    m_stickerField->setObjectName(QStringLiteral("stickerField"));
+    m_stickerField->setReadOnly(true);
+    m_stickerButton = BrowseButton(this, "stickerButton");
+
+    m_soundEdit = new QLineEdit(this);
+    m_soundEdit->setObjectName(QStringLiteral("soundEdit"));
+    auto* soundLabel = new QLabel(Text("sound"), this);
+    soundLabel->setBuddy(m_soundEdit);
+    QPushButton* soundButton = BrowseButton(this, "soundButton");
+    m_programEdit = new QLineEdit(this);
+    m_programEdit->setObjectName(QStringLiteral("programEdit"));
+    auto* programLabel = new QLabel(Text("program"), this);
+    programLabel->setBuddy(m_programEdit);
+    QPushButton* programButton = BrowseButton(this, "programButton");
+    m_afterActionList = new QComboBox(this);
+    m_afterActionList->setObjectName(QStringLiteral("afterActionList"));
+    m_afterActionList->setMaxVisibleItems(kDropDownItems);
+    for (int i = 0; i < kAfterActionCount; ++i) {
+        m_afterActionList->addItem(StringTable::Instance().Get(kFirstAfterActionText + i));
+    }
+    auto* finishedLabel = new QLabel(Text("finished"), this);
+    finishedLabel->setBuddy(m_afterActionList);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(Text("ok"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(Text("cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CAlarmDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CAlarmDlg::reject);
+
+    auto* activeRow = new QHBoxLayout;
+    activeRow->addWidget(m_activeBox);
+    activeRow->addWidget(m_stateIcon);
+    activeRow->addStretch(1);
+    activeRow->addWidget(displayLabel);
+    activeRow->addWidget(m_secondsEdit);
+    activeRow->addWidget(secondsLabel);
+
+    auto* whenRow = new QHBoxLayout;
+    whenRow->addWidget(m_dateField);
+    whenRow->addWidget(m_hourEdit);
+    whenRow->addWidget(new QLabel(QStringLiteral(":"), this));
+    whenRow->addWidget(m_minuteEdit);
+    whenRow->addStretch(1);
+    whenRow->addWidget(m_timerBox);
+    whenRow->addWidget(m_dailyBox);
+
+    auto* weekRow = new QHBoxLayout;
+    for (QCheckBox* box : m_weekDayBoxes) {
+        weekRow->addWidget(box);
+    }
+    weekRow->addStretch(1);
+
+    auto* effects = new QGridLayout;
+    effects->addWidget(m_osdBox, 0, 0, 1, 3);
+    effects->addWidget(m_notifierBox, 1, 0);
+    effects->addWidget(m_notifierField, 1, 1);
+    effects->addWidget(m_notifierButton, 1, 2);
+    effects->addWidget(m_wallpaperBox, 2, 0);
+    effects->addWidget(m_wallpaperEdit, 2, 1);
+    effects->addWidget(m_wallpaperButton, 2, 2);
+    effects->addWidget(m_stickerBox, 3, 0);
+    effects->addWidget(m_stickerField, 3, 1);
+    effects->addWidget(m_stickerButton, 3, 2);
+    effects->addWidget(soundLabel, 4, 0);
+    effects->addWidget(m_soundEdit, 4, 1);
+    effects->addWidget(soundButton, 4, 2);
+    effects->addWidget(programLabel, 5, 0);
+    effects->addWidget(m_programEdit, 5, 1);
+    effects->addWidget(programButton, 5, 2);
+    effects->addWidget(finishedLabel, 6, 0);
+    effects->addWidget(m_afterActionList, 6, 1);
+    effects->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(messageLabel);
+    layout->addWidget(m_messageEdit);
+    layout->addLayout(activeRow);
+    layout->addLayout(whenRow);
+    layout->addLayout(weekRow);
+    layout->addLayout(effects);
+    layout->addWidget(buttons);
+
+    connect(m_activeBox, &QCheckBox::clicked, this, &CAlarmDlg::OnActiveClicked);
+    connect(m_dailyBox, &QCheckBox::clicked, this, &CAlarmDlg::OnDailyClicked);
+    connect(m_timerBox, &QCheckBox::clicked, this, &CAlarmDlg::OnTimerClicked);
+    connect(m_notifierBox, &QCheckBox::clicked, this, [this] {
+        OnEffectClicked(m_notifierBox, m_notifierField, m_doc.GetDefaultNotifierName());
+    });
+    connect(m_wallpaperBox, &QCheckBox::clicked, this, &CAlarmDlg::ApplyEffectRules);
+    connect(m_stickerBox, &QCheckBox::clicked, this, [this] {
+        OnEffectClicked(m_stickerBox, m_stickerField, m_doc.GetDefaultStickerName());
+    });
+    connect(m_notifierButton, &QPushButton::clicked, this,
+            [this] { ChooseSkin(true, m_notifierField); });
+    connect(m_stickerButton, &QPushButton::clicked, this,
+            [this] { ChooseSkin(false, m_stickerField); });
+    connect(m_wallpaperButton, &QPushButton::clicked, this,
+            [this] { ChooseFile(EditorFileFilters::Kind::Picture, m_wallpaperEdit); });
+    connect(soundButton, &QPushButton::clicked, this,
+            [this] { ChooseFile(EditorFileFilters::Kind::Music, m_soundEdit); });
+    connect(programButton, &QPushButton::clicked, this,
+            [this] { ChooseFile(EditorFileFilters::Kind::Program, m_programEdit); });
+}
+
+void CAlarmDlg::LoadFields(const AlarmEditorForm::Fields& f) {
+    m_secondsEdit->setText(f.showSeconds);
+    if (f.date.isValid()) {
+        m_dateField->setDate(f.date);
+    }
+    m_hourEdit->setText(f.hour);
+    m_minuteEdit->setText(f.minute);
+    m_hourEdit->selectAll();
+    m_messageEdit->setText(f.message);
+    m_soundEdit->setText(f.sound);
+    m_programEdit->setText(f.program);
+    m_activeBox->setChecked(f.active);
+    m_timerBox->setChecked(f.timer);
+    m_dailyBox->setChecked(f.daily);
+    m_afterActionList->setCurrentIndex(
+        f.afterAction >= 0 && f.afterAction < m_afterActionList->count() ? f.afterAction : -1);
+    for (int bit = 0; bit < 7; ++bit) {
+        m_weekDayBoxes[bit]->setChecked((f.weekDays >> bit) & 1);
+    }
+    m_osdBox->setChecked(f.osd);
+    m_wallpaperEdit->setText(f.wallpaper);
+    m_wallpaperBox->setChecked(f.wallpaperOn);
+    m_notifierField->setText(f.notifier);
+    m_notifierBox->setChecked(f.notifierOn);
+    m_stickerField->setText(f.sticker);
+    m_stickerBox->setChecked(f.stickerOn);
+    OnActiveClicked();
+    ApplyScheduleRules();
+    ApplyEffectRules();
+}
+
+AlarmEditorForm::Fields CAlarmDlg::ReadFields() const {
+    AlarmEditorForm::Fields f;
+    f.message = m_messageEdit->text();
+    f.active = m_activeBox->isChecked();
+    f.showSeconds = m_secondsEdit->text();
+    f.date = m_dateField->date();
+    f.hour = m_hourEdit->text();
+    f.minute = m_minuteEdit->text();
+    f.timer = m_timerBox->isChecked();
+    f.daily = m_dailyBox->isChecked();
+    f.weekDays = 0;
+    for (int bit = 0; bit < 7; ++bit) {
+        if (m_weekDayBoxes[bit]->isChecked()) {
+            f.weekDays |= 1 << bit;
+        }
+    }
+    f.osd = m_osdBox->isChecked();
+    f.notifierOn = m_notifierBox->isChecked();
+    f.notifier = m_notifierField->text();
+    f.wallpaperOn = m_wallpaperBox->isChecked();
+    f.wallpaper = m_wallpaperEdit->text();
+    f.stickerOn = m_stickerBox->isChecked();
+    f.sticker = m_stickerField->text();
+    f.sound = m_soundEdit->text();
+    f.program = m_programEdit->text();
+    // An action the list does not know (from a file) stays as it was.
+    const int action = m_afterActionList->currentIndex();
+    f.afterAction = action >= 0 ? action : m_storedAfterAction;
+    return f;
+}
+
+void CAlarmDlg::OnDailyClicked(bool checked) {
+    if (checked) {
+        m_timerBox->setChecked(false);
+    }
+    ApplyScheduleRules();
+}
+
+void CAlarmDlg::OnTimerClicked(bool checked) {
+    if (checked) {
+        m_dailyBox->setChecked(false);
+    }
+    ApplyScheduleRules();
+}
+
+void CAlarmDlg::ApplyScheduleRules() {
+    m_dateField->setEnabled(
+        AlarmEditorForm::DateEnabled(m_dailyBox->isChecked(), m_timerBox->isChecked()));
+    const bool weekDays = AlarmEditorForm::WeekDaysEnabled(m_dailyBox->isChecked());
+    for (QCheckBox* box : m_weekDayBoxes) {
+        box->setEnabled(weekDays);
+    }
+}
+
+void CAlarmDlg::ApplyEffectRules() {
+    m_notifierButton->setEnabled(m_notifierBox->isChecked());
+    m_wallpaperEdit->setEnabled(m_wallpaperBox->isChecked());
+    m_wallpaperButton->setEnabled(m_wallpaperBox->isChecked());
+    m_stickerButton->setEnabled(m_stickerBox->isChecked());
+}
+
+void CAlarmDlg::OnEffectClicked(QCheckBox* box, QLineEdit* field, const std::string& defaultName) {
+    field->setText(
+        AlarmEditorForm::EffectFieldAfterClick(box->isChecked(), field->text(), defaultName));
+    ApplyEffectRules();
+}
+
+void CAlarmDlg::OnActiveClicked() {
+    m_stateIcon->setPixmap(ReminderStateIcon::Pixmap(m_activeBox->isChecked()));
+}
+
+void CAlarmDlg::ChooseFile(EditorFileFilters::Kind kind, QLineEdit* edit) {
+    if (!m_choosers.chooseFile) {
+        return;
+    }
+    const QString path = m_choosers.chooseFile(kind, edit->text());
+    if (!path.isEmpty()) {
+        edit->setText(path);
+    }
+}
+
+void CAlarmDlg::ChooseSkin(bool notifier, QLineEdit* field) {
+    if (!m_choosers.chooseSkin) {
+        return;
+    }
+    QStringList names;
+    if (const SkinCatalog* skins = m_doc.GetSkinCatalog()) {
+        names = ToStringList(notifier ? skins->NotifierNames() : skins->StickerNames());
+    }
+    if (const std::optional<QString> chosen = m_choosers.chooseSkin(names)) {
+        field->setText(*chosen);
+    }
+}
+
+void CAlarmDlg::accept() {
+    const AlarmEditorForm::Fields fields = ReadFields();
+    switch (AlarmEditorForm::Check(fields)) {
+        case AlarmEditorForm::Error::EmptyMessage:
+            EditorMessage::Show(this, StringTable::Instance().Get(kEmptyMessageText));
+            m_messageEdit->setFocus();
+            return;
+        case AlarmEditorForm::Error::SecondsNotANumber:
+            EditorMessage::Show(this, Text("notInteger"));
+            m_secondsEdit->setFocus();
+            return;
+        case AlarmEditorForm::Error::TimeOutOfRange:
+            EditorMessage::Show(this, Text("badTime"));
+            m_hourEdit->setFocus();
+            return;
+        case AlarmEditorForm::Error::None:
+            break;
+    }
+    AlarmEditorForm::Store(fields, m_clock.Now(), m_line);
+    QDialog::accept();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+
+#include "alarm/lists/alarmeditorform.h"
+#include "alarm/lists/editorchoosers.h"
+
+class CAlarmDoc;
+class CAlarmLine;
+class Clock;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Reminder": edits one reminder. It works on the record it is given, which
+// the caller passes as a copy, and writes into it only when OK is accepted.
+class CAlarmDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // doc: the skins offered by the pickers and their default names.
+    // clock: the moment a timer counts from.
+    CAlarmDlg(CAlarmLine& line, const CAlarmDoc& doc, const Clock& clock,
+              QWidget* parent = nullptr);
+
+    // How the "..." buttons ask for a file or a skin (the real dialogs by default).
+    void SetChoosers(EditorChoosers choosers) { m_choosers = std::move(choosers); }
+
+    void accept() override;
+
+private:
+    void BuildControls();
+    void LoadFields(const AlarmEditorForm::Fields& fields);
+    AlarmEditorForm::Fields ReadFields() const;
+    void OnDailyClicked(bool checked);
+    void OnTimerClicked(bool checked);
+    void ApplyScheduleRules();
+    void ApplyEffectRules();
+    void OnEffectClicked(QCheckBox* box, QLineEdit* field, const std::string& defaultName);
+    void OnActiveClicked();
+    void ChooseFile(EditorFileFilters::Kind kind, QLineEdit* edit);
+    void ChooseSkin(bool notifier, QLineEdit* field);
+
+    CAlarmLine& m_line;
+    const CAlarmDoc& m_doc;
+    const Clock& m_clock;
+    EditorChoosers m_choosers;
+    int m_storedAfterAction = 0;
+
+    QLineEdit* m_messageEdit = nullptr;
+    QCheckBox* m_activeBox = nullptr;
+    QLabel* m_stateIcon = nullptr;
+    QLineEdit* m_secondsEdit = nullptr;
+    QDateEdit* m_dateField = nullptr;
+    QLineEdit* m_hourEdit = nullptr;
+    QLineEdit* m_minuteEdit = nullptr;
+    QCheckBox* m_timerBox = nullptr;
+    QCheckBox* m_dailyBox = nullptr;
+    QCheckBox* m_weekDayBoxes[7] = {};  // by bit: Sunday first
+    QCheckBox* m_osdBox = nullptr;
+    QCheckBox* m_notifierBox = nullptr;
+    QLineEdit* m_notifierField = nullptr;
+    QPushButton* m_notifierButton = nullptr;
+    QCheckBox* m_wallpaperBox = nullptr;
+    QLineEdit* m_wallpaperEdit = nullptr;
+    QPushButton* m_wallpaperButton = nullptr;
+    QCheckBox* m_stickerBox = nullptr;
+    QLineEdit* m_stickerField = nullptr;
+    QPushButton* m_stickerButton = nullptr;
+    QLineEdit* m_soundEdit = nullptr;
+    QLineEdit* m_programEdit = nullptr;
+    QComboBox* m_afterActionList = nullptr;
+};

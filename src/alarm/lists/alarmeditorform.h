@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <string>
+
+#include "model/datetime.h"
+
+class CAlarmLine;
+
+// The reminder editor without its widgets: what its fields show for a
+// reminder, which fields are enabled, what OK refuses and what it stores.
+class AlarmEditorForm {
+public:
+    static constexpr int kMessageMaxLength = 80;
+    static constexpr int kSecondsMaxLength = 8;
+    static constexpr int kTimeFieldMaxLength = 2;
+
+    // The fields as the dialog shows them; texts as typed.
+    struct Fields {
+        QString message;
+        bool active = true;
+        QString showSeconds;
+        QDate date;
+        QString hour;
+        QString minute;
+        bool timer = false;
+        bool daily = false;
+        int weekDays = 0x7F;  // bit 0 Sunday ... bit 6 Saturday
+        bool osd = true;
+        bool notifierOn = false;
+        QString notifier;
+        bool wallpaperOn = false;
+        QString wallpaper;
+        bool stickerOn = false;
+        QString sticker;
+        QString sound;
+        QString program;
+        int afterAction = 0;
+    };
+
+    enum class Error {
+        None,
+        EmptyMessage,  // only blanks in the message
+        SecondsNotANumber,
+        TimeOutOfRange,  // a moment of day past 23:59
+    };
+
+    // now: shown instead of a stored moment that is not valid.
+    static Fields Load(const CAlarmLine& line, const DateTime& now);
+    static Error Check(const Fields& fields);
+    // Writes checked fields into `line`; a timer counts from `now`.
+    static void Store(const Fields& fields, const DateTime& now, CAlarmLine& line);
+
+    // The date means nothing to a daily or timer reminder.
+    static bool DateEnabled(bool daily, bool timer) { return !daily && !timer; }
+    static bool WeekDaysEnabled(bool daily) { return daily; }
+    // The text of an effect's name field after its box was clicked: a box
+    // ticked over an empty field brings the default name.
+    static QString EffectFieldAfterClick(bool ticked, const QString& field,
+                                         const std::string& defaultName);
+    // What an effect stores: nothing while its box is clear, so clearing the
+    // box switches the effect off.
+    static QString StoredEffect(bool ticked, const QString& field);
+    // A typed path without trailing blanks and without double quotes.
+    static QString CleanPath(const QString& typed);
+    // A digits field as a number; an empty field counts as 0.
+    static int FieldNumber(const QString& text, bool* ok = nullptr);
+};

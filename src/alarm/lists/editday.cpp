@@ -1,0 +1,266 @@
+#include "alarm/lists/editday.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "alarm/lists/alarmeditorform.h"
+#include "alarm/lists/editormessage.h"
+#include "model/alarmdoc.h"
+#include "model/dayinfo.h"
+#include "model/skincatalog.h"
+#include "platform/localeweekdaynames.h"
+#include "strings/stringtable.h"
+
+namespace {
+
+constexpr int kTypeNames = 139;
+constexpr int kRepeatNames = 140;
+constexpr int kDropDownItems = 14;
+
+QString Text(const char* key) {
+    return StringTable::Instance().Dialog(QStringLiteral("dayEditor"), QString::fromLatin1(key));
+}
+
+QPushButton* BrowseButton(QWidget* parent, const char* name) {
+    auto* button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The selection of a list, or `stored` when the list shows no line for it.
+int Selection(const QComboBox* list, int stored) {
+    return list->currentIndex() >= 0 ? list->currentIndex() : stored;
+}
+
+void Select(QComboBox* list, int index) {
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+}  // namespace
+
+CEditDay::CEditDay(CDayInfo& day, const CAlarmDoc& doc, QWidget* parent)
+    : QDialog(parent), m_day(day), m_doc(doc), m_choosers(EditorChoosers::Dialogs(this)) {
+    setWindowTitle(Text("title"));
+    BuildControls();
+    LoadFields(DayEditorForm::Load(m_day, m_doc.clock().Now()));
+    m_noteEdit->setFocus();
+}
+
+QPixmap CEditDay::DayIcon(int day) {
+    if (day < 1 || day > 31) {
+        return {};
+    }
+    return QPixmap(QStringLiteral(":/lists/day%1.png").arg(day));
+}
+
+void CEditDay::BuildControls() {
+    StringTable& strings = StringTable::Instance();
+
+    m_dayIcon = new QLabel(this);
+    m_dayIcon->setObjectName(QStringLiteral("dayIcon"));
+    m_noteEdit = new QLineEdit(this);
+    m_noteEdit->setObjectName(QStringLiteral("noteEdit"));
+    m_noteEdit->setMaxLength(DayEditorForm::kNoteMaxLength);
+    auto* noteLabel = new QLabel(Text("note"), this);
+    noteLabel->setBuddy(m_noteEdit);
+
+    m_dateField = new QDateEdit(this);
+    m_dateField->setObjectName(QStringLiteral("dateField"));
+    m_dateField->setDisplayFormat(locale().dateFormat(QLocale::ShortFormat));
+    m_dateField->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+    auto* dateLabel = new QLabel(Text("date"), this);
+    dateLabel->setBuddy(m_dateField);
+
+    // Full day names of the interface language, Monday first.
+    m_weekDayList = new QComboBox(this);
+    m_weekDayList->setObjectName(QStringLiteral("weekDayList"));
+    const LocaleWeekdayNames names(strings.Language());
+    for (int day = 0; day < 7; ++day) {
+        m_weekDayList->addItem(QString::fromStdString(names.FullName(day)));
+    }
+
+    m_typeList = new QComboBox(this);
+    m_typeList->setObjectName(QStringLiteral("typeList"));
+    m_typeList->addItems(strings.GetList(kTypeNames));
+    m_typeList->setMaxVisibleItems(kDropDownItems);
+    auto* typeLabel = new QLabel(Text("type"), this);
+    typeLabel->setBuddy(m_typeList);
+    m_repeatList = new QComboBox(this);
+    m_repeatList->setObjectName(QStringLiteral("repeatList"));
+    m_repeatList->addItems(strings.GetList(kRepeatNames));
+    m_repeatList->setMaxVisibleItems(kDropDownItems);
+    auto* repeatLabel = new QLabel(Text("interval"), this);
+    repeatLabel->setBuddy(m_repeatList);
+
+    m_intervalEdit = new QLineEdit(this);
+    m_intervalEdit->setObjectName(QStringLiteral("intervalEdit"));
+    m_intervalEdit->setMaxLength(DayEditorForm::kIntervalMaxLength);
+    m_intervalEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), m_intervalEdit));
+    auto* daysLabel = new QLabel(Text("days"), this);
+
+    m_wallpaperBox = new QCheckBox(Text("wallpaper"), this);
+    m_wallpaperBox->setObjectName(QStringLiteral("wallpaperBox"));
+    m_wallpaperEdit = new QLineEdit(this);
+    m_wallpaperEdit->setObjectName(QStringLiteral("wallpaperEdit"));
+    m_wallpaperButton = BrowseButton(this, "wallpaperButton");
+    m_blockBox = new QCheckBox(Text("block"), this);
+    m_blockBox->setObjectName(QStringLiteral("blockBox"));
+    m_stickerBox = new QCheckBox(Text("sticker"), this);
+    m_stickerBox->setObjectName(QStringLiteral("stickerBox"));
+    m_stickerField = new QLineEdit(this);
+    m_stickerField->setObjectName(QStringLiteral("stickerField"));
+    m_stickerField->setReadOnly(true);
+    m_stickerButton = BrowseButton(this, "stickerButton");
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(Text("ok"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(Text("cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CEditDay::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CEditDay::reject);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(m_dayIcon, 0, 0, 2, 1, Qt::AlignTop);
+    grid->addWidget(noteLabel, 0, 1);
+    grid->addWidget(m_noteEdit, 0, 2, 1, 3);
+    grid->addWidget(dateLabel, 1, 1);
+    grid->addWidget(m_dateField, 1, 2);
+    grid->addWidget(m_weekDayList, 1, 3, 1, 2);
+    grid->addWidget(typeLabel, 2, 1);
+    grid->addWidget(m_typeList, 2, 2, 1, 3);
+    grid->addWidget(repeatLabel, 3, 1);
+    grid->addWidget(m_repeatList, 3, 2);
+    grid->addWidget(m_intervalEdit, 3, 3);
+    grid->addWidget(daysLabel, 3, 4);
+    grid->addWidget(m_wallpaperBox, 4, 1);
+    grid->addWidget(m_wallpaperEdit, 4, 2, 1, 2);
+    grid->addWidget(m_wallpaperButton, 4, 4);
+    grid->addWidget(m_blockBox, 5, 1, 1, 4);
+    grid->addWidget(m_stickerBox, 6, 1);
+    grid->addWidget(m_stickerField, 6, 2, 1, 2);
+    grid->addWidget(m_stickerButton, 6, 4);
+    grid->setColumnStretch(2, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(buttons);
+
+    connect(m_dateField, &QDateEdit::dateChanged, this, &CEditDay::OnDateChanged);
+    connect(m_typeList, &QComboBox::currentIndexChanged, this, &CEditDay::ApplyEnableRules);
+    connect(m_repeatList, &QComboBox::currentIndexChanged, this, &CEditDay::ApplyEnableRules);
+    connect(m_wallpaperBox, &QCheckBox::clicked, this, &CEditDay::ApplyEnableRules);
+    connect(m_stickerBox, &QCheckBox::clicked, this, &CEditDay::OnStickerClicked);
+    connect(m_wallpaperButton, &QPushButton::clicked, this, &CEditDay::OnChooseWallpaper);
+    connect(m_stickerButton, &QPushButton::clicked, this, &CEditDay::OnChooseSticker);
+}
+
+void CEditDay::LoadFields(const DayEditorForm::Fields& f) {
+    m_blockBox->setChecked(f.blockWallpaper);
+    m_wallpaperEdit->setText(f.wallpaper);
+    m_wallpaperBox->setChecked(f.wallpaperOn);
+    if (f.date.isValid()) {
+        m_dateField->setDate(f.date);
+    }
+    Select(m_weekDayList, f.weekDay);
+    m_noteEdit->setText(f.note);
+    m_intervalEdit->setText(f.interval);
+    Select(m_typeList, f.type);
+    Select(m_repeatList, f.repeat);
+    m_stickerField->setText(f.sticker);
+    m_stickerBox->setChecked(f.stickerOn);
+    OnDateChanged();
+    ApplyEnableRules();
+}
+
+DayEditorForm::Fields CEditDay::ReadFields() const {
+    DayEditorForm::Fields f;
+    f.note = m_noteEdit->text();
+    f.date = m_dateField->date();
+    f.weekDay = Selection(m_weekDayList, m_day.m_nWeekDay);
+    f.type = Selection(m_typeList, m_day.m_nType);
+    f.repeat = Selection(m_repeatList, m_day.m_nRepeat);
+    f.interval = m_intervalEdit->text();
+    f.wallpaperOn = m_wallpaperBox->isChecked();
+    f.wallpaper = m_wallpaperEdit->text();
+    f.blockWallpaper = m_blockBox->isChecked();
+    f.stickerOn = m_stickerBox->isChecked();
+    f.sticker = m_stickerField->text();
+    return f;
+}
+
+void CEditDay::ApplyEnableRules() {
+    const int repeat = Selection(m_repeatList, m_day.m_nRepeat);
+    m_dateField->setEnabled(DayEditorForm::DateEnabled(repeat));
+    m_weekDayList->setEnabled(DayEditorForm::WeekDayEnabled(repeat));
+    m_intervalEdit->setEnabled(DayEditorForm::IntervalEnabled(repeat));
+    m_wallpaperEdit->setEnabled(m_wallpaperBox->isChecked());
+    m_wallpaperButton->setEnabled(m_wallpaperBox->isChecked());
+    m_stickerButton->setEnabled(m_stickerBox->isChecked());
+}
+
+void CEditDay::OnDateChanged() {
+    m_dayIcon->setPixmap(DayIcon(m_dateField->date().day()));
+    ApplyEnableRules();
+}
+
+void CEditDay::OnStickerClicked() {
+    m_stickerField->setText(AlarmEditorForm::EffectFieldAfterClick(
+        m_stickerBox->isChecked(), m_stickerField->text(), m_doc.GetDefaultStickerName()));
+    ApplyEnableRules();
+}
+
+void CEditDay::OnChooseWallpaper() {
+    if (!m_choosers.chooseFile) {
+        return;
+    }
+    const QString path =
+        m_choosers.chooseFile(EditorFileFilters::Kind::Picture, m_wallpaperEdit->text());
+    if (!path.isEmpty()) {
+        m_wallpaperEdit->setText(path);
+    }
+}
+
+void CEditDay::OnChooseSticker() {
+    if (!m_choosers.chooseSkin) {
+        return;
+    }
+    QStringList names;
+    if (const SkinCatalog* skins = m_doc.GetSkinCatalog()) {
+        for (const std::string& name : skins->StickerNames()) {
+            names.append(QString::fromStdString(name));
+        }
+    }
+    if (const std::optional<QString> chosen = m_choosers.chooseSkin(names)) {
+        m_stickerField->setText(*chosen);
+    }
+}
+
+void CEditDay::accept() {
+    const DayEditorForm::Fields fields = ReadFields();
+    switch (DayEditorForm::Check(fields)) {
+        case DayEditorForm::Error::EmptyText:
+            EditorMessage::Show(this, Text("emptyText"));
+            m_noteEdit->setFocus();
+            return;
+        case DayEditorForm::Error::ZeroInterval:
+            EditorMessage::Show(this, Text("zeroInterval"));
+            m_intervalEdit->setFocus();
+            return;
+        case DayEditorForm::Error::None:
+            break;
+    }
+    DayEditorForm::Store(fields, m_day);
+    QDialog::accept();
+}

@@ -1,0 +1,136 @@
+#include "alarm/lists/listscommands.h"
+
+#include <algorithm>
+
+#include "model/alarmdoc.h"
+
+namespace {
+
+// Distinct rows, last first, so removing one does not move the others.
+std::vector<int> RowsForRemoval(std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+ListsCommands::ListsCommands(CAlarmDoc& doc) : m_doc(doc) {}
+
+void ListsCommands::SetEditorRunners(AlarmEditorRunner alarm, DayEditorRunner day) {
+    m_runAlarmEditor = std::move(alarm);
+    m_runDayEditor = std::move(day);
+}
+
+ListsCommands::Outcome ListsCommands::AddAlarm() {
+    CAlarmLine line = m_doc.MakeAlarm();
+    if (!m_runAlarmEditor || !m_runAlarmEditor(line)) {
+        return {};
+    }
+    m_doc.AddAlarm(line);
+    return {true, false, static_cast<int>(m_doc.GetAlarmCount()) - 1};
+}
+
+ListsCommands::Outcome ListsCommands::AddDay(const DateTime& date) {
+    CDayInfo day(date);
+    if (!m_runDayEditor || !m_runDayEditor(day)) {
+        return {};
+    }
+    m_doc.AddDay(day);
+    return {true, true, -1};
+}
+
+ListsCommands::Outcome ListsCommands::ModifyAlarm(int row) {
+    if (row < 0) {
+        return {};
+    }
+    const CAlarmLine* original = m_doc.GetAlarm(static_cast<size_t>(row));
+    if (original == nullptr) {
+        return {};
+    }
+    CAlarmLine copy(*original);
+    if (!m_runAlarmEditor || !m_runAlarmEditor(copy)) {
+        return {};
+    }
+    const std::optional<size_t> at = IndexOfAlarm(original);
+    if (!at) {
+        // The reminder went away while it was being edited: nothing to write over.
+        return {true, false, -1};
+    }
+    m_doc.SetAlarm(copy, *at);
+    return {true, false, static_cast<int>(*at)};
+}
+
+ListsCommands::Outcome ListsCommands::ModifyDay(int row) {
+    if (row < 0) {
+        return {};
+    }
+    const CDayInfo* original = m_doc.GetDay(static_cast<size_t>(row));
+    if (original == nullptr) {
+        return {};
+    }
+    CDayInfo copy(*original);
+    if (!m_runDayEditor || !m_runDayEditor(copy)) {
+        return {};
+    }
+    const std::optional<size_t> at = IndexOfDay(original);
+    if (!at) {
+        // Setting a missing note would append it, perhaps to another document.
+        return {true, false, -1};
+    }
+    m_doc.SetDay(copy, *at);
+    return {true, true, static_cast<int>(*at)};
+}
+
+ListsCommands::Outcome ListsCommands::DeleteAlarms(std::vector<int> rows) {
+    Outcome outcome;
+    for (int row : RowsForRemoval(std::move(rows))) {
+        if (row >= 0 && static_cast<size_t>(row) < m_doc.GetAlarmCount()) {
+            m_doc.RemoveAlarm(static_cast<size_t>(row));
+            outcome.changed = true;
+        }
+    }
+    return outcome;
+}
+
+ListsCommands::Outcome ListsCommands::DeleteDays(std::vector<int> rows) {
+    Outcome outcome;
+    for (int row : RowsForRemoval(std::move(rows))) {
+        if (row >= 0 && static_cast<size_t>(row) < m_doc.GetDayCount()) {
+            m_doc.RemoveDay(static_cast<size_t>(row));
+            outcome.changed = true;
+        }
+    }
+    outcome.dayNotesChanged = outcome.changed;
+    return outcome;
+}
+
+ListsCommands::Outcome ListsCommands::ToggleActive(int row) {
+    CAlarmLine* line = row < 0 ? nullptr : m_doc.GetAlarm(static_cast<size_t>(row));
+    if (line == nullptr) {
+        return {};
+    }
+    line->m_nState =
+        line->m_nState == CAlarmLine::Inactive ? CAlarmLine::Armed : CAlarmLine::Inactive;
+    // The state is saved with the document, so the change must not be lost at exit.
+    m_doc.SetModifiedFlag();
+    return {true, false, row};
+}
+
+std::optional<size_t> ListsCommands::IndexOfAlarm(const CAlarmLine* record) {
+    for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
+        if (m_doc.GetAlarm(i) == record) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> ListsCommands::IndexOfDay(const CDayInfo* record) {
+    for (size_t i = 0; i < m_doc.GetDayCount(); ++i) {
+        if (m_doc.GetDay(i) == record) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}

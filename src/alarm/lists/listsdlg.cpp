@@ -1,0 +1,299 @@
+#include "alarm/lists/listsdlg.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "alarm/lists/alarmdlg.h"
+#include "alarm/lists/alarmlistctrl.h"
+#include "alarm/lists/daylistctrl.h"
+#include "alarm/lists/editday.h"
+#include "alarm/lists/listcommandrules.h"
+#include "alarm/lists/listsskincolors.h"
+#include "model/alarmdoc.h"
+#include "model/clock.h"
+#include "platform/localeweekdaynames.h"
+#include "strings/stringtable.h"
+
+namespace {
+
+constexpr int kRemindersTabText = 130;
+constexpr int kDatesTabText = 131;
+constexpr int kReminderMenu = 158;
+constexpr int kDayNoteMenu = 159;
+
+QString Text(const char* key) {
+    return StringTable::Instance().Dialog(QStringLiteral("lists"), QString::fromLatin1(key));
+}
+
+QPushButton* ToolButton(const QString& text, QWidget* parent, const char* name) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    const int side = button->fontMetrics().height() + 12;
+    button->setFixedSize(side + 6, side);
+    return button;
+}
+
+}  // namespace
+
+CListsDlg::CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent)
+    : QDialog(parent), m_doc(doc), m_clock(clock), m_commands(doc) {
+    setModal(false);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_alarmList = new CAlarmListCtrl(this);
+    m_alarmList->setObjectName(QStringLiteral("alarmList"));
+    m_dayList = new CDayListCtrl(this);
+    m_dayList->setObjectName(QStringLiteral("dayList"));
+    m_tabs->addTab(m_alarmList, QString());
+    m_tabs->addTab(m_dayList, QString());
+
+    m_addButton = ToolButton(QStringLiteral("+"), this, "addButton");
+    m_deleteButton = ToolButton(QStringLiteral("-"), this, "deleteButton");
+    m_modifyButton = ToolButton(QStringLiteral("I"), this, "modifyButton");
+    m_closeButton = ToolButton(QStringLiteral("x"), this, "closeButton");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_addButton);
+    buttons->addWidget(m_deleteButton);
+    buttons->addWidget(m_modifyButton);
+    buttons->addStretch(1);
+    buttons->addWidget(m_closeButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(buttons);
+    resize(440, 320);
+
+    connect(m_addButton, &QPushButton::clicked, this,
+            [this] { OnCommand(ListCommandRules::kAdd); });
+    connect(m_deleteButton, &QPushButton::clicked, this,
+            [this] { OnCommand(ListCommandRules::kDelete); });
+    connect(m_modifyButton, &QPushButton::clicked, this,
+            [this] { OnCommand(ListCommandRules::kModify); });
+    connect(m_closeButton, &QPushButton::clicked, this, &CListsDlg::reject);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CListsDlg::UpdateButtons);
+    for (CListCtrl* list : std::initializer_list<CListCtrl*>{m_alarmList, m_dayList}) {
+        list->viewport()->installEventFilter(this);
+        connect(list, &QTreeWidget::itemSelectionChanged, this, &CListsDlg::UpdateButtons);
+        connect(list, &QTreeWidget::customContextMenuRequested, this, &CListsDlg::OnContextMenu);
+    }
+    connect(&StringTable::Instance(), &StringTable::languageChanged, this, &CListsDlg::ReloadTexts);
+
+    SetEditorRunners(
+        [this](CAlarmLine& line) {
+            CAlarmDlg editor(line, m_doc, m_clock, this);
+            return editor.exec() == QDialog::Accepted;
+        },
+        [this](CDayInfo& day) {
+            CEditDay editor(day, m_doc, this);
+            return editor.exec() == QDialog::Accepted;
+        });
+
+    UpdateButtons();
+    ReloadTexts();
+}
+
+CListsDlg::~CListsDlg() = default;
+
+void CListsDlg::SetEditorRunners(AlarmEditorRunner alarm, DayEditorRunner day) {
+    m_commands.SetEditorRunners(std::move(alarm), std::move(day));
+}
+
+void CListsDlg::ApplySkin(CProfile& store) {
+    const ListsSkinColors colors = ListsSkinColors::Read(store, QApplication::palette());
+    QPalette palette = this->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, colors.dialogBackground);
+    }
+    setPalette(palette);
+    setAutoFillBackground(true);
+    m_alarmList->SetColors(colors);
+    m_dayList->SetColors(colors);
+}
+
+void CListsDlg::ReloadTexts() {
+    StringTable& strings = StringTable::Instance();
+    setWindowTitle(Text("title"));
+    m_tabs->setTabText(ListCommandRules::kReminders, strings.Get(kRemindersTabText));
+    m_tabs->setTabText(ListCommandRules::kDates, strings.Get(kDatesTabText));
+    m_alarmList->setHeaderLabels({QString(), Text("description"), Text("time")});
+    m_dayList->setHeaderLabels({QString(), Text("description"), Text("date")});
+    m_addButton->setToolTip(Text("add"));
+    m_deleteButton->setToolTip(Text("delete"));
+    m_modifyButton->setToolTip(Text("modify"));
+    m_closeButton->setToolTip(Text("close"));
+    // The time texts and the weekday names are in the language too.
+    Refresh();
+}
+
+void CListsDlg::Refresh() {
+    FillAlarmList();
+    FillDayList();
+}
+
+void CListsDlg::FillAlarmList() {
+    m_alarmList->Fill(m_doc, Text("daily"), Text("timer"));
+    if (CurrentList() == m_alarmList) {
+        // Right after a refill "-" goes by whether there is anything to delete.
+        m_deleteButton->setEnabled(m_alarmList->topLevelItemCount() > 0);
+    }
+}
+
+void CListsDlg::FillDayList() {
+    m_dayList->Fill(m_doc, LocaleWeekdayNames(StringTable::Instance().Language()));
+    if (CurrentList() == m_dayList) {
+        m_deleteButton->setEnabled(m_dayList->topLevelItemCount() > 0);
+    }
+}
+
+void CListsDlg::OnCalendarRequest(const DateTime& date) {
+    SetCurrentTab(ListCommandRules::kDates);
+    Apply(m_commands.AddDay(date), ListCommandRules::kDates);
+}
+
+int CListsDlg::CurrentTab() const {
+    return m_tabs->currentIndex() == ListCommandRules::kDates ? ListCommandRules::kDates
+                                                              : ListCommandRules::kReminders;
+}
+
+void CListsDlg::SetCurrentTab(int tab) {
+    m_tabs->setCurrentIndex(tab == ListCommandRules::kDates ? ListCommandRules::kDates
+                                                            : ListCommandRules::kReminders);
+}
+
+CListCtrl* CListsDlg::CurrentList() const {
+    if (CurrentTab() == ListCommandRules::kDates) {
+        return m_dayList;
+    }
+    return m_alarmList;
+}
+
+bool CListsDlg::IsCommandEnabled(int id) const {
+    return ListCommandRules::IsEnabled(id, CurrentTab(),
+                                       static_cast<int>(CurrentList()->SelectedRows().size()));
+}
+
+bool CListsDlg::IsCommandChecked(int id) const {
+    const std::vector<int> rows = CurrentList()->SelectedRows();
+    int32_t state = CAlarmLine::Inactive;
+    if (CurrentTab() == ListCommandRules::kReminders && rows.size() == 1) {
+        if (const CAlarmLine* line = m_doc.GetAlarm(static_cast<size_t>(rows.front()))) {
+            state = line->m_nState;
+        }
+    }
+    return ListCommandRules::IsChecked(id, CurrentTab(), static_cast<int>(rows.size()), state);
+}
+
+void CListsDlg::OnCommand(int id) {
+    if (!IsCommandEnabled(id)) {
+        return;
+    }
+    const int tab = CurrentTab();
+    const bool reminders = tab == ListCommandRules::kReminders;
+    const std::vector<int> rows = CurrentList()->SelectedRows();
+    switch (id) {
+        case ListCommandRules::kAdd:
+            Apply(reminders ? m_commands.AddAlarm() : m_commands.AddDay(m_clock.Now()), tab);
+            break;
+        case ListCommandRules::kDelete:
+            Apply(reminders ? m_commands.DeleteAlarms(rows) : m_commands.DeleteDays(rows), tab);
+            break;
+        case ListCommandRules::kModify:
+            Apply(reminders ? m_commands.ModifyAlarm(rows.front())
+                            : m_commands.ModifyDay(rows.front()),
+                  tab);
+            break;
+        case ListCommandRules::kActive:
+            Apply(m_commands.ToggleActive(rows.front()), tab);
+            break;
+        default:
+            break;
+    }
+}
+
+void CListsDlg::Apply(const ListsCommands::Outcome& outcome, int tab) {
+    if (!outcome.changed) {
+        return;
+    }
+    if (tab == ListCommandRules::kDates) {
+        FillDayList();
+        m_dayList->SelectRow(outcome.select);
+    } else {
+        FillAlarmList();
+        m_alarmList->SelectRow(outcome.select);
+    }
+    if (outcome.dayNotesChanged) {
+        emit dayNotesChanged();
+    }
+}
+
+void CListsDlg::UpdateButtons() {
+    m_deleteButton->setEnabled(IsCommandEnabled(ListCommandRules::kDelete));
+    m_modifyButton->setEnabled(IsCommandEnabled(ListCommandRules::kModify));
+}
+
+std::unique_ptr<QMenu> CListsDlg::MakeContextMenu() {
+    const int menuId = CurrentTab() == ListCommandRules::kReminders ? kReminderMenu : kDayNoteMenu;
+    QJsonArray items = StringTable::Instance().Menu(menuId);
+    // The menu is one nameless popup holding the commands.
+    if (items.size() == 1 && items.first().toObject().contains(QStringLiteral("items"))) {
+        items = items.first().toObject().value(QStringLiteral("items")).toArray();
+    }
+    auto menu = std::make_unique<QMenu>(this);
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = value.toObject();
+        if (item.value(QStringLiteral("separator")).toBool()) {
+            menu->addSeparator();
+            continue;
+        }
+        const int id = item.value(QStringLiteral("id")).toInt();
+        QAction* action = menu->addAction(item.value(QStringLiteral("text")).toString());
+        action->setData(id);
+        action->setEnabled(IsCommandEnabled(id));
+        if (id == ListCommandRules::kActive) {
+            action->setCheckable(true);
+            action->setChecked(IsCommandChecked(id));
+        }
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+    return menu;
+}
+
+void CListsDlg::OnContextMenu(const QPoint& pos) {
+    const auto* list = qobject_cast<const QTreeWidget*>(sender());
+    if (list == nullptr) {
+        return;
+    }
+    const std::unique_ptr<QMenu> menu = MakeContextMenu();
+    menu->exec(list->viewport()->mapToGlobal(pos));
+}
+
+bool CListsDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == m_alarmList->viewport() || watched == m_dayList->viewport()) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        OnDoubleClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CListsDlg::OnDoubleClick() {
+    const int selected = static_cast<int>(CurrentList()->SelectedRows().size());
+    OnCommand(ListCommandRules::DoubleClickCommand(selected));
+}
+
+void CListsDlg::reject() {
+    QDialog::reject();
+    emit closed();
+}

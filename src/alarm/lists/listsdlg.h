@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include "alarm/lists/listscommands.h"
+
+class CAlarmDoc;
+class CAlarmListCtrl;
+class CDayListCtrl;
+class CListCtrl;
+class CProfile;
+class Clock;
+class DateTime;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+// The reminder lists window: the document's reminders and day notes on two
+// tabs, with buttons and context menus to add, delete and modify them.
+// Modeless; the main frame owns it and shows or hides it.
+class CListsDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    using AlarmEditorRunner = ListsCommands::AlarmEditorRunner;
+    using DayEditorRunner = ListsCommands::DayEditorRunner;
+
+    CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent = nullptr);
+    ~CListsDlg() override;
+
+    // The colours of the skin's Lists section, with their defaults.
+    void ApplySkin(CProfile& store);
+    // The interface language changed: tab labels, headers, button tips and
+    // the texts of the lists follow.
+    void ReloadTexts();
+    // The document changed: refills both lists.
+    void Refresh();
+    // The calendar asked for a note on `date`: switches to the Dates tab and
+    // adds one for that date.
+    void OnCalendarRequest(const DateTime& date);
+
+    // Add (159), Delete (160), Modify (161) and Active (162) for the list of
+    // the current tab.
+    void OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+
+    // How an editor is run: by default the real dialog, modal. A runner
+    // returns true when the editor ended with OK.
+    void SetEditorRunners(AlarmEditorRunner alarm, DayEditorRunner day);
+
+    // The context menu of the current tab's list, its entries enabled and
+    // checked as the commands are now.
+    std::unique_ptr<QMenu> MakeContextMenu();
+
+    int CurrentTab() const;
+    void SetCurrentTab(int tab);
+
+signals:
+    // Day notes were added, changed or removed: the calendar must be refilled.
+    void dayNotesChanged();
+    // The user closed the window (its close button, the window's own close
+    // or Escape); it is hidden.
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void reject() override;
+
+private:
+    void FillAlarmList();
+    void FillDayList();
+    void Apply(const ListsCommands::Outcome& outcome, int tab);
+    CListCtrl* CurrentList() const;
+    void UpdateButtons();
+    void OnDoubleClick();
+    void OnContextMenu(const QPoint& pos);
+
+    CAlarmDoc& m_doc;
+    const Clock& m_clock;
+    ListsCommands m_commands;
+
+    QTabWidget* m_tabs = nullptr;
+    CAlarmListCtrl* m_alarmList = nullptr;
+    CDayListCtrl* m_dayList = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    QPushButton* m_modifyButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+};

@@ -1,0 +1,202 @@
+#include "clock/roundclockstatic.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QPalette>
+
+#include "desktop/dibimage.h"
+#include "desktop/regionfrombitmap.h"
+#include "skin/analogclocklook.h"
+
+namespace {
+
+// Magenta, up to 16 off in each component, is cut out of the face.
+constexpr std::uint32_t kFaceKey = 0xFF00FF;
+constexpr std::uint32_t kFaceTolerance = 0x101010;
+const char* const kBuiltInFacePath = ":/clock/face143.bmp";
+
+std::uint32_t ToColorref(const QColor& color) {
+    return static_cast<std::uint32_t>(color.red()) |
+           static_cast<std::uint32_t>(color.green()) << 8 |
+           static_cast<std::uint32_t>(color.blue()) << 16;
+}
+
+QImage LoadBuiltInFace() {
+    QFile file(QString::fromLatin1(kBuiltInFacePath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    CDibImage dib;
+    if (!dib.LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                            static_cast<size_t>(bytes.size()), DibData::Bmp)) {
+        return {};
+    }
+    return dib.ToQImage();
+}
+
+QImage LoadFaceFile(const QString& file) {
+    if (file.isEmpty()) {
+        return {};
+    }
+    CDibImage dib;
+    if (!dib.Load(QFile::encodeName(file).toStdString(), DibData::Bmp)) {
+        return {};
+    }
+    return dib.ToQImage();
+}
+
+}  // namespace
+
+CRoundClockStatic::CRoundClockStatic(const Clock& clock, QWidget* parent)
+    : CRgnStatic(parent), m_clock(clock) {
+    // A plain child of the view, not a desktop window of its own; clicks on
+    // it reach the view underneath.
+    setWindowFlags(Qt::Widget);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_nCountdown = 0xFFFFFFFF;
+    m_nTimerPeriodMs = 1000;
+    m_look.m_clrBack = ToColorref(palette().color(QPalette::Button));
+    // Until a skin names a face the clock shows its own, so it never goes
+    // without a shape.
+    m_bmpFace = LoadBuiltInFace();
+}
+
+bool CRoundClockStatic::SetSkin(const QString& file, int resourceId, std::uint32_t handsColor) {
+    m_look.m_clrHands = handsColor;
+    QImage face;
+    if (resourceId != 0) {
+        if (resourceId == kBuiltInFace) {
+            face = LoadBuiltInFace();
+        }
+    } else {
+        face = LoadFaceFile(file);
+    }
+    if (face.isNull()) {
+        Redraw();
+        return false;
+    }
+    m_bmpFace = face;
+    if (IsCreated()) {
+        UpdateRegion();
+    }
+    Redraw();
+    return true;
+}
+
+void CRoundClockStatic::SetDatePos(int x, int y) {
+    m_look.m_ptDate = QPoint(x, y);
+    Redraw();
+}
+
+void CRoundClockStatic::SetBackColor(std::uint32_t colorref) {
+    m_look.m_clrBack = colorref;
+    Redraw();
+}
+
+void CRoundClockStatic::SetHandsColor(std::uint32_t colorref) {
+    m_look.m_clrHands = colorref;
+    Redraw();
+}
+
+void CRoundClockStatic::SetMinuteHandColor(std::uint32_t colorref) {
+    m_look.m_clrMinuteHand = colorref;
+    Redraw();
+}
+
+void CRoundClockStatic::SetSecondHandColor(std::uint32_t colorref) {
+    m_look.m_clrSecondHand = colorref;
+    Redraw();
+}
+
+void CRoundClockStatic::SetDateColor(std::uint32_t colorref) {
+    m_look.m_clrDate = colorref;
+    Redraw();
+}
+
+void CRoundClockStatic::SetHandType(int type) {
+    m_look.m_nHandType = type;
+    Redraw();
+}
+
+void CRoundClockStatic::SetHandSizes(int second, int minute, int hour) {
+    m_look.m_nSecondSize = second;
+    m_look.m_nMinuteSize = minute;
+    m_look.m_nHourSize = hour;
+    Redraw();
+}
+
+void CRoundClockStatic::SetDatePresent(bool on) {
+    m_look.m_bDatePresent = on;
+    Redraw();
+}
+
+void CRoundClockStatic::SetSecondPresent(bool on) {
+    m_look.m_bSecondPresent = on;
+    Redraw();
+}
+
+void CRoundClockStatic::Set3DHands(bool on) {
+    m_look.m_b3DHands = on;
+    Redraw();
+}
+
+void CRoundClockStatic::ApplyLook(const AnalogClockLook& look) {
+    m_look.Apply(look);
+    Redraw();
+}
+
+bool CRoundClockStatic::Create(QWidget* parent, const QString& name, const QRect& rect) {
+    if (IsCreated()) {
+        return false;
+    }
+    // The base would make a desktop tool window of it when the parent
+    // changes; the clock stays a plain child.
+    if (parentWidget() != parent) {
+        setParent(parent, Qt::Widget);
+    }
+    return CRgnStatic::Create(parent, name, rect);
+}
+
+void CRoundClockStatic::Refresh() {
+    Redraw();
+}
+
+void CRoundClockStatic::UpdateRegion() {
+    ApplyShape(RegionFromBitmap(m_bmpFace, kFaceKey, kFaceTolerance));
+}
+
+void CRoundClockStatic::DrawMask(QPainter& p) {
+    for (const QRect& rect : RegionFromBitmap(m_bmpFace, kFaceKey, kFaceTolerance)) {
+        p.fillRect(rect, Qt::white);
+    }
+}
+
+void CRoundClockStatic::Draw(QPainter& p) {
+    p.drawImage(0, 0, Render());
+}
+
+void CRoundClockStatic::OnTimer() {
+    update();
+}
+
+QImage CRoundClockStatic::Render() const {
+    const DateTime now = m_clock.Now();
+    const ClockFaceTime time{now.GetHour(), now.GetMinute(), now.GetSecond(), now.GetDay()};
+    return m_look.Paint(m_bmpFace, DateFont(), time);
+}
+
+QFont CRoundClockStatic::DateFont() const {
+    QFont date = font();
+    date.setFamily(QStringLiteral("Arial"));
+    date.setWeight(QFont::Bold);
+    const int pixels = QFontInfo(date).pixelSize();
+    date.setPixelSize(std::max(1, pixels - 1));
+    return date;
+}
+
+void CRoundClockStatic::Redraw() {
+    if (IsCreated()) {
+        update();
+    }
+}
