@@ -23,6 +23,11 @@ enum FrameCommand : int {
     kCmdReminders = 32790,
     kCmdStopwatch = 32800,
     kCmdTrayCopyDate = 186,
+    // The lists window's context menus, passed on to it.
+    kCmdListAdd = 159,
+    kCmdListDelete = 160,
+    kCmdListModify = 161,
+    kCmdListActive = 162,
 };
 
 // String-table entries the frame uses.

@@ -92,6 +92,20 @@ bool InstallHomeFolder(const std::string& home, const std::string& shippedRes, s
             CopyMissing(from, fs::path(home) / part, errors);
         }
     }
+    for (const char* name : kHomeFolderFiles) {
+        const fs::path from = fs::path(shippedRes) / name;
+        const fs::path to = fs::path(home) / name;
+        std::error_code typeError;
+        if (shippedRes.empty() || !fs::is_regular_file(from, typeError) ||
+            fs::exists(fs::symlink_status(to, typeError))) {
+            continue;
+        }
+        fs::copy_file(from, to, fs::copy_options::skip_existing, ec);
+        if (ec) {
+            errors.Note("copy", from, ec);
+            ec.clear();
+        }
+    }
     return !errors.failed();
 }
 

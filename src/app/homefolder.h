@@ -8,6 +8,8 @@
 
 // The folders of the shipped data that are copied into the home folder.
 inline constexpr const char* kHomeFolderParts[] = {"Skins", "Notifiers", "Stickers", "plugins"};
+// The single files of the shipped data that are copied too: the default skin.
+inline constexpr const char* kHomeFolderFiles[] = {"skin.xml"};
 
 // Creates `home` (with its parents) and copies into it those of the shipped
 // folders that exist under `shippedRes`, with everything below them. A file the

@@ -43,6 +43,7 @@ TEST_F(HomeFolderTest, CopiesTheShippedFoldersWithoutReplacingTheUsersFiles) {
     WriteBytes(shipped / "plugins/zrvdemo.so", "plug-in");
     fs::permissions(shipped / "plugins/zrvdemo.so", fs::perms::owner_exec, fs::perm_options::add);
     WriteBytes(shipped / "tools/make.py", "not part of the home folder");
+    WriteBytes(shipped / "skin.xml", "default skin");
 
     WriteBytes(home / "Notifiers/Sky.xml", "the user's own sky");
     WriteBytes(home / "Stickers/Mine.xml", "the user's sticker");
@@ -58,11 +59,14 @@ TEST_F(HomeFolderTest, CopiesTheShippedFoldersWithoutReplacingTheUsersFiles) {
     EXPECT_TRUE((fs::status(home / "plugins/zrvdemo.so").permissions() & fs::perms::owner_exec) !=
                 fs::perms::none);
     EXPECT_FALSE(fs::exists(home / "tools"));
+    EXPECT_EQ(ReadBytes(home / "skin.xml"), "default skin");
 
     // A second start finds everything in place and changes nothing.
     WriteBytes(home / "Notifiers/Sky.bmp", "edited bitmap");
+    WriteBytes(home / "skin.xml", "the user's default skin");
     ASSERT_TRUE(InstallHomeFolder(home.string(), shipped.string(), nullptr));
     EXPECT_EQ(ReadBytes(home / "Notifiers/Sky.bmp"), "edited bitmap");
+    EXPECT_EQ(ReadBytes(home / "skin.xml"), "the user's default skin");
 }
 
 TEST_F(HomeFolderTest, MakesTheHomeFolderEvenWithNothingShipped) {

@@ -18,6 +18,7 @@
 #include "platform/instance/fileassociation.h"
 #include "platform/instance/singleinstance.h"
 #include "platform/logindpower.h"
+#include "skin/profile.h"
 #include "strings/stringtable.h"
 
 CAlarmApp::CAlarmApp(Options options)
@@ -107,6 +108,9 @@ void CAlarmApp::PrepareHomeFolder() {
     if (!QDir::setCurrent(m_home)) {
         std::fprintf(stderr, "zorvane: cannot work in %s\n", qPrintable(m_home));
     }
+    // The default skin and other bare file names of the skins resolve to
+    // the home folder, where the shipped default skin was put.
+    CProfile::SetProgramPath(QDir(m_home).filePath(QStringLiteral("zorvane")).toStdString());
 }
 
 void CAlarmApp::RegisterDocumentType() {

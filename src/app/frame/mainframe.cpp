@@ -40,7 +40,10 @@
 #include "app/tray/systemtray.h"
 #include "app/wallpapersettings.h"
 #include "app/windowplacement.h"
+#include "alarm/lists/listsdlg.h"
 #include "clock/clockstatic.h"
+#include "skin/profile.h"
+#include "view/alarmview.h"
 #include "desktop/desktopskins.h"
 #include "desktop/wallpaperchanger.h"
 #include "platform/hotkeys/globalhotkeys.h"
@@ -82,10 +85,10 @@ CMainFrame::CMainFrame(CAlarmApp& app)
     setWindowIcon(QIcon(QStringLiteral(":/icons/zorvane.png")));
     setAcceptDrops(true);
 
-    // The main view with the calendar and the analog clock takes this place.
-    QWidget* view = new QWidget(this);
-    view->setObjectName(QStringLiteral("AlarmView"));
-    setCentralWidget(view);
+    m_view = new CAlarmView(m_doc, app.GetClock(), this);
+    m_view->setObjectName(QStringLiteral("AlarmView"));
+    setCentralWidget(m_view);
+    m_view->OnInitialUpdate();
 
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->showMessage(FrameText("ready"));
@@ -156,7 +159,9 @@ CMainFrame::CMainFrame(CAlarmApp& app)
     connect(&m_tickTimer, &QTimer::timeout, this, &CMainFrame::OnTick);
 
     connect(&StringTable::Instance(), &StringTable::languageChanged, this, &CMainFrame::ReloadMenu);
-    m_doc.SetUpdateListener([this] { statusBar()->showMessage(m_app.Session().DisplayName()); });
+    m_doc.SetUpdateListener([this] { OnDocumentChanged(); });
+    connect(&m_app.Session(), &DocumentSession::documentChanged, this,
+            &CMainFrame::OnDocumentChanged);
 }
 
 CMainFrame::~CMainFrame() {
@@ -201,11 +206,102 @@ void CMainFrame::ActivateFrame(bool visible) {
         m_tickTimer.start();
         m_engine->RefreshDay();
         m_tray->ShowIcon();
+        CreateListsWindow();
         m_notifiers->CreateNotifiers();
     }
     ShowFrame(visible);
     OnUpdateFrameTitle();
     ReloadMenu();
+    ApplySkin(QString::fromStdString(m_settings.SkinPath));
+}
+
+void CMainFrame::CreateListsWindow() {
+    if (m_lists) {
+        return;
+    }
+    // A window of its own, not a child of the frame: it is shown and hidden
+    // with the frame by the frame's own rules.
+    m_lists = std::make_unique<CListsDlg>(m_doc, m_app.GetClock());
+    m_lists->setWindowIcon(windowIcon());
+    connect(m_lists.get(), &CListsDlg::dayNotesChanged, this, &CMainFrame::OnDayNotesChanged);
+    connect(m_lists.get(), &CListsDlg::closed, this, [this] {
+        m_listsVisible = false;
+        UpdateMenuStates();
+    });
+    connect(m_view, &CAlarmView::notesRequested, this, [this](const DateTime& date) {
+        m_lists->OnCalendarRequest(date);
+    });
+}
+
+void CMainFrame::ShowLists(bool visible) {
+    CreateListsWindow();
+    m_listsVisible = visible;
+    if (visible) {
+        // The lists open beside the frame, snapped to its right edge.
+        if (!m_lists->isVisible()) {
+            m_lists->move(frameGeometry().right() + 1, frameGeometry().top());
+        }
+        m_lists->show();
+        m_lists->raise();
+    } else {
+        m_lists->hide();
+    }
+    UpdateMenuStates();
+}
+
+void CMainFrame::OnDocumentChanged() {
+    statusBar()->showMessage(m_app.Session().DisplayName());
+    if (m_lists) {
+        m_lists->Refresh();
+    }
+    m_view->RefillCalendar();
+}
+
+void CMainFrame::OnDayNotesChanged() {
+    m_view->RefillCalendar();
+    // The tray's tip and colour show today's notes.
+    m_engine->RefreshDay();
+}
+
+bool CMainFrame::ApplySkin(const QString& path) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return false;
+    }
+    auto store = std::make_unique<CProfile>();
+    // A skin is only read; the user's file is never written back.
+    store->m_bSaveOnDestroy = false;
+    if (!store->Load(path.toStdString())) {
+        ShowError(QString::fromStdString(store->LastError()));
+        return false;
+    }
+    m_skin = std::move(store);
+    m_captionColor = m_skin->GetColor("UI", "CaptionColor", 0x808080);
+    ApplyCaptionColor();
+    m_view->ApplySkin(*m_skin);
+    if (m_lists) {
+        if (m_lists->isVisible()) {
+            m_lists->hide();
+            m_lists->ApplySkin(*m_skin);
+            m_lists->show();
+        } else {
+            m_lists->ApplySkin(*m_skin);
+        }
+    }
+    return true;
+}
+
+void CMainFrame::ApplyCaptionColor() {
+    // The strip across the top of the frame (its menu bar) carries the skin's
+    // caption colour; the window manager draws the title bar itself.
+    const QColor caption(int(m_captionColor & 0xFF), int((m_captionColor >> 8) & 0xFF),
+                         int((m_captionColor >> 16) & 0xFF));
+    QPalette palette = menuBar()->palette();
+    palette.setColor(QPalette::Window, caption);
+    palette.setColor(QPalette::Button, caption);
+    palette.setColor(QPalette::WindowText, qGray(caption.rgb()) < 128 ? Qt::white : Qt::black);
+    palette.setColor(QPalette::ButtonText, palette.color(QPalette::WindowText));
+    menuBar()->setPalette(palette);
+    menuBar()->setAutoFillBackground(true);
 }
 
 void CMainFrame::StoreWindowPositions() {
@@ -231,6 +327,9 @@ void CMainFrame::OnDestroy() {
     m_tickTimer.stop();
     StoreWindowPositions();
     m_tray->RemoveIcon();
+    if (m_lists) {
+        m_lists->hide();
+    }
     m_notifiers->DestroyAll();
     m_hotkeys->UnregisterAll();
     if (m_clock) {
@@ -292,6 +391,10 @@ void CMainFrame::ShowFrame(bool visible) {
         activateWindow();
     } else {
         hide();
+    }
+    // The lists window goes and comes with the frame when the user had it open.
+    if (m_lists && m_listsVisible) {
+        m_lists->setVisible(visible);
     }
 }
 
@@ -446,6 +549,17 @@ void CMainFrame::OnCommand(int id) {
         case kCmdTrayCopyDate:
             CopyDateToClipboard();
             break;
+        case kCmdReminders:
+            ShowLists(!(m_lists && m_lists->isVisible()));
+            break;
+        case kCmdListAdd:
+        case kCmdListDelete:
+        case kCmdListModify:
+        case kCmdListActive:
+            if (m_lists) {
+                m_lists->OnCommand(id);
+            }
+            break;
         default:
             break;
     }
@@ -459,9 +573,13 @@ bool CMainFrame::IsCommandEnabled(int id) const {
         // Their windows are not part of this version of the program yet.
         case kCmdSpecialSymbols:
         case kCmdConfiguration:
-        case kCmdReminders:
         case kCmdStopwatch:
             return false;
+        case kCmdListAdd:
+        case kCmdListDelete:
+        case kCmdListModify:
+        case kCmdListActive:
+            return m_lists && m_lists->IsCommandEnabled(id);
         default:
             return true;
     }
@@ -484,7 +602,9 @@ bool CMainFrame::IsCommandChecked(int id) const {
         case kCmdStatusBar:
             return statusBar()->isVisible();
         case kCmdReminders:
-            return m_listsVisible;
+            return m_lists && m_lists->isVisible();
+        case kCmdListActive:
+            return m_lists && m_lists->IsCommandChecked(id);
         default:
             return false;
     }
@@ -532,6 +652,10 @@ void CMainFrame::ReloadMenu() {
     UpdateMenuStates();
     OnUpdateFrameTitle();
     statusBar()->showMessage(FrameText("ready"));
+    if (m_lists) {
+        m_lists->ReloadTexts();
+    }
+    m_view->ReloadTexts();
 }
 
 void CMainFrame::AddAccelerators() {

@@ -6,9 +6,14 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdint>
+
 #include <memory>
 
 class AlarmEngine;
+class CAlarmView;
+class CListsDlg;
+class CProfile;
 class AppSettings;
 class CAlarmApp;
 class CAlarmDoc;
@@ -61,6 +66,17 @@ public:
     // Shows or hides the frame (and the lists window with it).
     void ShowFrame(bool visible);
 
+    // Loads the skin at `path` (relative to the current directory) and gives
+    // its colours and clock to the caption, the view and the lists window.
+    // Nothing changes when the file is missing or cannot be read.
+    bool ApplySkin(const QString& path);
+    uint32_t CaptionColor() const { return m_captionColor; }
+
+    // The reminder lists window: made at the first activation, hidden.
+    CListsDlg* ListsWindow() const { return m_lists.get(); }
+    void ShowLists(bool visible);
+    CAlarmView* View() const { return m_view; }
+
     // The interface language changed: menus, title and tray follow.
     void ReloadMenu();
     void OnUpdateFrameTitle();
@@ -95,6 +111,10 @@ private:
     void StoreWindowPositions();
     void AddAccelerators();
     void WatchTrayHost();
+    void CreateListsWindow();
+    void OnDocumentChanged();
+    void OnDayNotesChanged();
+    void ApplyCaptionColor();
 
     CAlarmApp& m_app;
     AppSettings& m_settings;
@@ -113,6 +133,10 @@ private:
     std::unique_ptr<AlarmEngine> m_engine;
     std::unique_ptr<TurnOffController> m_turnOff;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
+    std::unique_ptr<CProfile> m_skin;
+    std::unique_ptr<CListsDlg> m_lists;
+    CAlarmView* m_view = nullptr;
+    uint32_t m_captionColor = 0x808080;
 
     QTimer m_tickTimer;
     QHash<int, QAction*> m_menuActions;

@@ -288,7 +288,7 @@ TEST_F(MainFrameTest, CommandsToggleTheirSettingsAndCheckMarks) {
     }
     EXPECT_EQ(settings.isClockVisible, true);
     // Windows that are not part of the program yet are offered greyed.
-    for (int command : {kCmdReminders, kCmdStopwatch, kCmdConfiguration, kCmdSpecialSymbols}) {
+    for (int command : {kCmdStopwatch, kCmdConfiguration, kCmdSpecialSymbols}) {
         ASSERT_NE(Frame().CommandAction(command), nullptr) << command;
         EXPECT_FALSE(Frame().CommandAction(command)->isEnabled()) << command;
     }
