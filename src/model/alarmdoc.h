@@ -46,6 +46,10 @@ public:
     CDayInfo* GetFirstDay();
     CDayInfo* GetNextDay();
     CDayInfo* GetDay(size_t index);
+    // A note for reading only; unlike GetDay it leaves the shared cursor alone.
+    const CDayInfo* DayAt(size_t index) const {
+        return index < m_Days.size() ? m_Days[index].get() : nullptr;
+    }
     size_t GetDayCount() const { return m_Days.size(); }
     void AddDay(const CDayInfo& day);
     // Appends a copy when there is no note at `index`.

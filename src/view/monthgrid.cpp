@@ -19,10 +19,8 @@ DateTime MonthGrid::FirstCellDate(int year, int month, bool sundayFirst) {
 }
 
 void MonthGrid::ApplyNotes(Day& day, const CAlarmDoc& doc) {
-    // The document lends its notes only through its list walk; the walk moves
-    // nothing but its cursor, and the calendar never runs inside another walk.
-    auto& notes = const_cast<CAlarmDoc&>(doc);
-    for (const CDayInfo* note = notes.GetFirstDay(); note != nullptr; note = notes.GetNextDay()) {
+    for (size_t i = 0; i < doc.GetDayCount(); ++i) {
+        const CDayInfo* note = doc.DayAt(i);
         if (!note->Matches(day.date)) {
             continue;
         }

@@ -25,6 +25,7 @@
 #include "alarm/alarmengine.h"
 #include "alarm/dialogs/postponedlg.h"
 #include "alarm/dialogs/turnoffcontroller.h"
+#include "alarm/lists/listsdlg.h"
 #include "app/afteractionperformer.h"
 #include "app/appsettings.h"
 #include "app/commandids.h"
@@ -40,10 +41,7 @@
 #include "app/tray/systemtray.h"
 #include "app/wallpapersettings.h"
 #include "app/windowplacement.h"
-#include "alarm/lists/listsdlg.h"
 #include "clock/clockstatic.h"
-#include "skin/profile.h"
-#include "view/alarmview.h"
 #include "desktop/desktopskins.h"
 #include "desktop/wallpaperchanger.h"
 #include "platform/hotkeys/globalhotkeys.h"
@@ -52,7 +50,9 @@
 #include "platform/speechlibrary.h"
 #include "platform/wallpapersetter.h"
 #include "platform/x11/desktopwallpaper.h"
+#include "skin/profile.h"
 #include "strings/stringtable.h"
+#include "view/alarmview.h"
 
 namespace {
 
@@ -228,9 +228,8 @@ void CMainFrame::CreateListsWindow() {
         m_listsVisible = false;
         UpdateMenuStates();
     });
-    connect(m_view, &CAlarmView::notesRequested, this, [this](const DateTime& date) {
-        m_lists->OnCalendarRequest(date);
-    });
+    connect(m_view, &CAlarmView::notesRequested, this,
+            [this](const DateTime& date) { m_lists->OnCalendarRequest(date); });
 }
 
 void CMainFrame::ShowLists(bool visible) {

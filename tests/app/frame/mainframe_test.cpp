@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -20,19 +21,23 @@
 #include "alarm/alarmengine.h"
 #include "alarm/dialogs/postponedlg.h"
 #include "alarm/dialogs/turnoffcontroller.h"
+#include "alarm/lists/listsdlg.h"
+#include "app/commandids.h"
 #include "app/frame/alarmapp.h"
 #include "app/frame/desktopalarmhost.h"
 #include "app/frame/documentsession.h"
-#include "app/commandids.h"
 #include "app/frame/notifierlist.h"
-#include "strings/stringtable.h"
 #include "app/tray/systemtray.h"
 #include "clock/clockstatic.h"
 #include "desktop/notifier/taskbarnotifier.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"
 #include "model/manualclock.h"
+#include "skin/profile.h"
+#include "strings/stringtable.h"
 #include "testprocesses.h"
+#include "view/alarmview.h"
+#include "view/calwnd.h"
 
 namespace {
 
@@ -425,6 +430,100 @@ TEST_F(MainFrameTest, HotkeysThatCannotBeHadAreReportedInTheInterfaceLanguage) {
     EXPECT_TRUE(Frame().HotkeyErrors().front().startsWith("Сбой RegisterHotKey, ошибка 0: "))
         << Frame().HotkeyErrors().front().toStdString();
     EXPECT_EQ(ErrorBoxTexts().count(Frame().HotkeyErrors().front()), 7);
+}
+
+// Colours as the skin file holds them, read the way the program reads them.
+uint32_t SkinColor(const QString& file, const char* section, const char* key) {
+    CProfile store;
+    store.m_bSaveOnDestroy = false;
+    EXPECT_TRUE(store.Load(file.toStdString())) << file.toStdString();
+    return store.GetColor(section, key, 0x12345678);
+}
+
+TEST_F(MainFrameTest, TheDefaultSkinIsAppliedAtStartAndAnotherOnRequest) {
+    ASSERT_TRUE(Start());
+    const QString shipped = QStringLiteral(ZRV_SHIPPED_DATA);
+    EXPECT_EQ(Frame().CaptionColor(), SkinColor(shipped + "/skin.xml", "UI", "CaptionColor"));
+    EXPECT_EQ(Frame().View()->DarkColor(),
+              SkinColor(shipped + "/skin.xml", "UI", "DarkBackground1"));
+
+    ASSERT_TRUE(Frame().ApplySkin("Skins/Meadow.xml"));
+    const QString meadow = shipped + "/Skins/Meadow.xml";
+    EXPECT_EQ(Frame().CaptionColor(), SkinColor(meadow, "UI", "CaptionColor"));
+    EXPECT_EQ(Frame().View()->DarkColor(), SkinColor(meadow, "UI", "DarkBackground1"));
+    EXPECT_EQ(Frame().View()->LightColor(), SkinColor(meadow, "UI", "LightBackground1"));
+    EXPECT_NE(Frame().CaptionColor(), SkinColor(shipped + "/skin.xml", "UI", "CaptionColor"))
+        << "the two skins should differ for this test to show anything";
+}
+
+TEST_F(MainFrameTest, AMissingOrBrokenSkinLeavesTheLookAsItWas) {
+    ASSERT_TRUE(Start());
+    const uint32_t caption = Frame().CaptionColor();
+    const uint32_t dark = Frame().View()->DarkColor();
+    EXPECT_FALSE(Frame().ApplySkin("Skins/NoSuchSkin.xml"));
+    QFile broken("Skins/Broken.xml");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    const QByteArray damaged = "<xml><UI><CaptionColor>#FF0000</CaptionColor>";
+    broken.write(damaged);
+    broken.close();
+    EXPECT_FALSE(Frame().ApplySkin("Skins/Broken.xml"));
+    EXPECT_EQ(Frame().CaptionColor(), caption);
+    EXPECT_EQ(Frame().View()->DarkColor(), dark);
+    const QStringList boxes = ErrorBoxTexts();
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const QString& text) {
+        return text.contains("Broken.xml");
+    })) << boxes.join(" | ").toStdString();
+    // The broken file was only read.
+    EXPECT_EQ(QFileInfo("Skins/Broken.xml").size(), damaged.size());
+}
+
+TEST_F(MainFrameTest, TheRemindersWindowOpensBesideTheFrameAndFollowsIt) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Frame().ListsWindow(), nullptr);
+    EXPECT_FALSE(Frame().ListsWindow()->isVisible());
+    Frame().OnCommand(kCmdReminders);
+    EXPECT_TRUE(Frame().ListsWindow()->isVisible());
+    EXPECT_TRUE(Frame().IsCommandChecked(kCmdReminders));
+    EXPECT_EQ(Frame().ListsWindow()->x(), Frame().frameGeometry().right() + 1);
+
+    Frame().OnCommand(kCmdShowHide);
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_FALSE(Frame().ListsWindow()->isVisible());
+    Frame().OnCommand(kCmdShowHide);
+    EXPECT_TRUE(Frame().ListsWindow()->isVisible());
+
+    // Closed by the user, it stays closed when the frame comes back.
+    emit Frame().ListsWindow()->closed();
+    Frame().ListsWindow()->hide();
+    EXPECT_FALSE(Frame().IsCommandChecked(kCmdReminders));
+    Frame().OnCommand(kCmdShowHide);
+    Frame().OnCommand(kCmdShowHide);
+    EXPECT_FALSE(Frame().ListsWindow()->isVisible());
+}
+
+TEST_F(MainFrameTest, NotesAskedForOnTheCalendarAreAddedAndShown) {
+    ASSERT_TRUE(Start());
+    Frame().ListsWindow()->SetEditorRunners([](CAlarmLine&) { return false; },
+                                            [](CDayInfo& note) {
+                                                note.m_strText = "Grandma's birthday";
+                                                note.m_nType = CDayInfo::Anniversary;
+                                                return true;
+                                            });
+    emit Frame().View()->notesRequested(kStart);
+    ASSERT_EQ(m_app->Document().GetDayCount(), 1u);
+    EXPECT_EQ(m_app->Document().DayAt(0)->m_dtDate.GetDay(), 15);
+    // Today's note reaches the tray tip and the calendar at once.
+    EXPECT_TRUE(Frame().Tray().TooltipText().contains("Grandma's birthday"))
+        << Frame().Tray().TooltipText().toStdString();
+    bool found = false;
+    for (const auto& cell : Frame().View()->Calendar()->Cells()) {
+        if (cell.m_dtDate.GetDay() == 15 && cell.m_dtDate.GetMonth() == 5) {
+            found = true;
+            EXPECT_EQ(cell.m_strNote, "Grandma's birthday");
+            EXPECT_TRUE(cell.m_bAnniversary);
+        }
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(MainFrameTest, TheClockHotkeyTogglesTheClock) {
