@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "alarm/lists/editormessage.h"
+#include "alarm/lists/okcancelbuttons.h"
 #include "alarm/lists/reminderstateicon.h"
 #include "model/alarmdoc.h"
 #include "model/clock.h"
@@ -146,14 +147,7 @@ void CAlarmDlg::BuildControls() {
     auto* finishedLabel = new QLabel(Text("finished"), this);
     finishedLabel->setBuddy(m_afterActionList);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Text("ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(Text("cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAlarmDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CAlarmDlg::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(this, Text("ok"), Text("cancel"));
 
     auto* activeRow = new QHBoxLayout;
     activeRow->addWidget(m_activeBox);

@@ -13,6 +13,7 @@
 
 #include "alarm/lists/alarmeditorform.h"
 #include "alarm/lists/editormessage.h"
+#include "alarm/lists/okcancelbuttons.h"
 #include "model/alarmdoc.h"
 #include "model/dayinfo.h"
 #include "model/skincatalog.h"
@@ -122,14 +123,7 @@ void CEditDay::BuildControls() {
     m_stickerField->setReadOnly(true);
     m_stickerButton = BrowseButton(this, "stickerButton");
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Text("ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(Text("cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CEditDay::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CEditDay::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(this, Text("ok"), Text("cancel"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(m_dayIcon, 0, 0, 2, 1, Qt::AlignTop);

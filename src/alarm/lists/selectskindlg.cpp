@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "alarm/lists/okcancelbuttons.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -26,14 +27,7 @@ CSelectSkinDlg::CSelectSkinDlg(const QStringList& names, QWidget* parent) : QDia
     // A double-click on a line chooses it, as OK would.
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CSelectSkinDlg::accept);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Text("ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(Text("cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSelectSkinDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSelectSkinDlg::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(this, Text("ok"), Text("cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
