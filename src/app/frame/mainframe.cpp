@@ -29,6 +29,7 @@
 #include "app/afteractionperformer.h"
 #include "app/appsettings.h"
 #include "app/commandids.h"
+#include "app/config/settingsdlg.h"
 #include "app/frame/alarmapp.h"
 #include "app/frame/currentscreen.h"
 #include "app/frame/desktopalarmhost.h"
@@ -287,6 +288,24 @@ bool CMainFrame::ApplySkin(const QString& path) {
         }
     }
     return true;
+}
+
+void CMainFrame::OnConfiguration() {
+    if (m_settingsDlg) {
+        m_settingsDlg->raise();
+        m_settingsDlg->activateWindow();
+        return;
+    }
+    auto* dialog =
+        new CSettingsDlg(m_app.GetClock(), QString::fromStdString(m_settings.SkinPath), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_settingsDlg = dialog;
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_settings.SkinPath = dialog->SkinPath().toStdString();
+        ApplySkin(dialog->SkinPath());
+    });
+    // Modal to the frame, but without a loop of its own: the tick goes on.
+    dialog->open();
 }
 
 void CMainFrame::ApplyCaptionColor() {
@@ -551,6 +570,9 @@ void CMainFrame::OnCommand(int id) {
         case kCmdReminders:
             ShowLists(!(m_lists && m_lists->isVisible()));
             break;
+        case kCmdConfiguration:
+            OnConfiguration();
+            break;
         case kCmdListAdd:
         case kCmdListDelete:
         case kCmdListModify:
@@ -571,7 +593,6 @@ bool CMainFrame::IsCommandEnabled(int id) const {
             return m_engine->IsAlarmShowing();
         // Their windows are not part of this version of the program yet.
         case kCmdSpecialSymbols:
-        case kCmdConfiguration:
         case kCmdStopwatch:
             return false;
         case kCmdListAdd:

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/config/settingsdlg.h"
+
 #include <cstdint>
 
 #include <memory>
@@ -14,6 +16,7 @@ class AlarmEngine;
 class CAlarmView;
 class CListsDlg;
 class CProfile;
+
 class AppSettings;
 class CAlarmApp;
 class CAlarmDoc;
@@ -76,6 +79,8 @@ public:
     CListsDlg* ListsWindow() const { return m_lists.get(); }
     void ShowLists(bool visible);
     CAlarmView* View() const { return m_view; }
+    // The open configuration dialog, or null.
+    CSettingsDlg* SettingsDialog() const { return m_settingsDlg.data(); }
 
     // The interface language changed: menus, title and tray follow.
     void ReloadMenu();
@@ -115,6 +120,7 @@ private:
     void OnDocumentChanged();
     void OnDayNotesChanged();
     void ApplyCaptionColor();
+    void OnConfiguration();
 
     CAlarmApp& m_app;
     AppSettings& m_settings;
@@ -136,6 +142,7 @@ private:
     std::unique_ptr<CProfile> m_skin;
     std::unique_ptr<CListsDlg> m_lists;
     CAlarmView* m_view = nullptr;
+    QPointer<CSettingsDlg> m_settingsDlg;
     uint32_t m_captionColor = 0x808080;
 
     QTimer m_tickTimer;

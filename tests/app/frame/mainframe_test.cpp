@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include "alarm/dialogs/turnoffcontroller.h"
 #include "alarm/lists/listsdlg.h"
 #include "app/commandids.h"
+#include "app/config/settingsdlg.h"
 #include "app/frame/alarmapp.h"
 #include "app/frame/desktopalarmhost.h"
 #include "app/frame/documentsession.h"
@@ -293,7 +296,7 @@ TEST_F(MainFrameTest, CommandsToggleTheirSettingsAndCheckMarks) {
     }
     EXPECT_EQ(settings.isClockVisible, true);
     // Windows that are not part of the program yet are offered greyed.
-    for (int command : {kCmdStopwatch, kCmdConfiguration, kCmdSpecialSymbols}) {
+    for (int command : {kCmdStopwatch, kCmdSpecialSymbols}) {
         ASSERT_NE(Frame().CommandAction(command), nullptr) << command;
         EXPECT_FALSE(Frame().CommandAction(command)->isEnabled()) << command;
     }
@@ -454,6 +457,28 @@ TEST_F(MainFrameTest, TheDefaultSkinIsAppliedAtStartAndAnotherOnRequest) {
     EXPECT_EQ(Frame().View()->LightColor(), SkinColor(meadow, "UI", "LightBackground1"));
     EXPECT_NE(Frame().CaptionColor(), SkinColor(shipped + "/skin.xml", "UI", "CaptionColor"))
         << "the two skins should differ for this test to show anything";
+}
+
+TEST_F(MainFrameTest, TheSkinChosenInTheConfigurationIsKeptAndApplied) {
+    ASSERT_TRUE(Start());
+    Frame().OnCommand(kCmdConfiguration);
+    CSettingsDlg* dialog = Frame().SettingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    Frame().OnCommand(kCmdConfiguration);
+    EXPECT_EQ(Frame().SettingsDialog(), dialog) << "one dialog at a time";
+    QListWidget* list = dialog->findChild<QListWidget*>("skinList");
+    ASSERT_NE(list, nullptr);
+    const QList<QListWidgetItem*> meadow = list->findItems("Meadow.xml", Qt::MatchExactly);
+    ASSERT_EQ(meadow.size(), 1);
+    list->setCurrentItem(meadow.front());
+    dialog->findChild<QPushButton*>("setDefaultButton")->click();
+    dialog->accept();
+
+    EXPECT_TRUE(QString::fromStdString(m_app->Settings().SkinPath).endsWith("/Skins/Meadow.xml"))
+        << m_app->Settings().SkinPath;
+    EXPECT_EQ(
+        Frame().CaptionColor(),
+        SkinColor(QStringLiteral(ZRV_SHIPPED_DATA "/Skins/Meadow.xml"), "UI", "CaptionColor"));
 }
 
 TEST_F(MainFrameTest, AMissingOrBrokenSkinLeavesTheLookAsItWas) {

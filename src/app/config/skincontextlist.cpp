@@ -1,0 +1,59 @@
+#include "app/config/skincontextlist.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+
+#include "skin/profile.h"
+
+QStringList CSkinContextList::SkinFileNames(const QString& folder) {
+    // Without QDir::System, FIFOs, sockets, devices and broken links stay out;
+    // name filters ignore letter case.
+    const QDir dir(folder, QStringLiteral("*.xml"), QDir::NoSort, QDir::Files);
+    QStringList names = dir.entryList();
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+QStringList CSkinContextList::LoadFolder(const QString& folder) {
+    Clear();
+    QStringList errors;
+    const QDir dir(folder);
+    for (const QString& name : SkinFileNames(folder)) {
+        CProfile store;
+        // A skin is only read; the file is never written back.
+        store.m_bSaveOnDestroy = false;
+        if (!store.Load(QFile::encodeName(dir.filePath(name)).toStdString())) {
+            errors << QString::fromStdString(store.LastError());
+        }
+        Append(ReadSkinContext(store, name.toStdString()));
+    }
+    return errors;
+}
+
+void CSkinContextList::Append(CSkinContext skin) {
+    m_skins.push_back(std::move(skin));
+}
+
+void CSkinContextList::Clear() {
+    m_skins.clear();
+}
+
+const CSkinContext* CSkinContextList::FindByFileName(const QString& fileName) const {
+    for (const CSkinContext& skin : m_skins) {
+        if (QString::fromStdString(skin.m_strFileName) == fileName) {
+            return &skin;
+        }
+    }
+    const QString upper = fileName.toUpper();
+    for (const CSkinContext& skin : m_skins) {
+        if (QString::fromStdString(skin.m_strFileName).toUpper() == upper) {
+            return &skin;
+        }
+    }
+    return nullptr;
+}
