@@ -97,7 +97,12 @@ QIcon CSystemTray::Icon() const {
 }
 
 void CSystemTray::SetTooltipText(const QString& text) {
-    m_icon.setToolTip(CutTrayTip(text));
+    // The day is refreshed every idle second; a tip that did not change is not
+    // sent to the tray host again.
+    const QString tip = CutTrayTip(text);
+    if (tip != m_icon.toolTip()) {
+        m_icon.setToolTip(tip);
+    }
 }
 
 QString CSystemTray::TooltipText() const {
@@ -105,6 +110,20 @@ QString CSystemTray::TooltipText() const {
 }
 
 void CSystemTray::SetDay(int day, uint32_t colour, bool calendarInTray) {
+    // Drawing the day and handing the tray host a new picture every idle
+    // second would cost more than all the rest of the tick: the picture is
+    // kept while the day, its colour and the choice stay the same and it is
+    // still the one shown.
+    const DayKey key{day, colour, calendarInTray};
+    if (m_dayKey == key && m_icon.icon().cacheKey() == m_dayIcon.cacheKey()) {
+        return;
+    }
+    m_dayKey = key;
+    SetDayIcon(day, colour, calendarInTray);
+    m_dayIcon = m_icon.icon();
+}
+
+void CSystemTray::SetDayIcon(int day, uint32_t colour, bool calendarInTray) {
     if (!calendarInTray) {
         SetIcon(ResourceIcon(QStringLiteral("calendar_off")));
         return;
@@ -118,6 +137,7 @@ void CSystemTray::SetDay(int day, uint32_t colour, bool calendarInTray) {
 
 void CSystemTray::SetDayDrawer(DayDrawer drawer) {
     m_drawDay = std::move(drawer);
+    m_dayKey.reset();
 }
 
 void CSystemTray::SetIconList(const QList<QIcon>& icons) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clock;
 class QAction;
@@ -86,6 +87,7 @@ signals:
 
 private:
     void BuildMenu();
+    void SetDayIcon(int day, uint32_t colour, bool calendarInTray);
     void UpdateMenu();
 
     const Clock& m_clock;
@@ -98,6 +100,14 @@ private:
     bool m_hostAvailable = true;
     bool m_singleClickActivates = false;
     DayDrawer m_drawDay;
+    struct DayKey {
+        int day = 0;
+        uint32_t colour = 0;
+        bool calendarInTray = false;
+        bool operator==(const DayKey&) const = default;
+    };
+    std::optional<DayKey> m_dayKey;
+    QIcon m_dayIcon;
 
     QList<QIcon> m_animIcons;
     int m_animIndex = 0;

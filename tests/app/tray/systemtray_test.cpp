@@ -63,6 +63,29 @@ TEST_F(SystemTrayTest, CalendarOffShowsTheFixedIconWhateverTheDay) {
     }
 }
 
+// The day is refreshed every idle second: the picture is drawn again only
+// when something it shows changed or another picture took its place.
+TEST_F(SystemTrayTest, TheSameDayIsDrawnOnce) {
+    int drawn = 0;
+    tray.SetDayDrawer([&](int day, uint32_t colour) {
+        ++drawn;
+        return DrawDayIcon(day, colour);
+    });
+    tray.SetDay(15, 0x008000, true);
+    tray.SetDay(15, 0x008000, true);
+    EXPECT_EQ(drawn, 1);
+    tray.SetDay(15, 0x0000FF, true);
+    EXPECT_EQ(drawn, 2);
+    tray.SetDay(16, 0x0000FF, true);
+    EXPECT_EQ(drawn, 3);
+    tray.SetIcon(QIcon(QPixmap::fromImage(DrawDayIcon(1, 0))));
+    tray.SetDay(16, 0x0000FF, true);
+    EXPECT_EQ(drawn, 4);
+    tray.SetDay(16, 0x0000FF, false);
+    tray.SetDay(16, 0x0000FF, true);
+    EXPECT_EQ(drawn, 5);
+}
+
 TEST_F(SystemTrayTest, FailedDrawingFallsBackToTheStoredDayIcon) {
     tray.SetDayDrawer([](int, uint32_t) { return QImage(); });
     tray.SetDay(23, 0, true);
