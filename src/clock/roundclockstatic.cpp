@@ -180,6 +180,18 @@ void CRoundClockStatic::OnTimer() {
     update();
 }
 
+void CRoundClockStatic::showEvent(QShowEvent* event) {
+    CRgnStatic::showEvent(event);
+    if (IsCreated() && !m_timer.isActive()) {
+        m_timer.start(m_nTimerPeriodMs);
+    }
+}
+
+void CRoundClockStatic::hideEvent(QHideEvent* event) {
+    CRgnStatic::hideEvent(event);
+    m_timer.stop();
+}
+
 QImage CRoundClockStatic::Render() const {
     const DateTime now = m_clock.Now();
     const ClockFaceTime time{now.GetHour(), now.GetMinute(), now.GetSecond(), now.GetDay()};

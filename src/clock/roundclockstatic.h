@@ -68,6 +68,12 @@ public:
     const CAnalogClockPainter& Look() const { return m_look; }
     const QImage& Face() const { return m_bmpFace; }
 
+protected:
+    // While the window holding the clock is hidden (the program in the tray)
+    // there is nothing to repaint, so the second timer rests.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     // The date's font: the window's font (the parent's) in Arial, bold, one
     // pixel smaller.

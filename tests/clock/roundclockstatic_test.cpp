@@ -206,6 +206,12 @@ TEST(RoundClockWindow, ChildShapedByTheFace) {
         clock.OnTimer();
     }
     EXPECT_TRUE(clock.isVisible());
+
+    // With its window hidden (the program in the tray) the clock's timer rests.
+    parent.hide();
+    EXPECT_FALSE(clock.IsTimerActive());
+    parent.show();
+    EXPECT_TRUE(clock.IsTimerActive());
 }
 
 TEST(RoundClockWindow, ClicksGoToTheParent) {

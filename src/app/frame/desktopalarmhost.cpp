@@ -91,8 +91,16 @@ void DesktopAlarmHost::StopTrayAnimation() {
 
 void DesktopAlarmHost::RefreshTray(const DateTime& today, uint32_t colour,
                                    const std::string& notes) {
-    m_parts.tray.SetDay(today.GetDay(), colour, m_parts.settings.CalendarInTray);
-    m_parts.tray.SetTooltipText(TrayTip(today, m_parts.settings.Language, notes));
+    // The day is refreshed on every idle tick; the icon and the tip are made
+    // again only when something they show has changed.
+    TrayState state{today.GetDayNumber(), colour, notes, m_parts.settings.Language,
+                    m_parts.settings.CalendarInTray};
+    if (m_lastTray == state) {
+        return;
+    }
+    m_parts.tray.SetDay(today.GetDay(), colour, state.calendarInTray);
+    m_parts.tray.SetTooltipText(TrayTip(today, state.language, notes));
+    m_lastTray = std::move(state);
 }
 
 void DesktopAlarmHost::ShowNotification(const std::string& text, int32_t seconds,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,14 @@ private:
     ErrorSink m_showError;
     AfterAction m_afterAction;
     std::unique_ptr<CTextStatic> m_text;
+    struct TrayState {
+        int64_t dayNumber = 0;
+        uint32_t colour = 0;
+        std::string notes;
+        int language = 0;
+        bool calendarInTray = false;
+        bool operator==(const TrayState&) const = default;
+    };
+    std::optional<TrayState> m_lastTray;
     SpokenTime m_spokenTime;
 };

@@ -183,8 +183,13 @@ void CSystemTray::StopAnimation() {
 }
 
 void CSystemTray::SetAlarmDefault(bool alarmShowing) {
+    // Set on every tick; the menu is brought up to date again when it opens.
+    if (alarmShowing == m_alarmDefault && m_menuUpToDate) {
+        return;
+    }
     m_alarmDefault = alarmShowing;
     UpdateMenu();
+    m_menuUpToDate = true;
 }
 
 void CSystemTray::SetMenuDefaultItem(int position) {

@@ -96,6 +96,7 @@ private:
     QList<QAction*> m_actions;
     bool m_hidden = true;
     bool m_alarmDefault = false;
+    bool m_menuUpToDate = false;
     int m_defaultItem = 1;
     bool m_hostAvailable = true;
     bool m_singleClickActivates = false;

@@ -110,6 +110,11 @@ void CTaskbarNotifier::Show(const QString& text, int showMs, int stayMs, int hid
 }
 
 void CTaskbarNotifier::Hide() {
+    // Every idle second of the program hides all popups: one already gone
+    // is left alone.
+    if (m_animation.State() == NotifierState::Hidden && !isVisible()) {
+        return;
+    }
     m_animation.Hide();
     Follow();
 }
