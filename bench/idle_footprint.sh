@@ -3,7 +3,9 @@
 # the tray, and a document of 1,000 reminders of every kind, none of them due
 # during the run. After the program has settled for 5 seconds, resident
 # memory (VmRSS, and the peak VmHWM, from /proc/PID/status) and the CPU time
-# used over 30 seconds (utime + stime from /proc/PID/stat) are printed beside
+# used over 30 seconds (the scheduler's own run time of every thread, from
+# /proc/PID/task/*/schedstat, to the nanosecond; utime + stime from
+# /proc/PID/stat count whole 10 ms clock ticks and are shown beside) are printed beside
 # their goals: at most 40 MB resident and 0.05 CPU seconds per 30 seconds.
 #
 #   bench/idle_footprint.sh [BUILD_DIR]      (default: build)
@@ -148,6 +150,12 @@ DISPLAY="$display" xdotool search --onlyvisible --name '^AlarmClock$' >/dev/null
 cpu_ticks() {
     sed 's/.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }'
 }
+# Nanoseconds on the CPU, all threads together. Clock ticks only say in which
+# 10 ms tick the program happened to run, which for a program that wakes for
+# a fraction of a millisecond a few times a second is mostly chance.
+cpu_ns() {
+    cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
+}
 status_kb() {
     awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"
 }
@@ -155,29 +163,32 @@ status_kb() {
 sleep "$settle_seconds"
 [ -r "/proc/$pid/stat" ] || fail "the program ended while settling"
 start=$(cpu_ticks)
+start_ns=$(cpu_ns)
 sleep "$measure_seconds"
 [ -r "/proc/$pid/stat" ] || fail "the program ended during the measurement"
 end=$(cpu_ticks)
+end_ns=$(cpu_ns)
 rss_kb=$(status_kb VmRSS)
 hwm_kb=$(status_kb VmHWM)
 anon_kb=$(status_kb RssAnon)
 file_kb=$(status_kb RssFile)
 hz=$(getconf CLK_TCK)
-if [ -z "$start" ] || [ -z "$end" ] || [ -z "$rss_kb" ] || [ -z "$hwm_kb" ] || [ "$hz" -le 0 ]; then
+if [ -z "$start" ] || [ -z "$end" ] || [ -z "$start_ns" ] || [ -z "$end_ns" ] || [ -z "$rss_kb" ] || [ -z "$hwm_kb" ] || [ "$hz" -le 0 ]; then
     fail "could not read /proc/$pid"
 fi
 
 awk -v rss="$rss_kb" -v hwm="$hwm_kb" -v anon="${anon_kb:-0}" -v file="${file_kb:-0}" -v ticks=$((end - start)) -v hz="$hz" \
+    -v ns=$((end_ns - start_ns)) \
     -v goal_mb="$goal_mb" -v goal_cpu="$goal_cpu" -v secs="$measure_seconds" \
     -v n="$reminders" 'BEGIN {
-    rss_mb = rss / 1024; hwm_mb = hwm / 1024; cpu = ticks / hz
+    rss_mb = rss / 1024; hwm_mb = hwm / 1024; cpu = ns / 1e9
     mem_ok = rss_mb <= goal_mb; cpu_ok = cpu <= goal_cpu
     printf "Zorvane idling: clock shown, %d reminders, %d s after settling (1 MB = 1024 kB)\n", n, secs
     printf "  resident memory  VmRSS %.1f MB (peak VmHWM %.1f MB)   goal <= %d MB   %s\n", \
         rss_mb, hwm_mb, goal_mb, mem_ok ? "met" : "NOT MET"
     printf "                   of it %.1f MB anonymous (RssAnon), %.1f MB mapped files, mostly shared libraries (RssFile)\n", \
         anon / 1024, file / 1024
-    printf "  CPU time         %.3f s in %d s (%d ticks at %d/s)     goal <= %.2f s   %s\n", \
+    printf "  CPU time         %.4f s in %d s (clock ticks: %d at %d/s)     goal <= %.2f s   %s\n", \
         cpu, secs, ticks, hz, goal_cpu, cpu_ok ? "met" : "NOT MET"
     exit (mem_ok && cpu_ok) ? 0 : 2
 }'
