@@ -13,11 +13,11 @@
 #include <QVBoxLayout>
 
 #include "alarm/lists/editormessage.h"
+#include "alarm/lists/effectrow.h"
 #include "alarm/lists/okcancelbuttons.h"
 #include "alarm/lists/reminderstateicon.h"
 #include "model/alarmdoc.h"
 #include "model/clock.h"
-#include "model/skincatalog.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -41,21 +41,6 @@ QLineEdit* DigitsEdit(QWidget* parent, int maxLength, const char* name) {
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
-}
-
-QPushButton* BrowseButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(QStringLiteral("..."), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QStringList ToStringList(const std::vector<std::string>& names) {
-    QStringList list;
-    for (const std::string& name : names) {
-        list.append(QString::fromStdString(name));
-    }
-    return list;
 }
 
 }  // namespace
@@ -110,34 +95,30 @@ void CAlarmDlg::BuildControls() {
 
     m_osdBox = new QCheckBox(Text("osd"), this);
     m_osdBox->setObjectName(QStringLiteral("osdBox"));
-    m_notifierBox = new QCheckBox(Text("notifier"), this);
-    m_notifierBox->setObjectName(QStringLiteral("notifierBox"));
-    m_notifierField = new QLineEdit(this);
-    m_notifierField->setObjectName(QStringLiteral("notifierField"));
-    m_notifierField->setReadOnly(true);
-    m_notifierButton = BrowseButton(this, "notifierButton");
-    m_wallpaperBox = new QCheckBox(Text("wallpaper"), this);
-    m_wallpaperBox->setObjectName(QStringLiteral("wallpaperBox"));
-    m_wallpaperEdit = new QLineEdit(this);
-    m_wallpaperEdit->setObjectName(QStringLiteral("wallpaperEdit"));
-    m_wallpaperButton = BrowseButton(this, "wallpaperButton");
-    m_stickerBox = new QCheckBox(Text("sticker"), this);
-    m_stickerBox->setObjectName(QStringLiteral("stickerBox"));
-    m_stickerField = new QLineEdit(this);
-    m_stickerField->setObjectName(QStringLiteral("stickerField"));
-    m_stickerField->setReadOnly(true);
-    m_stickerButton = BrowseButton(this, "stickerButton");
+    const EffectRow notifier = EffectRow::Make(this, Text("notifier"), "notifier", "Field", true);
+    m_notifierBox = notifier.box;
+    m_notifierField = notifier.field;
+    m_notifierButton = notifier.button;
+    const EffectRow wallpaper =
+        EffectRow::Make(this, Text("wallpaper"), "wallpaper", "Edit", false);
+    m_wallpaperBox = wallpaper.box;
+    m_wallpaperEdit = wallpaper.field;
+    m_wallpaperButton = wallpaper.button;
+    const EffectRow sticker = EffectRow::Make(this, Text("sticker"), "sticker", "Field", true);
+    m_stickerBox = sticker.box;
+    m_stickerField = sticker.field;
+    m_stickerButton = sticker.button;
 
     m_soundEdit = new QLineEdit(this);
     m_soundEdit->setObjectName(QStringLiteral("soundEdit"));
     auto* soundLabel = new QLabel(Text("sound"), this);
     soundLabel->setBuddy(m_soundEdit);
-    QPushButton* soundButton = BrowseButton(this, "soundButton");
+    QPushButton* soundButton = MakeBrowseButton(this, "soundButton");
     m_programEdit = new QLineEdit(this);
     m_programEdit->setObjectName(QStringLiteral("programEdit"));
     auto* programLabel = new QLabel(Text("program"), this);
     programLabel->setBuddy(m_programEdit);
-    QPushButton* programButton = BrowseButton(this, "programButton");
+    QPushButton* programButton = MakeBrowseButton(this, "programButton");
     m_afterActionList = new QComboBox(this);
     m_afterActionList->setObjectName(QStringLiteral("afterActionList"));
     m_afterActionList->setMaxVisibleItems(kDropDownItems);
@@ -213,15 +194,17 @@ void CAlarmDlg::BuildControls() {
         OnEffectClicked(m_stickerBox, m_stickerField, m_doc.GetDefaultStickerName());
     });
     connect(m_notifierButton, &QPushButton::clicked, this,
-            [this] { ChooseSkin(true, m_notifierField); });
+            [this] { ChooseSkinInto(m_choosers, m_doc, true, m_notifierField); });
     connect(m_stickerButton, &QPushButton::clicked, this,
-            [this] { ChooseSkin(false, m_stickerField); });
-    connect(m_wallpaperButton, &QPushButton::clicked, this,
-            [this] { ChooseFile(EditorFileFilters::Kind::Picture, m_wallpaperEdit); });
+            [this] { ChooseSkinInto(m_choosers, m_doc, false, m_stickerField); });
+    connect(m_wallpaperButton, &QPushButton::clicked, this, [this] {
+        ChooseFileInto(m_choosers, EditorFileFilters::Kind::Picture, m_wallpaperEdit);
+    });
     connect(soundButton, &QPushButton::clicked, this,
-            [this] { ChooseFile(EditorFileFilters::Kind::Music, m_soundEdit); });
-    connect(programButton, &QPushButton::clicked, this,
-            [this] { ChooseFile(EditorFileFilters::Kind::Program, m_programEdit); });
+            [this] { ChooseFileInto(m_choosers, EditorFileFilters::Kind::Music, m_soundEdit); });
+    connect(programButton, &QPushButton::clicked, this, [this] {
+        ChooseFileInto(m_choosers, EditorFileFilters::Kind::Program, m_programEdit);
+    });
 }
 
 void CAlarmDlg::LoadFields(const AlarmEditorForm::Fields& f) {
@@ -324,29 +307,6 @@ void CAlarmDlg::OnEffectClicked(QCheckBox* box, QLineEdit* field, const std::str
 
 void CAlarmDlg::OnActiveClicked() {
     m_stateIcon->setPixmap(ReminderStateIcon::Pixmap(m_activeBox->isChecked()));
-}
-
-void CAlarmDlg::ChooseFile(EditorFileFilters::Kind kind, QLineEdit* edit) {
-    if (!m_choosers.chooseFile) {
-        return;
-    }
-    const QString path = m_choosers.chooseFile(kind, edit->text());
-    if (!path.isEmpty()) {
-        edit->setText(path);
-    }
-}
-
-void CAlarmDlg::ChooseSkin(bool notifier, QLineEdit* field) {
-    if (!m_choosers.chooseSkin) {
-        return;
-    }
-    QStringList names;
-    if (const SkinCatalog* skins = m_doc.GetSkinCatalog()) {
-        names = ToStringList(notifier ? skins->NotifierNames() : skins->StickerNames());
-    }
-    if (const std::optional<QString> chosen = m_choosers.chooseSkin(names)) {
-        field->setText(*chosen);
-    }
 }
 
 void CAlarmDlg::accept() {

@@ -41,8 +41,6 @@ private:
     void ApplyEffectRules();
     void OnEffectClicked(QCheckBox* box, QLineEdit* field, const std::string& defaultName);
     void OnActiveClicked();
-    void ChooseFile(EditorFileFilters::Kind kind, QLineEdit* edit);
-    void ChooseSkin(bool notifier, QLineEdit* field);
 
     CAlarmLine& m_line;
     const CAlarmDoc& m_doc;

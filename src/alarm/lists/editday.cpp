@@ -13,10 +13,10 @@
 
 #include "alarm/lists/alarmeditorform.h"
 #include "alarm/lists/editormessage.h"
+#include "alarm/lists/effectrow.h"
 #include "alarm/lists/okcancelbuttons.h"
 #include "model/alarmdoc.h"
 #include "model/dayinfo.h"
-#include "model/skincatalog.h"
 #include "platform/localeweekdaynames.h"
 #include "strings/stringtable.h"
 
@@ -28,13 +28,6 @@ constexpr int kDropDownItems = 14;
 
 QString Text(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("dayEditor"), QString::fromLatin1(key));
-}
-
-QPushButton* BrowseButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(QStringLiteral("..."), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 // The selection of a list, or `stored` when the list shows no line for it.
@@ -109,19 +102,17 @@ void CEditDay::BuildControls() {
         QRegularExpression(QStringLiteral("[0-9]*")), m_intervalEdit));
     auto* daysLabel = new QLabel(Text("days"), this);
 
-    m_wallpaperBox = new QCheckBox(Text("wallpaper"), this);
-    m_wallpaperBox->setObjectName(QStringLiteral("wallpaperBox"));
-    m_wallpaperEdit = new QLineEdit(this);
-    m_wallpaperEdit->setObjectName(QStringLiteral("wallpaperEdit"));
-    m_wallpaperButton = BrowseButton(this, "wallpaperButton");
+    const EffectRow wallpaper =
+        EffectRow::Make(this, Text("wallpaper"), "wallpaper", "Edit", false);
+    m_wallpaperBox = wallpaper.box;
+    m_wallpaperEdit = wallpaper.field;
+    m_wallpaperButton = wallpaper.button;
     m_blockBox = new QCheckBox(Text("block"), this);
     m_blockBox->setObjectName(QStringLiteral("blockBox"));
-    m_stickerBox = new QCheckBox(Text("sticker"), this);
-    m_stickerBox->setObjectName(QStringLiteral("stickerBox"));
-    m_stickerField = new QLineEdit(this);
-    m_stickerField->setObjectName(QStringLiteral("stickerField"));
-    m_stickerField->setReadOnly(true);
-    m_stickerButton = BrowseButton(this, "stickerButton");
+    const EffectRow sticker = EffectRow::Make(this, Text("sticker"), "sticker", "Field", true);
+    m_stickerBox = sticker.box;
+    m_stickerField = sticker.field;
+    m_stickerButton = sticker.button;
 
     QDialogButtonBox* buttons = MakeOkCancelButtons(this, Text("ok"), Text("cancel"));
 
@@ -216,29 +207,11 @@ void CEditDay::OnStickerClicked() {
 }
 
 void CEditDay::OnChooseWallpaper() {
-    if (!m_choosers.chooseFile) {
-        return;
-    }
-    const QString path =
-        m_choosers.chooseFile(EditorFileFilters::Kind::Picture, m_wallpaperEdit->text());
-    if (!path.isEmpty()) {
-        m_wallpaperEdit->setText(path);
-    }
+    ChooseFileInto(m_choosers, EditorFileFilters::Kind::Picture, m_wallpaperEdit);
 }
 
 void CEditDay::OnChooseSticker() {
-    if (!m_choosers.chooseSkin) {
-        return;
-    }
-    QStringList names;
-    if (const SkinCatalog* skins = m_doc.GetSkinCatalog()) {
-        for (const std::string& name : skins->StickerNames()) {
-            names.append(QString::fromStdString(name));
-        }
-    }
-    if (const std::optional<QString> chosen = m_choosers.chooseSkin(names)) {
-        m_stickerField->setText(*chosen);
-    }
+    ChooseSkinInto(m_choosers, m_doc, false, m_stickerField);
 }
 
 void CEditDay::accept() {
