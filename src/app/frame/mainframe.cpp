@@ -445,7 +445,6 @@ void CMainFrame::ShowClock(bool visible) {
         // the frame is hidden in the tray.
         m_clock->Create(nullptr, QStringLiteral("AlarmClock"),
                         QRect(at.left, at.top, kClockWidth, kClockHeight));
-        connect(m_clock.get(), &CRgnStatic::notifyMainWindow, this, [] {});
     }
     m_settings.isClockVisible = visible;
     if (visible) {
