@@ -4,8 +4,6 @@
 
 #include <QPaintDevice>
 
-#include "platform/stacking/windowstacking.h"
-
 namespace {
 
 QSize DeviceSize(const QPainter& p) {
@@ -119,9 +117,7 @@ void CTextStatic::Refresh() {
         if (isVisible() != wanted) {
             setVisible(wanted);
         }
-        // Raised again only when something else now lies above it: asking the
-        // X server costs far less than raising twice a second.
-        if (wanted && IsTopmostWindow(uintptr_t(winId())) != true) {
+        if (wanted) {
             raise();
         }
     }
