@@ -10,7 +10,7 @@ PACKAGES="
   dbus-daemon dbus-bin
   audacious
   espeak-ng libespeak-ng-dev
-  fonts-symbola
+  fonts-symbola fonts-dejavu-core
   xdg-utils shared-mime-info
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
   imagemagick xvfb xdotool x11-utils libxcb1-dev
