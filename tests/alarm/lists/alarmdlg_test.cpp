@@ -118,7 +118,7 @@ void Type(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-class AlarmDlgTest : public ::testing::Test {
+class AlarmDlgTest : public ::testing::Test, protected ChooserAnswers {
 protected:
     AlarmDlgTest() : clock(Now()), doc(clock), line(doc.MakeAlarm()) {
         doc.SetSkinCatalog(&skins);
@@ -129,17 +129,7 @@ protected:
     // The editor over `line`, open, with choosers that answer from the test.
     std::unique_ptr<CAlarmDlg> Open() {
         auto dialog = std::make_unique<CAlarmDlg>(line, doc, clock);
-        EditorChoosers choosers;
-        choosers.chooseFile = [this](EditorFileFilters::Kind kind, const QString& current) {
-            askedKinds.push_back(kind);
-            askedWith = current;
-            return fileAnswer;
-        };
-        choosers.chooseSkin = [this](const QStringList& names) {
-            offeredNames = names;
-            return skinAnswer;
-        };
-        dialog->SetChoosers(choosers);
+        dialog->SetChoosers(Choosers());
         dialog->open();
         return dialog;
     }
@@ -148,11 +138,6 @@ protected:
     FixedSkinCatalog skins;
     CAlarmDoc doc;
     CAlarmLine line;
-    QString fileAnswer;
-    std::optional<QString> skinAnswer;
-    std::vector<EditorFileFilters::Kind> askedKinds;
-    QString askedWith;
-    QStringList offeredNames;
 };
 
 TEST_F(AlarmDlgTest, ShowsItsTextsLimitsAndActions) {

@@ -80,7 +80,7 @@ void Type(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-class EditDayTest : public ::testing::Test {
+class EditDayTest : public ::testing::Test, protected ChooserAnswers {
 protected:
     EditDayTest() : clock(Now()), doc(clock), day(DateTime(2024, 5, 31, 10, 15, 42)) {
         doc.SetSkinCatalog(&skins);
@@ -90,16 +90,7 @@ protected:
 
     std::unique_ptr<CEditDay> Open() {
         auto dialog = std::make_unique<CEditDay>(day, doc);
-        EditorChoosers choosers;
-        choosers.chooseFile = [this](EditorFileFilters::Kind kind, const QString&) {
-            askedKind = kind;
-            return fileAnswer;
-        };
-        choosers.chooseSkin = [this](const QStringList& names) {
-            offeredNames = names;
-            return skinAnswer;
-        };
-        dialog->SetChoosers(choosers);
+        dialog->SetChoosers(Choosers());
         dialog->open();
         return dialog;
     }
@@ -108,10 +99,6 @@ protected:
     FixedSkinCatalog skins;
     CAlarmDoc doc;
     CDayInfo day;
-    QString fileAnswer;
-    std::optional<QString> skinAnswer;
-    std::optional<EditorFileFilters::Kind> askedKind;
-    QStringList offeredNames;
 };
 
 TEST_F(EditDayTest, ShowsItsTextsListsAndLimits) {

@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "alarm/lists/editorchoosers.h"
 #include "model/skincatalog.h"
 #include "strings/stringtable.h"
 
@@ -102,4 +104,31 @@ public:
     ~ScopedLanguage() { StringTable::Instance().SetLanguage(StringTable::kEnglish); }
     ScopedLanguage(const ScopedLanguage&) = delete;
     ScopedLanguage& operator=(const ScopedLanguage&) = delete;
+};
+
+// Choosers for an editor that answer from the test and note what they were
+// asked: the kinds of file (the last one too) and the path to start from, and
+// the skin names offered.
+struct ChooserAnswers {
+    QString fileAnswer;
+    std::optional<QString> skinAnswer;
+    std::vector<EditorFileFilters::Kind> askedKinds;
+    std::optional<EditorFileFilters::Kind> askedKind;
+    QString askedWith;
+    QStringList offeredNames;
+
+    EditorChoosers Choosers() {
+        EditorChoosers choosers;
+        choosers.chooseFile = [this](EditorFileFilters::Kind kind, const QString& current) {
+            askedKinds.push_back(kind);
+            askedKind = kind;
+            askedWith = current;
+            return fileAnswer;
+        };
+        choosers.chooseSkin = [this](const QStringList& names) {
+            offeredNames = names;
+            return skinAnswer;
+        };
+        return choosers;
+    }
 };
