@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFont>
 
 #include <algorithm>
 #include <string>
@@ -99,13 +100,36 @@ TEST(DrawDayIconTest, TwoDigitsSpreadWiderThanOneAroundTheCentre) {
     EXPECT_NEAR((twentyEight.minX + twentyEight.maxX) / 2.0, 7.5, 2.0);
 }
 
-TEST(DrawDayIconTest, TwoDigitsFitBetweenTheSides) {
-    for (int day : {10, 28, 31}) {
+// On a machine without an Arial-compatible face, "Arial" resolves to
+// whatever the system has; each of these wide faces stands in for it in turn.
+// Where a real Arial is installed it wins, and the rule holds all the same.
+class DrawDayIconFaceTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        QFont::removeSubstitutions(QStringLiteral("Arial"));
+        if (*GetParam() != '\0')
+            QFont::insertSubstitution(QStringLiteral("Arial"), QString::fromLatin1(GetParam()));
+    }
+    void TearDown() override { QFont::removeSubstitutions(QStringLiteral("Arial")); }
+};
+
+TEST_P(DrawDayIconFaceTest, TwoDigitsFitBetweenTheSides) {
+    for (int day : {10, 22, 28, 31}) {
         const InkCount ink = CountInk(DrawDayIcon(day, 0), qRgb(0, 0, 0));
+        ASSERT_GT(ink.opaque, 0) << day;
+        EXPECT_EQ(ink.other, 0) << day;
         EXPECT_GT(ink.minX, 0) << day;
         EXPECT_LT(ink.maxX, 15) << day;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faces, DrawDayIconFaceTest,
+                         ::testing::Values("", "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = *info.param ? info.param : "AsResolved";
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
 
 TEST(DrawDayIconTest, DifferentDaysDrawDifferently) {
     EXPECT_NE(DrawDayIcon(12, 0), DrawDayIcon(21, 0));
