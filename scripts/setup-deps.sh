@@ -11,7 +11,8 @@ PACKAGES="
   audacious
   espeak-ng libespeak-ng-dev
   fonts-symbola fonts-dejavu-core
-  xdg-utils shared-mime-info
+  xdg-utils shared-mime-info desktop-file-utils
+  at-spi2-core python3-pyatspi
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
   imagemagick xvfb xdotool x11-utils libxcb1-dev
   libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3

@@ -117,6 +117,13 @@ std::string ReadKeys(CProfile& profile, CWPStickerContext& ctx) {
 }
 
 template <typename Context>
+void MarkDefault(const std::string& defaultName, std::vector<std::unique_ptr<Context>>& list) {
+    for (auto& ctx : list) {
+        ctx->m_bDefault = ctx->m_strName == defaultName ? 1 : 0;
+    }
+}
+
+template <typename Context>
 void LoadSkins(const std::string& folder, const std::string& defaultName,
                std::vector<std::unique_ptr<Context>>& list, std::vector<std::string>& messages) {
     list.clear();
@@ -136,11 +143,9 @@ void LoadSkins(const std::string& folder, const std::string& defaultName,
         const std::string skin = ReadKeys(profile, *ctx);
         // No bitmap named means no bitmap, rather than the folder itself.
         ctx->m_strSkinPath = skin.empty() ? std::string() : folder + "/" + skin;
-        if (ctx->m_strName == defaultName) {
-            ctx->m_bDefault = 1;
-        }
         list.push_back(std::move(ctx));
     }
+    MarkDefault(defaultName, list);
 }
 
 template <typename Context>
@@ -193,6 +198,11 @@ void DesktopSkins::LoadNotifierSkins() {
 void DesktopSkins::LoadStickerSkins() {
     LoadSkins(StickerFolder(), m_defaultSticker ? m_defaultSticker() : kNoName, m_stickers,
               m_stickerMessages);
+}
+
+void DesktopSkins::MarkDefaults() {
+    MarkDefault(m_defaultNotifier ? m_defaultNotifier() : kNoName, m_notifiers);
+    MarkDefault(m_defaultSticker ? m_defaultSticker() : kNoName, m_stickers);
 }
 
 void DesktopSkins::DeleteAll() {

@@ -36,6 +36,10 @@ public:
     void SetDefaultNameSources(NameSource notifier, NameSource sticker);
     void SetDefaultNames(const std::string& notifier, const std::string& sticker);
 
+    // Marks anew the skins named as the defaults now, without reading the
+    // folders again (after the user chose other defaults).
+    void MarkDefaults();
+
     void LoadNotifierSkins() override;
     void LoadStickerSkins() override;
     void DeleteAll() override;

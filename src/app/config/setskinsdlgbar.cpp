@@ -220,6 +220,7 @@ void CSetSkinsDlgBar::OnSetDefault() {
 void CSetSkinsDlgBar::ReloadTexts() {
     const StringTable& strings = StringTable::Instance();
     m_group->setTitle(strings.Get(kGroupTitleId));
+    m_list->setAccessibleName(m_group->title());
     m_setDefault->setText(strings.Get(kSetDefaultId));
     m_strInfoFormat = strings.Get(kInfoFormatId);
     const QList<QListWidgetItem*> selected = m_list->selectedItems();

@@ -1,17 +1,40 @@
 #include "app/config/settingsdlg.h"
 
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/config/qstringdialog.h"
+#include "app/config/setcommondlgbar.h"
+#include "app/config/setpluginsdlgbar.h"
 #include "app/config/setskinsdlgbar.h"
+#include "app/config/setsounddlgbar.h"
+#include "clock/pages/setosddlgbar.h"
+#include "clock/pages/settimeformatdlgbar.h"
+#include "desktop/desktopskins.h"
+#include "desktop/pages/setnotifiersdlgbar.h"
+#include "desktop/pages/setstickersdlgbar.h"
+#include "desktop/pages/setwallpaperdlgbar.h"
 #include "strings/stringtable.h"
 
 namespace {
 
-// The skins page's tab carries the title of its group.
-constexpr int kSkinsTitleId = 149;
+// The list entries' string ids, in page order.
+constexpr int kEntryIds[CSettingsDlg::kPageCount] = {4, 5, 9, 6, 7, 8, 14, 18, 19, 22};
+// The banner's text colour on its own light strip, so it reads the same in
+// every desktop theme.
+const QColor kBannerText(0x1F, 0x2D, 0x37);
+const QColor kBannerTop(0xF4, 0xF7, 0xFA);
+const QColor kBannerBottom(0xD8, 0xE2, 0xEC);
+const char* const kPageNames[CSettingsDlg::kPageCount] = {
+    "generalPage", "osdPage",       "clockFormatPage", "soundPage",    "quickPastePage",
+    "pluginsPage", "wallpaperPage", "notifiersPage",   "stickersPage", "skinsPage"};
 
 QString Text(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("configuration"),
@@ -20,15 +43,51 @@ QString Text(const char* key) {
 
 }  // namespace
 
-CSettingsDlg::CSettingsDlg(const Clock& clock, const QString& skinPath, QWidget* parent)
-    : QDialog(parent), m_skinPath(skinPath) {
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("pages"));
+CSettingsDlg::CSettingsDlg(Sources sources, CSettingsCopy& copy, QWidget* parent)
+    : QDialog(parent), m_copy(copy), m_wallpaperCopy(copy.Wallpaper) {
+    setObjectName(QStringLiteral("Configuration"));
 
-    m_skinsPage = new CSetSkinsDlgBar(clock, m_pages);
-    m_skinsPage->setObjectName(QStringLiteral("skinsPage"));
-    m_skinsPage->SetSkinPath(skinPath);
-    m_pages->addTab(m_skinsPage, QString());
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("pageList"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    m_banner = new QLabel(this);
+    m_banner->setObjectName(QStringLiteral("banner"));
+    QFont bannerFont = m_banner->font();
+    bannerFont.setBold(true);
+    bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.25);
+    m_banner->setFont(bannerFont);
+    m_banner->setContentsMargins(8, 4, 8, 4);
+    m_banner->setAutoFillBackground(true);
+    QPalette bannerPalette = m_banner->palette();
+    QLinearGradient strip(0, 0, 0, 1);
+    strip.setCoordinateMode(QGradient::ObjectMode);
+    strip.setColorAt(0, kBannerTop);
+    strip.setColorAt(1, kBannerBottom);
+    bannerPalette.setBrush(QPalette::Window, strip);
+    bannerPalette.setColor(QPalette::WindowText, kBannerText);
+    m_banner->setPalette(bannerPalette);
+
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("pageStack"));
+
+    m_general = new CSetCommonDlgBar(m_stack);
+    m_osd = new CSetOSDDlgBar(m_stack);
+    m_clockFormat = new CSetTimeFormatDlgBar(m_stack);
+    m_sound = new CSetSoundDlgBar(m_stack);
+    m_quickPaste = new CQStringDialog(m_stack);
+    m_plugins = new CSetPluginsDlgBar(m_stack);
+    m_wallpaper = new CSetWallPaperDlgBar(m_stack);
+    m_notifiers = new CSetNotifiersDlgBar(m_stack);
+    m_stickers = new CSetStickersDlgBar(m_stack);
+    m_skins = new CSetSkinsDlgBar(sources.clock, m_stack);
+    m_pages = {m_general, m_osd,       m_clockFormat, m_sound,    m_quickPaste,
+               m_plugins, m_wallpaper, m_notifiers,   m_stickers, m_skins};
+    for (int page = 0; page < kPageCount; ++page) {
+        m_pages[page]->setObjectName(QString::fromLatin1(kPageNames[page]));
+        m_stack->addWidget(m_pages[page]);
+    }
 
     auto* buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
@@ -39,24 +98,144 @@ CSettingsDlg::CSettingsDlg(const Clock& clock, const QString& skinPath, QWidget*
     connect(buttons, &QDialogButtonBox::accepted, this, &CSettingsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CSettingsDlg::reject);
 
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_banner);
+    right->addWidget(m_stack, 1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_list);
+    body->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
+    layout->addLayout(body, 1);
+    layout->addWidget(line);
     layout->addWidget(buttons);
 
+    // The pages take the copy's values, then fill their controls.
+    m_notifiers->SetSkinList(sources.skins.NotifierSkins());
+    m_stickers->SetSkinList(sources.skins.StickerSkins());
+    m_plugins->SetPlugins(&sources.plugins);
+    FillPages();
+
+    for (int page = 0; page < kPageCount; ++page) {
+        m_list->addItem(QString());
+    }
+    connect(m_list, &QListWidget::currentRowChanged, this, &CSettingsDlg::OnSelChange);
     connect(&StringTable::Instance(), &StringTable::languageChanged, this,
             &CSettingsDlg::ReloadTexts);
     ReloadTexts();
-    m_skinsPage->Initialise();
+    SelectPage(kGeneral);
+}
+
+void CSettingsDlg::FillPages() {
+    m_general->SetStartMinimized(!m_copy.MainFrameVisible);
+    m_general->SetLoadLastDocument(m_copy.LoadLastDocument);
+    m_general->SetShowTime(m_copy.ShowTime);
+    m_general->SetLaunchAtLogin(m_copy.LaunchAtLogin);
+    m_osd->SetLooks(m_copy.TextLook, m_copy.ClockLook);
+    m_clockFormat->SetFormat(m_copy.ClockFormat);
+    m_clockFormat->SetCountdown(m_copy.Countdown);
+    m_sound->SetWinampPath(m_copy.WinampPath);
+    m_sound->SetStopMusicOnCancelAlarm(m_copy.StopMusicOnCancelAlarm);
+    m_sound->SetIsMusic(m_copy.IsMusic);
+    m_sound->SetIsSayTime(m_copy.IsSayTime);
+    m_sound->SetSayTimeRange(m_copy.SayTimeRange);
+    m_quickPaste->SetStrings(m_copy.QuickStrings);
+    m_quickPaste->SetDateFormat(m_copy.DateFormat);
+    m_wallpaper->SetContext(&m_wallpaperCopy);
+    m_notifiers->SetDefaultName(m_copy.DefaultNotifier);
+    m_stickers->SetDefaultName(m_copy.DefaultSticker);
+    m_skins->SetSkinPath(QString::fromStdString(m_copy.SkinPath));
+
+    m_sound->Initialise();
+    m_plugins->Initialise();
+    m_clockFormat->Initialise();
+    m_osd->Initialise();
+    m_general->Initialise();
+    m_quickPaste->Initialise();
+    m_wallpaper->Initialise();
+    m_notifiers->Initialise();
+    m_stickers->Initialise();
+    m_skins->Initialise();
+}
+
+void CSettingsDlg::SelectPage(int page) {
+    if (page >= 0 && page < kPageCount) {
+        m_list->setCurrentRow(page, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+int CSettingsDlg::CurrentPage() const {
+    return m_stack->currentIndex();
+}
+
+QWidget* CSettingsDlg::PageWidget(int page) const {
+    return page >= 0 && page < kPageCount ? m_pages[page] : nullptr;
+}
+
+void CSettingsDlg::OnSelChange() {
+    const int row = m_list->currentRow();
+    if (row < 0 || row >= kPageCount) {
+        return;
+    }
+    m_stack->setCurrentIndex(row);
+    m_banner->setText(m_list->item(row)->text());
+    m_banner->setAccessibleName(m_banner->text());
 }
 
 void CSettingsDlg::accept() {
-    m_skinPath = m_skinsPage->SkinPath();
+    // The pages' commits in list order; the skins page has nothing to refuse.
+    const std::array<std::function<bool()>, kPageCount - 1> commits = {
+        [this] { return m_general->Commit(); },     [this] { return m_osd->Commit(); },
+        [this] { return m_clockFormat->Commit(); }, [this] { return m_sound->Commit(); },
+        [this] { return m_quickPaste->Commit(); },  [this] { return m_plugins->Commit(); },
+        [this] { return m_wallpaper->Commit(); },   [this] { return m_notifiers->Commit(); },
+        [this] { return m_stickers->Commit(); }};
+    for (int page = 0; page < int(commits.size()); ++page) {
+        if (!commits[page]()) {
+            SelectPage(page);
+            return;
+        }
+    }
+    ReadPages();
     QDialog::accept();
+}
+
+void CSettingsDlg::ReadPages() {
+    m_copy.MainFrameVisible = !m_general->StartMinimized();
+    m_copy.LoadLastDocument = m_general->LoadLastDocument();
+    m_copy.ShowTime = m_general->ShowTime(m_copy.ShowTime);
+    m_copy.LaunchAtLogin = m_general->LaunchAtLogin();
+    m_copy.TextLook = m_osd->TextLook();
+    m_copy.ClockLook = m_osd->ClockLook();
+    m_copy.ClockFormat = m_clockFormat->Format();
+    m_copy.Countdown = m_clockFormat->Countdown();
+    m_copy.WinampPath = m_sound->WinampPath();
+    m_copy.StopMusicOnCancelAlarm = m_sound->StopMusicOnCancelAlarm();
+    m_copy.IsMusic = m_sound->IsMusic();
+    m_copy.IsSayTime = m_sound->IsSayTime();
+    m_copy.SayTimeRange = m_sound->SayTimeRange();
+    m_copy.QuickStrings = m_quickPaste->Strings();
+    m_copy.DateFormat = m_quickPaste->DateFormat();
+    m_copy.Wallpaper = m_wallpaperCopy;
+    m_copy.DefaultNotifier = m_notifiers->DefaultName();
+    m_copy.DefaultSticker = m_stickers->DefaultName();
+    m_copy.SkinPath = m_skins->SkinPath().toStdString();
 }
 
 void CSettingsDlg::ReloadTexts() {
     setWindowTitle(Text("title"));
     m_ok->setText(Text("ok"));
     m_cancel->setText(Text("cancel"));
-    m_pages->setTabText(m_pages->indexOf(m_skinsPage), StringTable::Instance().Get(kSkinsTitleId));
+    m_list->setAccessibleName(Text("pages"));
+    for (int page = 0; page < kPageCount; ++page) {
+        const QString entry = StringTable::Instance().Get(kEntryIds[page]).trimmed();
+        m_list->item(page)->setText(entry);
+        m_stack->widget(page)->setAccessibleName(entry);
+    }
+    // Wide enough for the longest entry of this language.
+    m_list->setFixedWidth(m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth() + 12);
+    OnSelChange();
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSettings>
+#include <QStringList>
 #include <QThread>
 
 #include <cstdio>
@@ -178,4 +179,12 @@ void CAlarmApp::Exit() {
     // Reached from inside the tick: the window and the engine must outlive the
     // call that asks for the exit.
     QMetaObject::invokeMethod(this, &CAlarmApp::OnAppExit, Qt::QueuedConnection);
+}
+
+AutostartEntry CAlarmApp::Autostart() const {
+    QStringList arguments;
+    if (!m_options.homeFolder.isEmpty()) {
+        arguments << QStringLiteral("--home") << m_options.homeFolder;
+    }
+    return AutostartEntry(QCoreApplication::applicationFilePath(), arguments);
 }

@@ -7,9 +7,10 @@
 
 #include "app/applicationshell.h"
 #include "app/appsettings.h"
-#include "app/frame/pluginlist.h"
+#include "app/pluginlist.h"
 #include "model/alarmdoc.h"
 #include "model/systemclock.h"
+#include "platform/autostartentry.h"
 
 class AfterActionPerformer;
 class CMainFrame;
@@ -56,6 +57,10 @@ public:
     DesktopSkins& Skins() { return *m_skins; }
     AfterActionPerformer& AfterActions() { return *m_afterActions; }
     CMainFrame* Frame() const { return m_frame.get(); }
+    const PluginList& Plugins() const { return m_plugins; }
+    // The entry that starts this program, as it was started (its home
+    // folder included), when the user logs in.
+    AutostartEntry Autostart() const;
     bool AnotherInstanceRunning() const { return m_anotherInstanceRunning; }
     const QString& HomeFolder() const { return m_home; }
 

@@ -8,6 +8,7 @@
 #include "app/frame/currentscreen.h"
 #include "app/frame/notifierlist.h"
 #include "app/musiccontrol.h"
+#include "app/osdsettings.h"
 #include "app/tray/systemtray.h"
 #include "app/tray/traytip.h"
 #include "app/windowplacement.h"
@@ -43,14 +44,7 @@ void DesktopAlarmHost::CreateTextWindow() {
     const AppSettings& s = m_parts.settings;
     m_text = std::make_unique<CTextStatic>();
     m_text->SetAlign(3);
-    m_text->SetShadow(s.IsTextShadow);
-    m_text->SetGradient(s.IsTextGrad, s.IsTextVertGrad);
-    m_text->SetTextColor(s.TextColor);
-    m_text->SetGradEndColor(s.TextGradColor);
-    m_text->SetShadowColor(s.TextShadowColor);
-    m_text->SetFontFace(s.TextFont.size, s.TextFont.weight, s.TextFont.italic,
-                        QString::fromStdString(s.TextFont.face));
-    m_text->SetShadowOffset(QPoint(s.TextShadowX, s.TextShadowY));
+    ApplyOsdLook(*m_text, TextLookOf(s));
     const WindowPlacement at =
         WindowPlacement::ForText(s.TextPositionX, s.TextPositionY, CurrentScreenInfo());
     m_text->Create(nullptr, QStringLiteral("AlarmText"),

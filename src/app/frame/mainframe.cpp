@@ -29,6 +29,7 @@
 #include "app/afteractionperformer.h"
 #include "app/appsettings.h"
 #include "app/commandids.h"
+#include "app/config/settingscopy.h"
 #include "app/config/settingsdlg.h"
 #include "app/frame/alarmapp.h"
 #include "app/frame/currentscreen.h"
@@ -37,6 +38,7 @@
 #include "app/frame/menubuilder.h"
 #include "app/frame/notifierlist.h"
 #include "app/musiccontrol.h"
+#include "app/osdsettings.h"
 #include "app/quickpaste.h"
 #include "app/textplaceholders.h"
 #include "app/tray/systemtray.h"
@@ -45,6 +47,7 @@
 #include "clock/clockstatic.h"
 #include "desktop/desktopskins.h"
 #include "desktop/wallpaperchanger.h"
+#include "platform/autostartentry.h"
 #include "platform/hotkeys/globalhotkeys.h"
 #include "platform/linuxprogramlauncher.h"
 #include "platform/mprisplayer.h"
@@ -296,16 +299,44 @@ void CMainFrame::OnConfiguration() {
         m_settingsDlg->activateWindow();
         return;
     }
+    auto copy = std::make_shared<CSettingsCopy>();
+    copy->FillFrom(m_settings, m_doc);
+    const AutostartEntry autostart = m_app.Autostart();
+    copy->LaunchAtLogin = autostart.Exists();
     auto* dialog =
-        new CSettingsDlg(m_app.GetClock(), QString::fromStdString(m_settings.SkinPath), this);
+        new CSettingsDlg({m_app.GetClock(), m_app.Skins(), m_app.Plugins()}, *copy, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_settingsDlg = dialog;
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        m_settings.SkinPath = dialog->SkinPath().toStdString();
-        ApplySkin(dialog->SkinPath());
+    connect(dialog, &QDialog::accepted, this, [this, copy, autostart] {
+        ApplyConfiguration(*copy);
+        if (copy->LaunchAtLogin != autostart.Exists()) {
+            QString error;
+            const bool done =
+                copy->LaunchAtLogin ? autostart.Create(&error) : autostart.Remove(&error);
+            if (!done) {
+                ShowError(error);
+            }
+        }
     });
     // Modal to the frame, but without a loop of its own: the tick goes on.
     dialog->open();
+}
+
+void CMainFrame::ApplyConfiguration(const CSettingsCopy& copy) {
+    copy.CopyTo(m_settings);
+    // Not a change the user has to save: these values travel with the document.
+    copy.CopyTo(m_doc);
+    m_app.Skins().MarkDefaults();
+    ApplySkin(QString::fromStdString(m_settings.SkinPath));
+    if (m_clock) {
+        ApplyOsdLook(*m_clock, ClockLookOf(m_settings));
+        m_clock->SetFormat(QString::fromStdString(m_settings.ClockFormat));
+        m_clock->Refresh();
+    }
+    if (CTextStatic* text = m_host->TextWindow()) {
+        ApplyOsdLook(*text, TextLookOf(m_settings));
+        text->Refresh();
+    }
 }
 
 void CMainFrame::ApplyCaptionColor() {
@@ -432,15 +463,7 @@ void CMainFrame::ShowClock(bool visible) {
             return ExpandFormat(format, m_doc, m_app.GetClock().Now(), m_music.get());
         });
         m_clock->SetFormat(QString::fromStdString(m_settings.ClockFormat));
-        m_clock->SetShadow(m_settings.IsClockShadow);
-        m_clock->SetGradient(m_settings.IsClockGrad, m_settings.IsClockVertGrad);
-        m_clock->SetTextColor(m_settings.ClockColor);
-        m_clock->SetGradEndColor(m_settings.ClockGradColor);
-        m_clock->SetShadowColor(m_settings.ClockShadowColor);
-        m_clock->SetFontFace(m_settings.ClockFont.size, m_settings.ClockFont.weight,
-                             m_settings.ClockFont.italic,
-                             QString::fromStdString(m_settings.ClockFont.face));
-        m_clock->SetShadowOffset(QPoint(m_settings.ClockShadowX, m_settings.ClockShadowY));
+        ApplyOsdLook(*m_clock, ClockLookOf(m_settings));
         // Not owned by the frame in Qt's sense: the clock stays on screen while
         // the frame is hidden in the tray.
         m_clock->Create(nullptr, QStringLiteral("AlarmClock"),

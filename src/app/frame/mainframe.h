@@ -16,6 +16,7 @@ class AlarmEngine;
 class CAlarmView;
 class CListsDlg;
 class CProfile;
+struct CSettingsCopy;
 
 class AppSettings;
 class CAlarmApp;
@@ -121,6 +122,10 @@ private:
     void OnDayNotesChanged();
     void ApplyCaptionColor();
     void OnConfiguration();
+    // The configuration dialog was closed with OK: its values reach the
+    // settings and the document, and the skin and the on-screen windows
+    // take their new look at once.
+    void ApplyConfiguration(const CSettingsCopy& copy);
 
     CAlarmApp& m_app;
     AppSettings& m_settings;

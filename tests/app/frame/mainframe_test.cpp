@@ -25,6 +25,7 @@
 #include "alarm/dialogs/turnoffcontroller.h"
 #include "alarm/lists/listsdlg.h"
 #include "app/commandids.h"
+#include "app/config/setskinsdlgbar.h"
 #include "app/config/settingsdlg.h"
 #include "app/frame/alarmapp.h"
 #include "app/frame/desktopalarmhost.h"
@@ -466,7 +467,7 @@ TEST_F(MainFrameTest, TheSkinChosenInTheConfigurationIsKeptAndApplied) {
     ASSERT_NE(dialog, nullptr);
     Frame().OnCommand(kCmdConfiguration);
     EXPECT_EQ(Frame().SettingsDialog(), dialog) << "one dialog at a time";
-    QListWidget* list = dialog->findChild<QListWidget*>("skinList");
+    QListWidget* list = dialog->SkinsPage()->findChild<QListWidget*>("skinList");
     ASSERT_NE(list, nullptr);
     const QList<QListWidgetItem*> meadow = list->findItems("Meadow.xml", Qt::MatchExactly);
     ASSERT_EQ(meadow.size(), 1);
