@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QPalette>
 
+#include "desktop/colorref.h"
 #include "desktop/dibimage.h"
 #include "desktop/regionfrombitmap.h"
 #include "skin/analogclocklook.h"
@@ -14,12 +15,6 @@ namespace {
 constexpr std::uint32_t kFaceKey = 0xFF00FF;
 constexpr std::uint32_t kFaceTolerance = 0x101010;
 const char* const kBuiltInFacePath = ":/clock/face143.bmp";
-
-std::uint32_t ToColorref(const QColor& color) {
-    return static_cast<std::uint32_t>(color.red()) |
-           static_cast<std::uint32_t>(color.green()) << 8 |
-           static_cast<std::uint32_t>(color.blue()) << 16;
-}
 
 QImage LoadBuiltInFace() {
     QFile file(QString::fromLatin1(kBuiltInFacePath));
@@ -56,7 +51,7 @@ CRoundClockStatic::CRoundClockStatic(const Clock& clock, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_nCountdown = 0xFFFFFFFF;
     m_nTimerPeriodMs = 1000;
-    m_look.m_clrBack = ToColorref(palette().color(QPalette::Button));
+    m_look.m_clrBack = ColorRefFrom(palette().color(QPalette::Button));
     // Until a skin names a face the clock shows its own, so it never goes
     // without a shape.
     m_bmpFace = LoadBuiltInFace();

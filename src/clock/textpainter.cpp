@@ -23,10 +23,6 @@ QImage BlackImage(QSize size) {
 
 }  // namespace
 
-QColor ColorFromRef(std::uint32_t colorref) {
-    return QColor(Component(colorref, 0), Component(colorref, 8), Component(colorref, 16));
-}
-
 std::uint32_t GradientColor(std::uint32_t start, std::uint32_t end, int i, int n) {
     std::uint32_t color = 0;
     for (const int shift : {0, 8, 16}) {

@@ -10,9 +10,8 @@
 
 #include "clock/textfonts.h"
 #include "clock/textlayout.h"
-
-// Colours are 0x00BBGGRR (red in the low byte) throughout the program.
-QColor ColorFromRef(std::uint32_t colorref);
+// ColorFromRef, for the many drawing files that take it from here.
+#include "desktop/colorref.h"
 
 // Step `i` of `n` of a gradient from `start` to `end`: each of red, green and
 // blue is start + round(i * (end - start) / n), halves rounded away from zero,

@@ -159,13 +159,14 @@ void DesktopSession::StartProgram(QProcess* program, const QStringList& args) co
                    QStringList{"--home", Path(QStringLiteral("zorvane-home"))} + args);
 }
 
-ToolRun DesktopSession::Run(const QString& program, const QStringList& args) const {
+ToolRun DesktopSession::Run(const QString& program, const QStringList& args, int timeoutMs) const {
     QProcess process;
     process.setProcessEnvironment(m_env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(program, args);
     ToolRun run;
-    if (!process.waitForFinished(kTestWaitMs)) {
+    if (!process.waitForFinished(timeoutMs)) {
+        run.out = process.readAllStandardOutput();
         StopProcess(&process);
         run.err = program.toUtf8() + " did not finish";
         return run;

@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+#include "testprocesses.h"
+
 // What one run of an outside tool gave.
 struct ToolRun {
     int exitCode = -1;
@@ -52,6 +54,8 @@ public:
 
     // The environment every program of the session runs with.
     QProcessEnvironment Environment() const { return m_env; }
+    // Sets one variable for every program the session starts from now on.
+    void SetEnvironment(const QString& name, const QString& value) { m_env.insert(name, value); }
 
     // Writes the settings file through the settings store, over what it
     // holds: keys are "Section/Key". Music and the spoken time are off unless
@@ -67,7 +71,7 @@ public:
     // Starts the program with `args` in this session (not waiting for it).
     void StartProgram(QProcess* program, const QStringList& args) const;
     // Runs an outside tool (xdotool, xwininfo, ...) to its end in this session.
-    ToolRun Run(const QString& program, const QStringList& args) const;
+    ToolRun Run(const QString& program, const QStringList& args, int timeoutMs = kTestWaitMs) const;
     // Starts a helper that prints "ready" when it is, and waits for that line.
     bool StartHelper(QProcess* helper, const QString& program, const QStringList& args);
 

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "app/config/mnemonictext.h"
+#include "strings/mnemonic.h"
 #include "strings/stringtable.h"
 
 namespace {

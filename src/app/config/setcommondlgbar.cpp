@@ -12,7 +12,7 @@
 #include <climits>
 #include <utility>
 
-#include "app/config/mnemonictext.h"
+#include "strings/mnemonic.h"
 #include "strings/stringtable.h"
 
 namespace {

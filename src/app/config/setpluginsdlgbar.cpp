@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/config/mnemonictext.h"
 #include "app/pluginlist.h"
+#include "strings/mnemonic.h"
 #include "strings/stringtable.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
-#include "app/config/mnemonictext.h"
+#include "strings/mnemonic.h"
 #include "strings/stringtable.h"
 
 namespace {

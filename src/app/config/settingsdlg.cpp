@@ -123,6 +123,13 @@ CSettingsDlg::CSettingsDlg(Sources sources, CSettingsCopy& copy, QWidget* parent
         m_list->addItem(QString());
     }
     connect(m_list, &QListWidget::currentRowChanged, this, &CSettingsDlg::OnSelChange);
+    // Assistive tools select an entry without making it current.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        if (!selected.isEmpty()) {
+            m_list->setCurrentItem(selected.first());
+        }
+    });
     connect(&StringTable::Instance(), &StringTable::languageChanged, this,
             &CSettingsDlg::ReloadTexts);
     ReloadTexts();

@@ -1,7 +1,6 @@
 #include "clock/pages/setosddlgbar.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,9 +14,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "clock/pages/colorbutton.h"
 #include "clock/pages/osdlookrules.h"
-#include "clock/textpainter.h"
+#include "strings/mnemonic.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -30,34 +28,21 @@ QString PageText(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("osdPage"), QString::fromLatin1(key));
 }
 
-std::uint32_t ColorRef(const QColor& color) {
-    return static_cast<std::uint32_t>(color.red()) |
-           static_cast<std::uint32_t>(color.green()) << 8 |
-           static_cast<std::uint32_t>(color.blue()) << 16;
-}
-
 std::optional<QFont> AskFont(const QFont& current, QWidget* parent) {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, current, parent);
     return ok ? std::optional<QFont>(font) : std::nullopt;
 }
 
-std::optional<QColor> AskColor(const QColor& current, QWidget* parent) {
-    const QColor color = QColorDialog::getColor(current, parent);
-    return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
-}
-
 // Labels of the page's own layout: the same English in every language.
 void NameControl(QWidget* widget, const char* objectName, const QString& label) {
     widget->setObjectName(QString::fromLatin1(objectName));
-    QString accessible = label;
-    widget->setAccessibleName(accessible.remove(QLatin1Char('&')));
+    widget->setAccessibleName(WithoutMnemonic(label));
 }
 
 }  // namespace
 
-CSetOSDDlgBar::CSetOSDDlgBar(QWidget* parent)
-    : QWidget(parent), m_chooseFont(AskFont), m_chooseColor(AskColor) {
+CSetOSDDlgBar::CSetOSDDlgBar(QWidget* parent) : QWidget(parent), m_chooseFont(AskFont) {
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(QString());
@@ -135,11 +120,12 @@ CSetOSDDlgBar::CSetOSDDlgBar(QWidget* parent)
 
     connect(m_tabs, &QTabBar::currentChanged, this, &CSetOSDDlgBar::OnTabChanged);
     connect(m_font, &QPushButton::clicked, this, &CSetOSDDlgBar::OnFont);
-    connect(m_color, &QPushButton::clicked, this, [this] { OnColor(m_color, &OsdLook::color); });
-    connect(m_gradColor, &QPushButton::clicked, this,
-            [this] { OnColor(m_gradColor, &OsdLook::gradColor); });
-    connect(m_shadowColor, &QPushButton::clicked, this,
-            [this] { OnColor(m_shadowColor, &OsdLook::shadowColor); });
+    connect(m_color, &CColorButton::colorChosen, this,
+            [this](std::uint32_t colorref) { OnColor(&OsdLook::color, colorref); });
+    connect(m_gradColor, &CColorButton::colorChosen, this,
+            [this](std::uint32_t colorref) { OnColor(&OsdLook::gradColor, colorref); });
+    connect(m_shadowColor, &CColorButton::colorChosen, this,
+            [this](std::uint32_t colorref) { OnColor(&OsdLook::shadowColor, colorref); });
     connect(m_gradient, &QCheckBox::toggled, this, &CSetOSDDlgBar::OnGradient);
     connect(m_vertical, &QRadioButton::toggled, this, &CSetOSDDlgBar::OnVertical);
     connect(m_shadow, &QCheckBox::toggled, this, &CSetOSDDlgBar::OnShadow);
@@ -153,6 +139,12 @@ CSetOSDDlgBar::CSetOSDDlgBar(QWidget* parent)
 void CSetOSDDlgBar::SetLooks(const OsdLook& text, const OsdLook& clock) {
     m_text = text;
     m_clock = clock;
+}
+
+void CSetOSDDlgBar::SetColorChooser(const ColorChooser& chooser) {
+    for (CColorButton* button : {m_color, m_gradColor, m_shadowColor}) {
+        button->SetColorChooser(chooser);
+    }
 }
 
 void CSetOSDDlgBar::Initialise() {
@@ -286,16 +278,8 @@ void CSetOSDDlgBar::OnFont() {
     UpdateFontCaption();
 }
 
-void CSetOSDDlgBar::OnColor(CColorButton* button, std::uint32_t OsdLook::*color) {
-    if (!m_chooseColor) {
-        return;
-    }
-    const std::optional<QColor> chosen = m_chooseColor(ColorFromRef(Current().*color), this);
-    if (!chosen || !chosen->isValid()) {
-        return;
-    }
-    Current().*color = ColorRef(*chosen);
-    button->SetColor(Current().*color);
+void CSetOSDDlgBar::OnColor(std::uint32_t OsdLook::*color, std::uint32_t colorref) {
+    Current().*color = colorref;
 }
 
 void CSetOSDDlgBar::OnGradient(bool on) {

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "clock/osdlook.h"
+#include "desktop/pages/colorbutton.h"
 
-class CColorButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -39,8 +39,7 @@ public:
     // Ask the user for a font or a colour, starting from `current`; nothing
     // when the user cancels.
     using FontChooser = std::function<std::optional<QFont>(const QFont& current, QWidget* parent)>;
-    using ColorChooser =
-        std::function<std::optional<QColor>(const QColor& current, QWidget* parent)>;
+    using ColorChooser = CColorButton::ColorChooser;
 
     enum Tab : int { kTextTab = 0, kClockTab = 1 };
 
@@ -51,9 +50,10 @@ public:
     OsdLook TextLook() const { return m_text; }
     OsdLook ClockLook() const { return m_clock; }
 
-    // The defaults open QFontDialog and QColorDialog.
+    // The defaults open QFontDialog and QColorDialog. The colour chooser is
+    // the three colour buttons'; null restores the dialog.
     void SetFontChooser(FontChooser chooser) { m_chooseFont = std::move(chooser); }
-    void SetColorChooser(ColorChooser chooser) { m_chooseColor = std::move(chooser); }
+    void SetColorChooser(const ColorChooser& chooser);
 
     // Loads the texts and shows the Clock tab's values.
     void Initialise();
@@ -78,7 +78,7 @@ private:
 
     void OnTabChanged(int index);
     void OnFont();
-    void OnColor(CColorButton* button, std::uint32_t OsdLook::*color);
+    void OnColor(std::uint32_t OsdLook::*color, std::uint32_t colorref);
     void OnGradient(bool on);
     void OnVertical(bool on);
     void OnShadow(bool on);
@@ -98,7 +98,6 @@ private:
     QLineEdit* m_y = nullptr;
 
     FontChooser m_chooseFont;
-    ColorChooser m_chooseColor;
 
     OsdLook m_text;
     OsdLook m_clock;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "clock/pages/clockformattext.h"
+#include "strings/mnemonic.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -27,10 +28,6 @@ constexpr int kHelpLines = 10;
 QString PageText(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("timeFormatPage"),
                                           QString::fromLatin1(key));
-}
-
-QString WithoutMnemonic(QString text) {
-    return text.remove(QLatin1Char('&'));
 }
 
 // The locale's short date with the whole year: the countdown may lie in any

@@ -8,16 +8,11 @@
 #include <QScreen>
 #include <QStringList>
 
+#include "desktop/colorref.h"
 #include "desktop/dibimage.h"
 #include "desktop/regionfrombitmap.h"
 
 namespace {
-
-// Colours are stored as 0x00BBGGRR.
-QColor FromColorRef(std::uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 // Left, top, right, bottom with right and bottom outside, as skins give them.
 QRect FromSkinRect(const CBaseStaticContext::Rect& r) {
@@ -56,8 +51,8 @@ QString ElideLongWords(const QString& text, const QFontMetrics& metrics, int wid
 CTaskbarNotifier::CTaskbarNotifier(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                          Qt::WindowDoesNotAcceptFocus),
-      m_normalColor(FromColorRef(0xB59285)),
-      m_selectedColor(FromColorRef(0x6A240A)) {
+      m_normalColor(ColorFromRef(0xB59285)),
+      m_selectedColor(ColorFromRef(0x6A240A)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -82,8 +77,8 @@ bool CTaskbarNotifier::SetSkin(const CTBNotifierContext& skin) {
     }
     m_normalFont = SkinFont(skin.m_strFontName, skin.m_nFontSize, skin.m_nFontStyle);
     m_selectedFont = SkinFont(skin.m_strFontName, skin.m_nFontSize, skin.m_nSelectedFontStyle);
-    m_normalColor = FromColorRef(skin.m_clrText);
-    m_selectedColor = FromColorRef(skin.m_clrSelectedText);
+    m_normalColor = ColorFromRef(skin.m_clrText);
+    m_selectedColor = ColorFromRef(skin.m_clrSelectedText);
     m_transparency = skin.m_nTransparency;
     m_selectedTransparency = skin.m_nSelectedTransparency;
     m_textRect = FromSkinRect(skin.m_rcText);

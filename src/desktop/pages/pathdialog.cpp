@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include "desktop/pages/accessiblelabel.h"
 #include "desktop/pages/folderpathrules.h"
+#include "strings/mnemonic.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -136,7 +136,7 @@ void CPathDialog::ReloadTexts() {
     setLabelText(QFileDialog::Reject, Text("cancel"));
     m_title->setAccessibleName(m_title->text());
     if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-        edit->setAccessibleName(AccessibleLabel(Text("folder")));
+        edit->setAccessibleName(WithoutMnemonic(Text("folder")));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "desktop/colorref.h"
 #include "desktop/dibimage.h"
 #include "desktop/stickerpainter.h"
 #include "desktop/tbnotifiercontext.h"
@@ -20,13 +21,8 @@ constexpr int kDotsPerMeter96Dpi = 3780;
 constexpr int kPreferredWidth = 250;
 constexpr int kPreferredHeight = 180;
 
-QColor FromColorRef(std::uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
-
 QRgb RgbOf(std::uint32_t colorref) {
-    return FromColorRef(colorref).rgb() & 0xFFFFFF;
+    return ColorFromRef(colorref).rgb() & 0xFFFFFF;
 }
 
 QFont SkinFont(const CBaseStaticContext& context) {
@@ -91,7 +87,7 @@ QImage CPreviewStatic::DecoratedBitmap() const {
 
     QPainter painter(&skin);
     // A one-pixel frame on the edge of the text area, in a grey diagonal hatch.
-    const QBrush hatch(FromColorRef(kFrameColor), Qt::BDiagPattern);
+    const QBrush hatch(ColorFromRef(kFrameColor), Qt::BDiagPattern);
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.fillRect(QRect(area.left(), area.top(), area.width(), 1), hatch);
     painter.fillRect(QRect(area.left(), area.bottom(), area.width(), 1), hatch);
@@ -99,7 +95,7 @@ QImage CPreviewStatic::DecoratedBitmap() const {
     painter.fillRect(QRect(area.right(), area.top(), 1, area.height()), hatch);
 
     painter.setFont(SkinFont(*m_pContext));
-    painter.setPen(FromColorRef(m_pContext->m_clrText));
+    painter.setPen(ColorFromRef(m_pContext->m_clrText));
     painter.setClipRect(area);
     const QFontMetrics metrics = painter.fontMetrics();
     const int lineHeight = std::max(1, metrics.height());

@@ -15,11 +15,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "desktop/pages/accessiblelabel.h"
+#include "desktop/pages/colorbutton.h"
 #include "desktop/pages/folderpathrules.h"
 #include "desktop/pages/pathdialog.h"
-#include "desktop/pages/wallpapercolorbutton.h"
 #include "desktop/pages/wallpaperpagerules.h"
+#include "strings/mnemonic.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -52,7 +52,7 @@ QString Numbered(int id) {
 template <typename Control>
 void SetControlText(Control* control, const QString& text) {
     control->setText(text);
-    control->setAccessibleName(AccessibleLabel(text));
+    control->setAccessibleName(WithoutMnemonic(text));
 }
 
 QLabel* SamplePicture(const char* resource, const char* objectName, QWidget* parent) {
@@ -126,9 +126,9 @@ CSetWallPaperDlgBar::CSetWallPaperDlgBar(QWidget* parent) : QWidget(parent) {
     m_patternPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long path is cut at the edge instead of widening the page.
     m_patternPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_color = new WallpaperColorButton(m_background);
+    m_color = new CColorButton(m_background);
     m_color->setObjectName(QStringLiteral("colorButton"));
-    connect(m_color, &WallpaperColorButton::colorChosen, this,
+    connect(m_color, &CColorButton::colorChosen, this,
             [this](std::uint32_t colorref) { m_pContext->m_clrBackground = colorref; });
 
     m_hotkeyNote = new QLabel(this);
@@ -263,14 +263,14 @@ void CSetWallPaperDlgBar::Initialise() {
 void CSetWallPaperDlgBar::ReloadTexts() {
     SetControlText(m_enable, Numbered(kEnableId));
     m_foldersLabel->setText(Numbered(kFoldersId));
-    m_folders->setAccessibleName(AccessibleLabel(Numbered(kFoldersId)));
+    m_folders->setAccessibleName(WithoutMnemonic(Numbered(kFoldersId)));
     m_add->setText(QStringLiteral("&+"));
     m_add->setAccessibleName(Text("addFolder"));
     m_remove->setText(QStringLiteral("&-"));
     m_remove->setAccessibleName(Text("removeFolder"));
     SetControlText(m_shuffle, Numbered(kShuffleId));
     m_intervalLabel->setText(Numbered(kIntervalId));
-    m_interval->setAccessibleName(AccessibleLabel(Numbered(kIntervalId)));
+    m_interval->setAccessibleName(WithoutMnemonic(Numbered(kIntervalId)));
     {
         const int current = m_interval->currentIndex();
         const QSignalBlocker blocker(m_interval);

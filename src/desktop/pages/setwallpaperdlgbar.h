@@ -7,6 +7,7 @@
 
 #include "desktop/wallpapercontext.h"
 
+class CColorButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -14,7 +15,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class WallpaperColorButton;
 
 // The "Wallpaper Changer" page: on or off, the picture folders, shuffle, the
 // interval, centre or stretch, and the background (gradient or pattern, and
@@ -55,7 +55,7 @@ public:
     void SetFolderChooser(FolderChooser chooser);
     void SetFileChooser(FileChooser chooser);
     void SetAsker(Asker asker);
-    WallpaperColorButton* ColorButton() const { return m_color; }
+    CColorButton* ColorButton() const { return m_color; }
 
     void OnEnable();
     void OnAddFolder();
@@ -93,6 +93,6 @@ private:
     QRadioButton* m_pattern = nullptr;
     QPushButton* m_choosePattern = nullptr;
     QLabel* m_patternPath = nullptr;
-    WallpaperColorButton* m_color = nullptr;
+    CColorButton* m_color = nullptr;
     QLabel* m_hotkeyNote = nullptr;
 };

@@ -10,25 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "pagetest.h"
 #include "strings/stringtable.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class QStringDialogTest : public ::testing::Test {
+class QStringDialogTest : public PageTest<CQStringDialog> {
 protected:
-    void SetUp() override { StringTable::Instance().SetLanguage(StringTable::kEnglish); }
-    void TearDown() override { StringTable::Instance().SetLanguage(StringTable::kEnglish); }
-
     QPlainTextEdit* Edit(int n) {
-        auto* edit = m_page.findChild<QPlainTextEdit*>(QStringLiteral("string%1Edit").arg(n));
-        EXPECT_NE(edit, nullptr) << n;
-        return edit;
+        return Find<QPlainTextEdit>(QStringLiteral("string%1Edit").arg(n));
     }
-    QLineEdit* Format() { return m_page.findChild<QLineEdit*>("dateFormatEdit"); }
-
-    CQStringDialog m_page;
+    QLineEdit* Format() { return Find<QLineEdit>("dateFormatEdit"); }
 };
 
 TEST_F(QStringDialogTest, ShowsTheStringsAndFormatAndGivesBackTheEdits) {
@@ -100,15 +94,15 @@ TEST_F(QStringDialogTest, LabelsAreThePagesOwnInEveryLanguage) {
     m_page.Initialise();
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        auto* group = m_page.findChild<QGroupBox*>(QStringLiteral("string%1Group").arg(n));
-        auto* shortcut = m_page.findChild<QLabel*>(QStringLiteral("string%1Shortcut").arg(n));
+        auto* group = Find<QGroupBox>(QStringLiteral("string%1Group").arg(n));
+        auto* shortcut = Find<QLabel>(QStringLiteral("string%1Shortcut").arg(n));
         ASSERT_TRUE(group && shortcut);
         EXPECT_EQ(group->title(), QStringLiteral("String&%1").arg(n));
         EXPECT_EQ(shortcut->text(), QStringLiteral("Ctrl+Shift+%1").arg(n));
         EXPECT_EQ(Edit(n)->accessibleName(), QStringLiteral("String%1").arg(n));
         EXPECT_EQ(Edit(n)->accessibleDescription(), shortcut->text());
     }
-    auto* label = m_page.findChild<QLabel*>("dateFormatLabel");
+    auto* label = Find<QLabel>("dateFormatLabel");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "&Time Format:");
     EXPECT_EQ(label->buddy(), Format());

@@ -11,6 +11,7 @@
 
 #include <climits>
 
+#include "pagetest.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -28,20 +29,9 @@ void PressKey(QWidget* widget, Qt::Key key) {
     QApplication::sendEvent(widget, &press);
 }
 
-class SetCommonDlgBarTest : public ::testing::Test {
+class SetCommonDlgBarTest : public PageTest<CSetCommonDlgBar> {
 protected:
-    void SetUp() override { StringTable::Instance().SetLanguage(StringTable::kEnglish); }
-    void TearDown() override { StringTable::Instance().SetLanguage(StringTable::kEnglish); }
-
-    template <typename T>
-    T* Find(const char* name) {
-        T* widget = m_page.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QLineEdit* Seconds() { return Find<QLineEdit>("showTimeEdit"); }
-
-    CSetCommonDlgBar m_page;
 };
 
 TEST(ShowTimeText, ReadsTheLeadingDecimalNumberOrKeepsTheValue) {

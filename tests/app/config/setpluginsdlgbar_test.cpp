@@ -11,31 +11,22 @@
 
 #include <string>
 
+#include "pagetest.h"
 #include "strings/stringtable.h"
 #include "testplugins.h"
 
 namespace {
 
-class SetPluginsDlgBarTest : public TestPluginsTest {
+class SetPluginsDlgBarTest : public PageTest<CSetPluginsDlgBar, TestPluginsTest> {
 protected:
-    void SetUp() override {
-        TestPluginsTest::SetUp();
-        StringTable::Instance().SetLanguage(StringTable::kEnglish);
-    }
-    void TearDown() override {
-        StringTable::Instance().SetLanguage(StringTable::kEnglish);
-        TestPluginsTest::TearDown();
-    }
-
     // The page as the dialog opens it, over the plug-ins added so far.
     void Open() {
-        m_page = std::make_unique<CSetPluginsDlgBar>();
-        m_page->SetPlugins(&m_plugins);
-        m_page->Initialise();
-        m_page->show();
-        m_list = m_page->findChild<QTreeWidget*>("pluginList");
-        m_configure = m_page->findChild<QPushButton*>("configureButton");
-        m_description = m_page->findChild<QLabel*>("description");
+        m_page.SetPlugins(&m_plugins);
+        m_page.Initialise();
+        m_page.show();
+        m_list = Find<QTreeWidget>("pluginList");
+        m_configure = Find<QPushButton>("configureButton");
+        m_description = Find<QLabel>("description");
         ASSERT_TRUE(m_list && m_configure && m_description);
     }
 
@@ -44,10 +35,9 @@ protected:
     QString File(int row) const { return m_list->topLevelItem(row)->text(1); }
     qint64 IconKey(int row) const { return m_list->topLevelItem(row)->icon(0).cacheKey(); }
     QMessageBox* NotSelectedBox() const {
-        return m_page->findChild<QMessageBox*>("pluginNotSelectedBox");
+        return m_page.findChild<QMessageBox*>("pluginNotSelectedBox");
     }
 
-    std::unique_ptr<CSetPluginsDlgBar> m_page;
     QTreeWidget* m_list = nullptr;
     QPushButton* m_configure = nullptr;
     QLabel* m_description = nullptr;
@@ -83,16 +73,16 @@ TEST_F(SetPluginsDlgBarTest, ShowsTheLastFoundFirstWithItsState) {
     EXPECT_EQ(Name(0), "Third");
     EXPECT_EQ(Name(1), "");
     EXPECT_EQ(Name(2), "Test Plugin");
-    EXPECT_EQ(IconKey(0), m_page->LoadedIcon().cacheKey());
-    EXPECT_EQ(IconKey(1), m_page->NotLoadedIcon().cacheKey());
-    EXPECT_EQ(IconKey(2), m_page->LoadedIcon().cacheKey());
-    EXPECT_NE(m_page->LoadedIcon().cacheKey(), m_page->NotLoadedIcon().cacheKey());
-    EXPECT_EQ(m_page->LoadedIcon().actualSize(QSize(64, 64)), QSize(16, 16));
+    EXPECT_EQ(IconKey(0), m_page.LoadedIcon().cacheKey());
+    EXPECT_EQ(IconKey(1), m_page.NotLoadedIcon().cacheKey());
+    EXPECT_EQ(IconKey(2), m_page.LoadedIcon().cacheKey());
+    EXPECT_NE(m_page.LoadedIcon().cacheKey(), m_page.NotLoadedIcon().cacheKey());
+    EXPECT_EQ(m_page.LoadedIcon().actualSize(QSize(64, 64)), QSize(16, 16));
     EXPECT_TRUE(m_list->selectedItems().isEmpty());
     EXPECT_EQ(DescriptionCalls(0), 0);  // nothing is asked before a row is chosen
 
     // Initialising again fills the list afresh.
-    m_page->Initialise();
+    m_page.Initialise();
     EXPECT_EQ(m_list->topLevelItemCount(), 3);
 }
 

@@ -13,14 +13,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "pagetest.h"
 #include "strings/stringtable.h"
 
 namespace {
 
-class SetSoundDlgBarTest : public ::testing::Test {
+class SetSoundDlgBarTest : public PageTest<CSetSoundDlgBar> {
 protected:
     void SetUp() override {
-        StringTable::Instance().SetLanguage(StringTable::kEnglish);
+        PageTest::SetUp();
         // "Try" checks on a bus that cannot be reached: what needs no bus is
         // decided before it, the rest ends as "no bus".
         m_page.SetProbeFactory([](QObject* parent) {
@@ -30,14 +31,7 @@ protected:
                 parent);
         });
     }
-    void TearDown() override { StringTable::Instance().SetLanguage(StringTable::kEnglish); }
 
-    template <typename T>
-    T* Find(const char* name) {
-        T* widget = m_page.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QComboBox* Steps() { return Find<QComboBox>("sayTimeRangeCombo"); }
     QLineEdit* Player() { return Find<QLineEdit>("playerEdit"); }
     QPushButton* TryButton() { return Find<QPushButton>("tryPlayerButton"); }
@@ -58,8 +52,6 @@ protected:
         EXPECT_TRUE(TryButton()->isEnabled());
         return Status();
     }
-
-    CSetSoundDlgBar m_page;
 };
 
 TEST(SoundSteps, TheFirstStepNotLongerThanTheSettingIsSelected) {

@@ -31,6 +31,7 @@
 #include "desktop/pages/setnotifiersdlgbar.h"
 #include "desktop/pages/setwallpaperdlgbar.h"
 #include "model/manualclock.h"
+#include "namedcontrol.h"
 #include "skinsfolder.h"
 
 namespace {
@@ -103,13 +104,6 @@ protected:
     }
 
     CSettingsDlg::Sources Sources() { return {m_clock, m_skins, m_plugins}; }
-
-    template <typename T>
-    static T* Control(QWidget* page, const char* name) {
-        T* control = page->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
 
     // Replaces the text of `edit` as a user types it.
     static void Type(QLineEdit* edit, const char* text) {

@@ -5,17 +5,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -34,9 +39,11 @@
 #include "app/tray/systemtray.h"
 #include "clock/clockstatic.h"
 #include "desktop/notifier/taskbarnotifier.h"
+#include "desktop/pages/setwallpaperdlgbar.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"
 #include "model/manualclock.h"
+#include "platform/hotkeys/globalhotkeys.h"
 #include "skin/profile.h"
 #include "strings/stringtable.h"
 #include "testprocesses.h"
@@ -559,6 +566,122 @@ TEST_F(MainFrameTest, TheClockHotkeyTogglesTheClock) {
     EXPECT_FALSE(m_app->Settings().isClockVisible);
     Frame().OnHotKey(10001);
     EXPECT_TRUE(Frame().ClockWindow()->isVisible());
+}
+
+// The configuration dialog of the running program, with one control of a page.
+template <typename T>
+T* PageControl(CSettingsDlg& dialog, int page, const char* name) {
+    T* control = dialog.PageWidget(page)->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+void Retype(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+TEST_F(MainFrameTest, ConfigurationOkReachesSettingsDocumentAndOnScreenWindowsCancelNothing) {
+    ASSERT_TRUE(Start());
+    m_app->Document().SetModifiedFlag(false);
+    ASSERT_NE(Frame().ClockWindow(), nullptr);
+    const std::string format = m_app->Settings().ClockFormat;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        Frame().OnCommand(kCmdConfiguration);
+        CSettingsDlg* dialog = Frame().SettingsDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->SelectPage(CSettingsDlg::kClockFormat);
+        Retype(PageControl<QLineEdit>(*dialog, CSettingsDlg::kClockFormat, "formatEdit"),
+               "%H:%M:%S");
+        dialog->SelectPage(CSettingsDlg::kOsd);
+        PageControl<QCheckBox>(*dialog, CSettingsDlg::kOsd, "gradientCheck")->click();
+        dialog->SelectPage(CSettingsDlg::kQuickPaste);
+        PageControl<QPlainTextEdit>(*dialog, CSettingsDlg::kQuickPaste, "string1Edit")
+            ->setPlainText("%d.%m.%Y");
+        dialog->SelectPage(CSettingsDlg::kGeneral);
+        PageControl<QCheckBox>(*dialog, CSettingsDlg::kGeneral, "startMinimizedBox")->click();
+        dialog->findChild<QPushButton*>(ok ? "okButton" : "cancelButton")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Frame().SettingsDialog(), nullptr);
+
+        const AppSettings& settings = m_app->Settings();
+        EXPECT_EQ(settings.ClockFormat, ok ? "%H:%M:%S" : format);
+        EXPECT_EQ(settings.IsClockGrad, !ok);
+        EXPECT_EQ(settings.MainFrameVisible, !ok);
+        EXPECT_EQ(m_app->Document().m_QuickStrings.front(), ok ? "%d.%m.%Y" : "string1");
+        EXPECT_FALSE(m_app->Document().IsModified()) << "the dialog's values are not an edit";
+        // The clock shows the new look at once.
+        EXPECT_EQ(Frame().ClockWindow()->Format().toStdString(), settings.ClockFormat);
+        EXPECT_EQ(Frame().ClockWindow()->Look().m_bGradient, settings.IsClockGrad);
+    }
+    // Kept at exit like every other setting.
+    m_app->OnAppExit();
+    m_app.reset();
+    EXPECT_EQ(Stored("ClockSettings/IsClockGrad").toInt(), 0);
+    EXPECT_EQ(Stored("AppSettings/MainFrameVisible").toInt(), 0);
+}
+
+TEST_F(MainFrameTest, TheWallpaperChangerSwitchedOnInTheConfigurationChangesOnItsHotkey) {
+    const QString pictures = m_dir.filePath("pictures");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(0x20, 0x80, 0xE0));
+    ASSERT_TRUE(picture.save(pictures + "/lake.png"));
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(m_app->Settings().Enabled);
+
+    Frame().OnCommand(kCmdConfiguration);
+    CSettingsDlg* dialog = Frame().SettingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectPage(CSettingsDlg::kWallpaper);
+    dialog->WallpaperPage()->SetFolderChooser([&](const QString&) { return pictures; });
+    PageControl<QCheckBox>(*dialog, CSettingsDlg::kWallpaper, "enableCheck")->click();
+    PageControl<QPushButton>(*dialog, CSettingsDlg::kWallpaper, "addFolderButton")->click();
+    PageControl<QComboBox>(*dialog, CSettingsDlg::kWallpaper, "intervalCombo")->setCurrentIndex(4);
+    dialog->findChild<QPushButton*>("okButton")->click();
+
+    const AppSettings& settings = m_app->Settings();
+    EXPECT_TRUE(settings.Enabled);
+    // The folder of the settings' default stays listed before the new one.
+    EXPECT_EQ(settings.Path, "/Wallpapers/*" + (pictures + "/*").toStdString());
+    EXPECT_EQ(settings.IntervalMin.GetTotalMinutes(), 60);
+    EXPECT_EQ(settings.ID, 0);
+    const QString written = QDir::current().filePath("ZorvaneCurWP.bmp");
+    QFile::remove(written);
+
+    Frame().OnHotKey(GlobalHotkeys::kChangeWallpaper);
+    EXPECT_EQ(settings.ID, 1) << "the folder's one picture was taken";
+    const QImage wallpaper(written);
+    ASSERT_FALSE(wallpaper.isNull()) << written.toStdString();
+    EXPECT_EQ(wallpaper.pixelColor(wallpaper.width() / 2, wallpaper.height() / 2),
+              QColor(0x20, 0x80, 0xE0));
+}
+
+TEST_F(MainFrameTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
+    const ScopedEnv config("XDG_CONFIG_HOME", m_dir.filePath("xdg").toUtf8());
+    const QString entry = m_dir.filePath("xdg/autostart/zorvane.desktop");
+    ASSERT_TRUE(Start());
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        Frame().OnCommand(kCmdConfiguration);
+        CSettingsDlg* dialog = Frame().SettingsDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* box = PageControl<QCheckBox>(*dialog, CSettingsDlg::kGeneral, "launchAtLoginBox");
+        EXPECT_EQ(box->isChecked(), !on) << "the box shows whether the entry exists";
+        box->click();
+        dialog->findChild<QPushButton*>("okButton")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(QFileInfo::exists(entry), on);
+        if (on) {
+            QFile file(entry);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            // The program as it was started, its home folder included.
+            EXPECT_TRUE(text.contains("--home")) << text.toStdString();
+            EXPECT_TRUE(text.contains(m_dir.filePath("home"))) << text.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -16,8 +16,9 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "clock/pages/colorbutton.h"
 #include "clock/pages/osdlookrules.h"
+#include "desktop/pages/colorbutton.h"
+#include "namedcontrol.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -81,9 +82,7 @@ protected:
 
     template <typename T>
     T* Find(const char* name) const {
-        T* widget = m_page->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return Control<T>(m_page.get(), name);
     }
     QTabBar* Tabs() const { return Find<QTabBar>("tabs"); }
     QPushButton* FontButton() const { return Find<QPushButton>("fontButton"); }

@@ -14,6 +14,7 @@
 #include <QTimeEdit>
 
 #include "clock/pages/clockformattext.h"
+#include "namedcontrol.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -39,9 +40,7 @@ protected:
 
     template <typename T>
     T* Find(const char* name) const {
-        T* widget = m_page->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return Control<T>(m_page.get(), name);
     }
     QLineEdit* FormatEdit() const { return Find<QLineEdit>("formatEdit"); }
     QDateEdit* DatePicker() const { return Find<QDateEdit>("countdownDate"); }

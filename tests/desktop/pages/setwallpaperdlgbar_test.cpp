@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "desktop/pages/wallpapercolorbutton.h"
+#include "desktop/pages/colorbutton.h"
+#include "namedcontrol.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -51,15 +52,13 @@ protected:
             return m_fileAnswer;
         });
         m_page->ColorButton()->SetColorChooser(
-            [this](const QColor&) -> std::optional<QColor> { return m_colorAnswer; });
+            [this](const QColor&, QWidget*) -> std::optional<QColor> { return m_colorAnswer; });
         m_page->Initialise();
     }
 
     template <typename T>
     T* Find(const char* name) const {
-        T* control = m_page->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
+        return Control<T>(m_page.get(), name);
     }
     QListWidget* Folders() const { return Find<QListWidget>("folderList"); }
     QStringList FolderTexts() const {
@@ -246,7 +245,7 @@ TEST_F(WallpaperPage, ThePatternChooserStoresThePath) {
 
 TEST_F(WallpaperPage, TheColourButtonStoresTheBackgroundColour) {
     Open();
-    auto* button = Find<WallpaperColorButton>("colorButton");
+    auto* button = Find<CColorButton>("colorButton");
     m_colorAnswer = QColor(0x11, 0x22, 0x33);
     button->click();
     EXPECT_EQ(m_ctx.m_clrBackground, 0x332211u);

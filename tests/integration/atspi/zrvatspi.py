@@ -107,8 +107,13 @@ def text_of(acc):
 def select_list_item(listacc, name):
     """Selects the item called `name` of a list, as a click on it does."""
     item = child(listacc, None, name)
-    selection = listacc.querySelection()
-    selection.selectChild(item.getIndexInParent())
+    if "Selection" in pyatspi.utils.listInterfaces(listacc):
+        listacc.querySelection().selectChild(item.getIndexInParent())
+    else:
+        # Lists without a selection interface select an item by its toggle.
+        do_action(item, "Toggle", "Press", "Click")
+    wait_for(lambda: True if item.getState().contains(pyatspi.STATE_SELECTED) else None,
+             "%r selected" % name)
     return item
 
 

@@ -1,10 +1,6 @@
-#pragma once
+#include "strings/mnemonic.h"
 
-#include <QString>
-
-// A label's text as a screen reader should say it: without the "&" that marks
-// the mnemonic ("&&" stands for one "&").
-inline QString WithoutMnemonic(const QString& text) {
+QString WithoutMnemonic(const QString& text) {
     QString plain;
     plain.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
