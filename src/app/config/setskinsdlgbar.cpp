@@ -1,5 +1,7 @@
 #include "app/config/setskinsdlgbar.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -169,6 +171,9 @@ void CSetSkinsDlgBar::Initialise() {
             }
         }
         SetMarkedRow(current);
+        // At least the usual width, and wide enough for the longest name.
+        m_list->setFixedWidth(std::max(kListWidth, m_list->sizeHintForColumn(0)) +
+                              2 * m_list->frameWidth());
         if (current >= 0) {
             m_list->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
         }

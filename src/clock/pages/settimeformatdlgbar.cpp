@@ -53,7 +53,7 @@ CSetTimeFormatDlgBar::CSetTimeFormatDlgBar(QWidget* parent) : QWidget(parent) {
     m_help = new QPlainTextEdit(m_group);
     m_help->setObjectName(QStringLiteral("helpText"));
     m_help->setReadOnly(true);
-    m_help->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_help->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_help->setPlainText(ClockFormatHelp());
     m_help->setMinimumHeight(kHelpLines * m_help->fontMetrics().lineSpacing());
 

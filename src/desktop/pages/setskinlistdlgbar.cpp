@@ -1,5 +1,7 @@
 #include "desktop/pages/setskinlistdlgbar.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -94,6 +96,9 @@ void CSetSkinListDlgBar::Initialise() {
                 m_strDefaultName = SkinName(i);
             }
         }
+        // At least the usual width, and wide enough for the longest name.
+        m_list->setFixedWidth(std::max(kListWidth, m_list->sizeHintForColumn(0)) +
+                              2 * m_list->frameWidth());
     }
     // Every skin goes through the preview; the last one stays.
     for (int i = 0; i < SkinCount(); ++i) {
