@@ -71,9 +71,15 @@ int Fail(const QString& message) {
     return 1;
 }
 
+// A command line the tool cannot take: one line that says what is wrong and
+// where the help is, not the help itself.
 int Usage(const QString& message) {
-    std::fprintf(stderr, "zorvane-tool: %s\n\n%s", message.toLocal8Bit().constData(), kUsage);
+    std::fprintf(stderr, "zorvane-tool: %s; see --help\n", message.toLocal8Bit().constData());
     return 2;
+}
+
+bool IsHelp(const QString& argument) {
+    return argument == "--help" || argument == "-h" || argument == "help";
 }
 
 // The arguments of a command: positionals, the values of options that take one,
@@ -89,6 +95,7 @@ struct Arguments {
         AlarmSimulation::Action action;
     };
     std::vector<TimedAction> actions;
+    bool help = false;  // --help among the options
 };
 
 std::optional<Arguments> ParseArguments(const QString& command, const QStringList& args,
@@ -150,6 +157,8 @@ std::optional<Arguments> ParseArguments(const QString& command, const QStringLis
                 }
                 parsed.actions.push_back(timed);
             }
+        } else if (a == "--help" || a == "-h") {
+            parsed.help = true;
         } else if (a.startsWith('-') && a.size() > 1) {
             error = "unknown option " + a;
             return std::nullopt;
@@ -422,14 +431,16 @@ int main(int argc, char** argv) {
         return Usage("no command given");
     }
     const QString command = args.takeFirst();
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    // "zorvane-tool dump --help" asks for the help as well.
     QString error;
-    const std::optional<Arguments> parsed = ParseArguments(command, args, error);
+    const std::optional<Arguments> parsed =
+        IsHelp(command) ? Arguments{} : ParseArguments(command, args, error);
     if (!parsed) {
         return Usage(error);
+    }
+    if (IsHelp(command) || parsed->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     AppSettings settings;
     if (!LoadSettings(parsed->settings, settings, error)) {

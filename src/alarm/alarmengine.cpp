@@ -17,15 +17,52 @@ int WeekdayOf(int64_t day) {
 AlarmEngine::AlarmEngine(CAlarmDoc& doc, const Clock& clock, AlarmHost& host)
     : m_doc(doc), m_clock(clock), m_host(host) {}
 
+AlarmEngine::Window AlarmEngine::WindowAt(const CAlarmLine& alarm, const DateTime& now) {
+    // A window the user opened late (a missed reminder shown now) stands in for
+    // the reminder's own while it lasts; then its own windows count again.
+    if (alarm.m_dtLateStart.IsValid() && alarm.m_dtLateStart <= now) {
+        const DateTime end = alarm.WindowEnd(alarm.m_dtLateStart);
+        if (end.IsValid() && !(end < now)) {
+            return {alarm.m_dtLateStart, end, true};
+        }
+    }
+    if (!alarm.m_bDaily) {
+        // One window, at its own time: the date it ends on does not matter.
+        Window w{alarm.m_dtTime, alarm.WindowEnd(alarm.m_dtTime)};
+        w.due = now.IsValid() && w.start.IsValid() && w.start <= now && w.end.IsValid() &&
+                !(w.end < now);
+        return w;
+    }
+    int64_t today = 0, storedDay = 0;
+    int nowSecond = 0, storedSecond = 0;
+    if (!now.GetDayAndSeconds(today, nowSecond) ||
+        !alarm.m_dtTime.GetDayAndSeconds(storedDay, storedSecond)) {
+        return {DateTime::MakeInvalid(), DateTime::MakeInvalid()};
+    }
+    const int startSecond = storedSecond - storedSecond % 60;
+    // The latest start at or before now on a day the reminder is on; an earlier
+    // start has an earlier end, so if that window has closed every one has.
+    // Within a week every day it is on has come round.
+    int64_t day = startSecond <= nowSecond ? today : today - 1;
+    for (int i = 0; i < 7; ++i, --day) {
+        const DateTime start = DateTime::FromDayAndSeconds(day, startSecond);
+        const DateTime end = alarm.WindowEnd(start);
+        if (!end.IsValid() || end < now) {
+            break;
+        }
+        if (alarm.IsEnabledOn(day, WeekdayOf(day))) {
+            return {start, end, true};
+        }
+    }
+    const DateTime start = DateTime::FromDayAndSeconds(today, startSecond);
+    return {start, alarm.WindowEnd(start)};
+}
+
 void AlarmEngine::OnTimer() {
     if (m_bClosing) {
         return;
     }
     const DateTime now = m_clock.Now();
-    int64_t today = 0;
-    int secondOfDay = 0;
-    const bool nowValid = now.GetDayAndSeconds(today, secondOfDay);
-    const int weekday = WeekdayOf(today);
 
     if (now.GetDay() != m_nLastDay) {
         RefreshDay();
@@ -36,10 +73,26 @@ void AlarmEngine::OnTimer() {
     // one is the one whose count equals it.
     int64_t shown = 0;
     for (CAlarmLine* r = m_doc.GetFirstAlarm(); r; r = m_doc.GetNextAlarm()) {
-        const DateTime start = r->GetAlarmTime(now);
-        const DateTime end = r->WindowEnd(start);
-        const bool active = nowValid && start <= now && end.IsValid() && !(end < now) &&
-                            r->IsEnabledOn(today, weekday);
+        const Window window = WindowAt(*r, now);
+        const DateTime& end = window.end;
+        // Ticks counted in a window the clock is no longer in belong to that
+        // window alone: it ended, or the machine slept or the clock was set out
+        // of it. The reminder is armed for its next window and sits this tick
+        // out, so an alarm caught by sleep ends now, and a window the machine
+        // woke into starts afresh, effects and all, instead of carrying the
+        // stale alarm on as its own.
+        bool leftWindow = false;
+        if (r->m_nShownTicks > 0) {
+            const Window counted = WindowAt(*r, m_lastTick);
+            leftWindow = !counted.due || now < counted.start || counted.end < now;
+            if (leftWindow) {
+                r->m_nShownTicks = 0;
+                if (r->m_nState != CAlarmLine::Inactive) {
+                    r->m_nState = CAlarmLine::Armed;
+                }
+            }
+        }
+        const bool active = window.due && !leftWindow;
 
         if (active && r->m_nState != CAlarmLine::Inactive) {
             if (m_bAlarmInProgress == 0 && r->m_nState == CAlarmLine::Armed) {
@@ -84,13 +137,7 @@ void AlarmEngine::OnTimer() {
             if (m_host.AlarmTextWindowExists()) {
                 r->m_nShownTicks = 0;
             }
-        } else if (m_bAlarmInProgress > 0 && (r->m_nShownTicks > m_nShowTime || end < now ||
-                                              (r->m_nShownTicks > 0 && !active))) {
-            // The last test ends an alarm whose window the clock has left some
-            // other way than by running past its end: after the machine slept
-            // into another day, a daily reminder's window is today's, so its end
-            // still lies ahead, and the stale alarm would otherwise keep showing
-            // and keep today's from starting.
+        } else if (m_bAlarmInProgress > 0 && (r->m_nShownTicks > m_nShowTime || end < now)) {
             r->m_nState = CAlarmLine::Fired;
             r->m_nShownTicks = 0;
         }
@@ -107,11 +154,16 @@ void AlarmEngine::OnTimer() {
         const bool due = active && r->m_nState != CAlarmLine::Inactive;
         UpdateAlarmStickers(*r, now, due, end);
     }
+    m_lastTick = now;
 
     if (shown == 0) {
         if (EndAlarm(now)) {
             return;
         }
+    } else {
+        // A reminder that came due in the very tick after a turn-off carries
+        // the alarm on without having started it; it can be turned off too.
+        m_bAlarmShowing = 1;
     }
     m_host.SayTime();
     m_host.ChangeWallpaper(false);
@@ -157,18 +209,71 @@ void AlarmEngine::RefreshDay(const DateTime& now) {
 void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
     m_host.HideNotifications();
     for (CAlarmLine* r = m_doc.GetFirstAlarm(); r; r = m_doc.GetNextAlarm()) {
+        if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
+            StopAlarm(*r, executeExitAction, postponeSeconds);
+        }
+    }
+    m_bAlarmShowing = 0;
+}
+
+std::vector<ShowingReminder> AlarmEngine::ShowingReminders() {
+    std::vector<ShowingReminder> showing;
+    // By index: this may run while something else walks the list.
+    for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
+        const CAlarmLine* r = m_doc.GetAlarm(i);
+        if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
+            showing.push_back({r, WindowAt(*r, m_lastTick).start, r->m_strText});
+        }
+    }
+    return showing;
+}
+
+bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool executeExitAction,
+                             int32_t postponeSeconds) {
+    std::vector<CAlarmLine*> named;
+    bool othersShowing = false;
+    for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
+        CAlarmLine* r = m_doc.GetAlarm(i);
         if (r->m_nState != CAlarmLine::Armed || r->m_nShownTicks < 1) {
             continue;
         }
-        r->m_nShownTicks = 0;
-        if (postponeSeconds != 0) {
-            r->m_dtTime = r->m_dtTime + DateTimeSpan::FromSeconds(postponeSeconds);
+        const ShowingReminder showing{r, WindowAt(*r, m_lastTick).start, {}};
+        if (std::any_of(which.begin(), which.end(),
+                        [&](const ShowingReminder& w) { return w.SameShowing(showing); })) {
+            named.push_back(r);
         } else {
-            r->m_nState = CAlarmLine::Fired;
+            othersShowing = true;
         }
-        m_nAfterAction = executeExitAction ? r->m_nAfterAction : 0;
     }
-    m_bAlarmShowing = 0;
+    if (named.empty()) {
+        return false;
+    }
+    m_host.HideNotifications();
+    for (CAlarmLine* r : named) {
+        StopAlarm(*r, executeExitAction, postponeSeconds);
+    }
+    if (!othersShowing) {
+        m_bAlarmShowing = 0;
+    }
+    return true;
+}
+
+void AlarmEngine::StopAlarm(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds) {
+    alarm.m_nShownTicks = 0;
+    const DateTimeSpan by = DateTimeSpan::FromSeconds(postponeSeconds);
+    if (alarm.m_dtLateStart.IsValid() && WindowAt(alarm, m_lastTick).start == alarm.m_dtLateStart) {
+        // Shown late, away from its own time: moving that time would bring it
+        // back in the past, that is never. The late window itself moves, and a
+        // turn-off ends it.
+        alarm.m_dtLateStart =
+            postponeSeconds != 0 ? alarm.m_dtLateStart + by : DateTime::MakeInvalid();
+    } else if (postponeSeconds != 0) {
+        alarm.m_dtTime = alarm.m_dtTime + by;
+    }
+    if (postponeSeconds == 0) {
+        alarm.m_nState = CAlarmLine::Fired;
+    }
+    m_nAfterAction = executeExitAction ? alarm.m_nAfterAction : 0;
 }
 
 int AlarmEngine::ExecuteAfterAction(int32_t code) {
@@ -220,9 +325,9 @@ void AlarmEngine::ApplyStickers() {
 }
 
 void AlarmEngine::UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& now) {
-    const bool due = alarm.IsActiveAt(now) && alarm.IsEnabledToday(now) &&
-                     alarm.m_nState != CAlarmLine::Inactive;
-    UpdateAlarmStickers(alarm, now, due, alarm.GetAlarmEnd(now));
+    const Window window = WindowAt(alarm, now);
+    UpdateAlarmStickers(alarm, now, window.due && alarm.m_nState != CAlarmLine::Inactive,
+                        window.end);
 }
 
 void AlarmEngine::UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& now, bool due,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "alarm/activesticker.h"
+#include "alarm/showingreminder.h"
 #include "model/datetime.h"
 
 class AlarmHost;
@@ -20,6 +21,17 @@ class AlarmEngine {
 public:
     AlarmEngine(CAlarmDoc& doc, const Clock& clock, AlarmHost& host);
 
+    // A reminder's window around a moment: the one that contains it when there
+    // is one, else today's. A window is the seconds that follow the reminder's
+    // time, so one that starts before midnight runs on into the next day; a
+    // daily reminder's day filter applies to the day its window starts.
+    struct Window {
+        DateTime start;
+        DateTime end;
+        bool due = false;  // contains the moment, on a day the reminder is on
+    };
+    static Window WindowAt(const CAlarmLine& alarm, const DateTime& now);
+
     // The default message duration, the cap on how long any alarm shows.
     void SetShowTime(int32_t seconds) { m_nShowTime = seconds; }
 
@@ -27,6 +39,13 @@ public:
     void RefreshDay();
     // Turns the showing reminders off (postponeSeconds 0) or moves them on.
     void StopAlarms(bool executeExitAction, int32_t postponeSeconds);
+    // The reminders showing now, in list order.
+    std::vector<ShowingReminder> ShowingReminders();
+    // The same for exactly these reminders, those of them still showing in the
+    // window they were named in; the rest go on. False when none of them is
+    // showing any more: nothing is changed then.
+    bool StopAlarms(const std::vector<ShowingReminder>& which, bool executeExitAction,
+                    int32_t postponeSeconds);
     // 1 when an action was started and the program is closing.
     int ExecuteAfterAction(int32_t code);
     void ShowAlarmText(const std::string& text, bool start);
@@ -47,6 +66,7 @@ private:
     // The end-of-alarm steps of a tick with nothing showing; true when the
     // program is closing.
     bool EndAlarm(const DateTime& now);
+    void StopAlarm(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds);
     void UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& now, bool due,
                              const DateTime& end);
     bool HasSticker(const std::string& text, const std::string& skin) const;
@@ -64,6 +84,9 @@ private:
     int32_t m_bAlarmShowing = 0;
     int32_t m_bAlarmTextShown = 0;
     int32_t m_nLastDay = 0;
+    // The moment of the last tick: the window a reminder has been counting its
+    // ticks in is its window at that moment.
+    DateTime m_lastTick = DateTime::MakeInvalid();
     bool m_bClosing = false;
 
     std::vector<ActiveSticker> m_stickers;

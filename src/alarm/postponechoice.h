@@ -13,7 +13,7 @@ struct PostponeChoice {
     enum Mode : int32_t { RemindIn = 0, RemindOn = 1, TurnOff = 2 };
 
     int32_t m_nMode = TurnOff;
-    int32_t m_nPostponeSeconds = 0;    // mode 0: set by SelectMinutesEntry
+    int32_t m_nPostponeSeconds = 0;    // mode 0: set by SelectMinutesEntry or SetPostponeMinutes
     int32_t m_bExecuteExitAction = 0;  // mode 2
     DateTime m_dtRemindOn;             // mode 1: the date field
 
@@ -21,6 +21,20 @@ struct PostponeChoice {
     static std::vector<std::string> MinutesEntries();
     // The dialog's OK: entry i of the minutes list postpones by (i + 1) x 300 seconds.
     void SelectMinutesEntry(int index) { m_nPostponeSeconds = (index + 1) * 300; }
+    // A number of minutes typed instead: 1 to a day. False, and nothing set,
+    // outside that range.
+    static constexpr int kMinPostponeMinutes = 1;
+    static constexpr int kMaxPostponeMinutes = 1440;
+    static bool IsPostponeMinutes(int minutes) {
+        return minutes >= kMinPostponeMinutes && minutes <= kMaxPostponeMinutes;
+    }
+    bool SetPostponeMinutes(int minutes) {
+        if (!IsPostponeMinutes(minutes)) {
+            return false;
+        }
+        m_nPostponeSeconds = minutes * 60;
+        return true;
+    }
 
     struct Result {
         bool executeExitAction;

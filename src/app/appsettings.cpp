@@ -63,6 +63,8 @@ void VisitValues(Settings& s, Visitor&& visit) {
     visit("AppSettings/DefaultNotifier", s.DefaultNotifier);
     visit("AppSettings/DefaultSticker", s.DefaultSticker);
     visit("AppSettings/DocumentCodePage", s.DocumentCodePage);
+    visit("AppSettings/DesktopNotification", s.DesktopNotification);
+    visit("AppSettings/CloseToTrayNoteShown", s.CloseToTrayNoteShown);
 
     visit("SoundSettings/StopMusicOnCancelAlarm", s.StopMusicOnCancelAlarm);
     visit("SoundSettings/WinampPath", s.WinampPath);

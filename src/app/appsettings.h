@@ -57,7 +57,9 @@ public:
 
     // AppSettings
     std::string SkinPath = "skin.xml";
-    bool LoadLastDocument = false;
+    // On for settings made fresh, so a new user's saved reminders come back
+    // at the next start; a stored choice is kept as it is.
+    bool LoadLastDocument = true;
     bool MainFrameVisible = true;
     bool CalendarInTray = true;
     int Language = 1;       // 0 Russian, 1 English, 2 Ukrainian
@@ -66,6 +68,10 @@ public:
     std::string DefaultNotifier = "n/a";
     std::string DefaultSticker = "n/a";
     int DocumentCodePage = 1251;  // Windows code page of the document's strings on disk
+    // Each alarm also goes to the desktop's notifications, with buttons.
+    bool DesktopNotification = false;
+    // The note that closing the window leaves the program in the tray was shown.
+    bool CloseToTrayNoteShown = false;
 
     // SoundSettings
     bool StopMusicOnCancelAlarm = true;

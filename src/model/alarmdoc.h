@@ -38,6 +38,14 @@ public:
     CAlarmLine* GetNextAlarm();
     CAlarmLine* GetAlarm(size_t index);
     size_t GetAlarmCount() const { return m_Alarms.size(); }
+    // A reminder by position that leaves the shared cursor alone, for work
+    // that may run while a walk is under way.
+    const CAlarmLine* AlarmAt(size_t index) const {
+        return index < m_Alarms.size() ? m_Alarms[index].get() : nullptr;
+    }
+    CAlarmLine* AlarmAt(size_t index) {
+        return index < m_Alarms.size() ? m_Alarms[index].get() : nullptr;
+    }
     void AddAlarm(const CAlarmLine& alarm);
     void SetAlarm(const CAlarmLine& alarm, size_t index);
     void RemoveAlarm(size_t index);

@@ -143,6 +143,7 @@ bool CAlarmLine::Load(ArchiveReader& ar, uint16_t schema) {
     m_strSound.clear();
     m_strProgram.clear();
     m_nShownTicks = 0;
+    m_dtLateStart = DateTime::MakeInvalid();
     m_bShowOSD = 1;
     m_strNotifier.clear();
     m_strWallpaper.clear();

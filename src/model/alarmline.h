@@ -62,6 +62,10 @@ public:
     std::string m_strText;
     std::string m_strSound;
     int32_t m_nShownTicks = 0;  // run time only: never stored, never copied
+    // Run time only, never stored, never copied: a window the user opened late
+    // (a missed reminder shown now), which stands in for the reminder's own
+    // while it lasts; invalid when there is none.
+    DateTime m_dtLateStart = DateTime::MakeInvalid();
     int32_t m_nShowSeconds = 0;
     int32_t m_bShowOSD = 1;
     std::string m_strNotifier;

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QList>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <climits>
@@ -26,6 +26,8 @@ const QString kAudaciousService = QStringLiteral("org.atheme.audacious");
 const QString kAudaciousPath = QStringLiteral("/org/atheme/audacious");
 
 constexpr int kCallTimeoutMs = 2000;
+// How long a player is given to take in a file added or an address opened.
+constexpr int kSettleTimeoutMs = 2000;
 // A player that hung once must answer quickly to be used again.
 constexpr int kPingTimeoutMs = 500;
 
@@ -119,6 +121,7 @@ bool MprisPlayer::Resolve() {
         m_kind = ListKind::Unknown;
         m_uris.clear();
         m_pending = -1;
+        SettleDone();
     }
     if (m_owner == m_stalledOwner) {
         QDBusMessage ping = QDBusMessage::createMethodCall(
@@ -224,12 +227,78 @@ bool MprisPlayer::Exists() {
     return Resolve();
 }
 
-void MprisPlayer::Launch(const std::string& program) {
-    if (!program.empty()) {
-        // Started directly, no shell; a program that cannot start shows up
-        // as a player that never appears.
-        QProcess::startDetached(QString::fromStdString(program), {});
+QStringList MprisPlayer::BackgroundArguments(const std::string& program) {
+    QString name = QString::fromStdString(program);
+    name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    if (name == QStringLiteral("audacious")) {
+        // Plays without any window; the desktop's media controls still reach it.
+        return {QStringLiteral("--headless")};
     }
+    if (name == QStringLiteral("mpv")) {
+        // Without a file mpv would end at once; idle it waits for one, windowless.
+        return {QStringLiteral("--idle=yes"), QStringLiteral("--force-window=no"),
+                QStringLiteral("--no-terminal")};
+    }
+    if (name == QStringLiteral("vlc")) {
+        return {QStringLiteral("--qt-start-minimized")};
+    }
+    return {};
+}
+
+bool MprisPlayer::Launch(const std::string& program) {
+    if (program.empty()) {
+        return false;
+    }
+    // Started directly, no shell. Without the start-up token the program may
+    // have been given by the desktop, the window manager treats the player
+    // as something the user did not ask for and leaves the focus where it is.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+    environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    QProcess process;
+    process.setProgram(QString::fromStdString(program));
+    process.setArguments(BackgroundArguments(program));
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+bool MprisPlayer::Settling() {
+    if (m_settle == SettleKind::None) {
+        return false;
+    }
+    if (m_settleDeadline.hasExpired() || !Resolve()) {
+        SettleDone();
+        return false;
+    }
+    if (m_settle == SettleKind::None) {
+        return false;  // another player process: nothing of ours to wait for
+    }
+    const bool done = m_settle == SettleKind::ListLonger ? GetListLength() > m_settleLength
+                                                         : CurrentUri() == m_settleUri;
+    // A player that stopped answering has taken in all it will.
+    if (done || m_owner == m_stalledOwner) {
+        SettleDone();
+        return false;
+    }
+    return true;
+}
+
+void MprisPlayer::SettleUntilListLongerThan(int length) {
+    m_settle = SettleKind::ListLonger;
+    m_settleLength = length;
+    m_settleDeadline.setRemainingTime(kSettleTimeoutMs);
+}
+
+void MprisPlayer::SettleUntilCurrent(const QString& uri) {
+    m_settle = SettleKind::Current;
+    m_settleUri = uri;
+    m_settleDeadline.setRemainingTime(kSettleTimeoutMs);
+}
+
+void MprisPlayer::SettleDone() {
+    m_settle = SettleKind::None;
+    m_settleUri.clear();
 }
 
 int MprisPlayer::GetPlayState() {
@@ -379,27 +448,21 @@ void MprisPlayer::AddFile(const std::string& path) {
             const QString after = ids.isEmpty() ? kNoTrack : ids.last();
             CallMpris(kTrackListInterface, QStringLiteral("AddTrack"),
                       {uri, QVariant::fromValue(QDBusObjectPath(after)), false});
-            WaitForListLongerThan(before);
+            // A player may take the new entry in after answering the call; the
+            // list position chosen next must count it, or the alarm starts the
+            // wrong track.
+            SettleUntilListLongerThan(before);
             break;
         }
         case ListKind::Audacious:
             CallAudacious(QStringLiteral("AddUrl"), {uri});
-            WaitForListLongerThan(before);
+            SettleUntilListLongerThan(before);
             break;
         default:
             // The track playing now is the place to come back to.
             CurrentUriIndex();
             m_uris.append(uri);
             break;
-    }
-}
-
-void MprisPlayer::WaitForListLongerThan(int length) {
-    // A player may take the new entry in after answering the call; the list
-    // position chosen next must count it, or the alarm starts the wrong track.
-    QDeadlineTimer deadline(kCallTimeoutMs);
-    while (GetListLength() <= length && !deadline.hasExpired()) {
-        QThread::msleep(20);
     }
 }
 
@@ -417,21 +480,14 @@ void MprisPlayer::Play() {
         const QString uri = m_uris[m_pending];
         m_pending = -1;
         if (GetPlayState() == Stopped || CurrentUri() != uri) {
-            OpenUriAndWait(uri);
+            CallMpris(kPlayerInterface, QStringLiteral("OpenUri"), {uri});
+            // The player loads the address in its own time; a jump right
+            // after needs the new track to be current.
+            SettleUntilCurrent(uri);
             return;
         }
     }
     CallMpris(kPlayerInterface, QStringLiteral("Play"));
-}
-
-void MprisPlayer::OpenUriAndWait(const QString& uri) {
-    CallMpris(kPlayerInterface, QStringLiteral("OpenUri"), {uri});
-    // The player loads the address in its own time; a jump right after
-    // needs the new track to be current.
-    QDeadlineTimer deadline(kCallTimeoutMs);
-    while (CurrentUri() != uri && !deadline.hasExpired() && m_owner != m_stalledOwner) {
-        QThread::msleep(20);
-    }
 }
 
 void MprisPlayer::Close() {

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,7 +23,9 @@
 //
 // Every call waits at most two seconds. A player that lets a call run out is
 // left alone until it answers a ping again, so a hung player costs one
-// timeout per operation instead of one per call.
+// timeout per operation instead of one per call. Nothing here waits for the
+// player to take in a file or an address: Settling() tells the caller, who
+// looks again from its own event loop.
 class MprisPlayer final : public MusicPlayer {
 public:
     // program gives the player's program file (a path or a name found on
@@ -30,7 +33,8 @@ public:
     MprisPlayer(QDBusConnection bus, std::function<std::string()> program);
 
     bool Exists() override;
-    void Launch(const std::string& program) override;
+    bool Launch(const std::string& program) override;
+    bool Settling() override;
 
     int GetPlayState() override;
     int GetPositionMs() override;
@@ -50,6 +54,10 @@ public:
     // "org.mpris.MediaPlayer2." and the program's file name without folder
     // and without ".exe"; "" when that name cannot be part of a bus name.
     static QString ServiceNameFor(const std::string& program);
+    // The options that start `program` without a window of its own, or
+    // minimised, where the player has such a mode: the alarm's music must
+    // not take the focus from what the user is doing.
+    static QStringList BackgroundArguments(const std::string& program);
 
 private:
     enum class ListKind { Unknown, TrackList, Audacious, Uris };
@@ -72,9 +80,11 @@ private:
     // Index of the current track's address in m_uris, appended when new;
     // -1 without a current track.
     int CurrentUriIndex();
-    // Waits, bounded, until the playlist holds more than `length` entries.
-    void WaitForListLongerThan(int length);
-    void OpenUriAndWait(const QString& uri);
+    // Notes what the player was just given, so that Settling() can tell
+    // when it has taken it in.
+    void SettleUntilListLongerThan(int length);
+    void SettleUntilCurrent(const QString& uri);
+    void SettleDone();
 
     QDBusConnection m_bus;
     std::function<std::string()> m_program;
@@ -84,4 +94,11 @@ private:
     ListKind m_kind = ListKind::Unknown;
     QStringList m_uris;  // the kept playlist for players with no list of their own
     int m_pending = -1;  // index in m_uris that the next Play opens
+
+    // What the player was given last and has not yet taken in.
+    enum class SettleKind { None, ListLonger, Current };
+    SettleKind m_settle = SettleKind::None;
+    int m_settleLength = 0;
+    QString m_settleUri;
+    QDeadlineTimer m_settleDeadline;
 };

@@ -13,8 +13,14 @@ public:
 
     // Whether the player is running and reachable now.
     virtual bool Exists() = 0;
-    // Starts the player program (does not wait for it).
-    virtual void Launch(const std::string& program) = 0;
+    // Starts the player program in the background, without its window taking
+    // the focus (does not wait for it). False when the program could not be
+    // started at all.
+    virtual bool Launch(const std::string& program) = 0;
+    // Whether the player is still taking in what it was given last (a file
+    // added, an address opened): a call made now would still see the old
+    // state. A player never stays settling longer than its own bounded time.
+    virtual bool Settling() { return false; }
 
     virtual int GetPlayState() = 0;
     virtual int GetPositionMs() = 0;

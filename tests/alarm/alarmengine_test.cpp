@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "alarm/alarmsimulation.h"
 #include "model/alarmdoc.h"
@@ -178,6 +179,75 @@ TEST_F(EngineTest, AlarmCaughtBySleepEndsWhenTheMachineWakes) {
                             "2024-05-20T08:00:00 PlayAlarmMusic \"/music/wake.ogg\""));
 }
 
+TEST_F(EngineTest, WindowThatRunsPastMidnightIsNotCutOffByTheNewDay) {
+    // A reminder's window is the seconds that follow its time, whatever the date
+    // does meanwhile; only a window that really ended ends the alarm, so a
+    // machine that slept past it still drops the stale alarm.
+    struct Segment {
+        DateTime from, to;  // ticks every second; equal ends make a single tick
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::vector<Segment> segments;
+        std::vector<std::string> expected;
+    };
+    const auto daily = [this](const char* text, int h, int m, int showSeconds, int weekDays) {
+        CAlarmLine& a = Add(text, DateTime(2020, 1, 1, h, m, 0), showSeconds);
+        a.m_bDaily = 1;
+        a.m_nWeekDays = weekDays;
+        a.m_strSound = std::string("/music/") + text + ".ogg";
+    };
+    const Case cases[] = {
+        {"one-time reminder shows its whole window",
+         [this] { Add("late", At(23, 59, 30), 60); },
+         {{At(23, 59, 0), At(0, 2, 0, 16)}},
+         {"2024-05-15T23:59:30 ShowAlarmText \"late\" true", "2024-05-16T00:00:31 HideAlarmText"}},
+        {"the next reminder waits for it instead of taking its place",
+         [this] {
+             Add("late", At(23, 59, 30), 60).m_strSound = "/music/late.ogg";
+             Add("early", At(0, 0, 10, 16), 60).m_strSound = "/music/early.ogg";
+         },
+         {{At(23, 59, 0), At(0, 2, 0, 16)}},
+         {"2024-05-15T23:59:30 ShowAlarmText \"late\" true",
+          "2024-05-15T23:59:30 PlayAlarmMusic \"/music/late.ogg\"",
+          "2024-05-16T00:00:31 ShowAlarmText \"early\" true", "2024-05-16T00:01:11 HideAlarmText"}},
+        {"daily reminder shows its whole window",
+         [&] { daily("night", 23, 59, 300, CAlarmLine::kAllWeekDays); },
+         {{At(23, 58, 0), At(0, 6, 0, 16)}},
+         {"2024-05-15T23:59:00 ShowAlarmText \"night\" true",
+          "2024-05-15T23:59:00 PlayAlarmMusic \"/music/night.ogg\"",
+          "2024-05-16T00:04:01 HideAlarmText"}},
+        {"Friday's window runs on into Saturday, which the mask leaves out",
+         [&] { daily("friday", 23, 59, 300, 1 << 5); },
+         {{At(23, 58, 0, 17), At(0, 6, 0, 18)}},
+         {"2024-05-17T23:59:00 ShowAlarmText \"friday\" true",
+          "2024-05-17T23:59:00 PlayAlarmMusic \"/music/friday.ogg\"",
+          "2024-05-18T00:04:01 HideAlarmText"}},
+        {"asleep over midnight, awake inside the window",
+         [this] { Add("late", At(23, 59, 30), 60); },
+         {{At(23, 59, 29), At(23, 59, 40)}, {At(0, 0, 20, 16), At(0, 1, 0, 16)}},
+         {"2024-05-15T23:59:30 ShowAlarmText \"late\" true", "2024-05-16T00:00:31 HideAlarmText"}},
+        {"asleep from Friday's window into Monday's: Monday's starts afresh",
+         [&] { daily("wake", 8, 0, 60, CAlarmLine::kAllWeekDays); },
+         {{At(7, 59, 59, 17), At(8, 0, 10, 17)}, {At(8, 0, 30, 20), At(8, 0, 32, 20)}},
+         {"2024-05-17T08:00:00 ShowAlarmText \"wake\" true",
+          "2024-05-17T08:00:00 PlayAlarmMusic \"/music/wake.ogg\"",
+          "2024-05-20T08:00:30 HideAlarmText", "2024-05-20T08:00:31 ShowAlarmText \"wake\" true",
+          "2024-05-20T08:00:31 PlayAlarmMusic \"/music/wake.ogg\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.DeleteAllAlarms();
+        sim.reset();
+        c.setUp();
+        for (const Segment& s : c.segments) {
+            Sim(3600).Run(s.from, s.to);  // no cap: only the windows count
+        }
+        EXPECT_EQ(Lines({"ShowAlarmText", "HideAlarmText", "PlayAlarmMusic"}), c.expected);
+    }
+}
+
 TEST_F(EngineTest, WeekdayMaskKeepsTheWeekendQuiet) {
     CAlarmLine& a = Add("work", DateTime(2020, 1, 1, 8, 0, 0));
     a.m_bDaily = 1;
@@ -282,8 +352,9 @@ TEST_F(EngineTest, AfterSleepOnlyAnOpenWindowFires) {
                 ElementsAre("2024-05-15T10:30:00 ShowAlarmText \"long\" true"));
 }
 
-TEST_F(EngineTest, TurnOffIsOnlyOfferedWhileShowing) {
+TEST_F(EngineTest, TurnOffIsOfferedWhileAnythingShows) {
     Add("x", At(10, 0, 0));
+    Add("y", At(10, 0, 11));
     Sim().Tick(At(9, 59, 59));
     EXPECT_FALSE(sim->engine().IsAlarmShowing());
     Sim().Tick(At(10, 0, 0));
@@ -291,6 +362,133 @@ TEST_F(EngineTest, TurnOffIsOnlyOfferedWhileShowing) {
     sim->engine().StopAlarms(false, 0);
     EXPECT_FALSE(sim->engine().IsAlarmShowing());
     EXPECT_EQ(doc.GetAlarm(0)->m_nState, CAlarmLine::Fired);
+    // Due in the tick right after the turn-off, before that alarm has ended:
+    // it shows, so it can be turned off.
+    Sim().Tick(At(10, 0, 11));
+    EXPECT_EQ(sim->engine().ShowingReminders().size(), 1u);
+    EXPECT_TRUE(sim->engine().IsAlarmShowing());
+}
+
+TEST_F(EngineTest, StopOfNamedRemindersReachesOnlyThoseStillShowingInTheirWindow) {
+    // What the turn-off dialog names when it opens is what its OK acts on:
+    // never a reminder that began showing later, nor a later window of the
+    // same one.
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        DateTime namedAt, resumedAt, stoppedAt;  // the ticks run on from resumedAt
+        int32_t postpone;
+        bool stopped;
+        std::vector<std::string> expectedTimes;  // each reminder's m_dtTime afterwards
+        std::vector<int32_t> expectedStates;
+        bool stillShowing;
+    };
+    const Case cases[] = {
+        {"named and showing: turned off",
+         [this] { Add("a", At(10, 0, 0)); },
+         At(10, 0, 5),
+         At(10, 0, 6),
+         At(10, 0, 20),
+         0,
+         true,
+         {"2024-05-15T10:00:00"},
+         {CAlarmLine::Fired},
+         false},
+        {"named and showing: postponed",
+         [this] { Add("a", At(10, 0, 0)); },
+         At(10, 0, 5),
+         At(10, 0, 6),
+         At(10, 0, 20),
+         300,
+         true,
+         {"2024-05-15T10:05:00"},
+         {CAlarmLine::Armed},
+         false},
+        {"a timer that came due while the dialog was open is left showing",
+         [this] {
+             Add("a", At(10, 0, 0));
+             Add("timer", At(10, 0, 10)).m_bTimer = 1;
+         },
+         At(10, 0, 5),
+         At(10, 0, 6),
+         At(10, 0, 20),
+         300,
+         true,
+         {"2024-05-15T10:05:00", "2024-05-15T10:00:10"},
+         {CAlarmLine::Armed, CAlarmLine::Armed},
+         true},
+        {"the named window ended and a timer took over before OK",
+         [this] {
+             Add("a", At(10, 0, 0), 10);
+             Add("timer", At(10, 0, 15)).m_bTimer = 1;
+         },
+         At(10, 0, 5),
+         At(10, 0, 6),
+         At(10, 0, 20),
+         300,
+         false,
+         {"2024-05-15T10:00:00", "2024-05-15T10:00:15"},
+         {CAlarmLine::Fired, CAlarmLine::Armed},  // a's window is over
+         true},
+        {"a daily reminder named yesterday is not today's",
+         [this] { Add("daily", DateTime(2020, 1, 1, 10, 0, 0)).m_bDaily = 1; },
+         At(10, 0, 5),
+         At(9, 59, 59, 16),
+         At(10, 0, 5, 16),
+         0,
+         false,
+         {"2020-01-01T10:00:00"},
+         {CAlarmLine::Armed},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.DeleteAllAlarms();
+        sim.reset();
+        c.setUp();
+        Sim().Run(At(9, 59, 59), c.namedAt);
+        const std::vector<ShowingReminder> named = sim->engine().ShowingReminders();
+        ASSERT_FALSE(named.empty());
+        Sim().Run(c.resumedAt, c.stoppedAt);
+        EXPECT_EQ(sim->engine().StopAlarms(named, false, c.postpone), c.stopped);
+        std::vector<std::string> times;
+        std::vector<int32_t> states;
+        for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
+            times.push_back(doc.GetAlarm(i)->m_dtTime.ToIso());
+            states.push_back(doc.GetAlarm(i)->m_nState);
+        }
+        EXPECT_EQ(times, c.expectedTimes);
+        EXPECT_EQ(states, c.expectedStates);
+        EXPECT_EQ(sim->engine().IsAlarmShowing(), c.stillShowing);
+        EXPECT_EQ(!sim->engine().ShowingReminders().empty(), c.stillShowing);
+    }
+}
+
+TEST_F(EngineTest, AReminderShownLateIsPostponedFromWhereItShows) {
+    // A missed reminder shown at 15:00 for its 08:00 window: five minutes
+    // later means 15:05, not 08:05, which would never come.
+    struct Case {
+        AlarmSimulation::Action action;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{AlarmSimulation::Action::Postpone, 300},
+         {"2024-05-15T15:00:00 ShowAlarmText \"pills\" true", "2024-05-15T15:00:20 HideAlarmText",
+          "2024-05-15T15:05:00 ShowAlarmText \"pills\" true", "2024-05-15T15:06:01 HideAlarmText"}},
+        {{AlarmSimulation::Action::TurnOff},
+         {"2024-05-15T15:00:00 ShowAlarmText \"pills\" true", "2024-05-15T15:00:20 HideAlarmText"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action.kind);
+        doc.DeleteAllAlarms();
+        sim.reset();
+        CAlarmLine& pills = Add("pills", At(8, 0, 0));
+        pills.m_dtLateStart = At(15, 0, 0);
+        Sim(600).At(At(15, 0, 20), c.action);
+        Sim().Run(At(14, 59, 59), At(15, 10, 0));
+        EXPECT_EQ(Lines({"ShowAlarmText", "HideAlarmText"}), c.expected);
+        EXPECT_EQ(doc.GetAlarm(0)->m_dtTime.ToIso(), "2024-05-15T08:00:00");
+    }
 }
 
 TEST_F(EngineTest, ReminderStickerLivesForItsWindow) {

@@ -2,28 +2,94 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/appsettings.h"
+#include "platform/alarmsound.h"
 #include "platform/musicplayer.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
+// Steps the control schedules, run when the test says, on a clock of their
+// own: each step moves the clock to the moment it was due.
+class StepQueue {
+public:
+    MusicControl::Scheduler Scheduler() {
+        return [this](int ms, std::function<void()> step) {
+            delays.push_back(ms);
+            m_steps.push_back({nowMs + ms, std::move(step)});
+        };
+    }
+
+    bool Pending() const { return !m_steps.empty(); }
+
+    // Runs the step due first; false when none is left.
+    bool RunOne() {
+        if (m_steps.empty()) {
+            return false;
+        }
+        auto first = m_steps.begin();
+        for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
+            if (it->due < first->due) {
+                first = it;
+            }
+        }
+        Step step = std::move(*first);
+        m_steps.erase(first);
+        nowMs = step.due;
+        step.run();
+        return true;
+    }
+
+    // Runs steps until none is left (a bounded number, so a control that
+    // never settles fails the test instead of hanging it).
+    void RunAll() {
+        for (int i = 0; i < 10000 && RunOne(); ++i) {
+        }
+        EXPECT_FALSE(Pending()) << "the control keeps scheduling";
+    }
+
+    int nowMs = 0;
+    std::vector<int> delays;
+
+private:
+    struct Step {
+        int due;
+        std::function<void()> run;
+    };
+    std::deque<Step> m_steps;
+};
+
 // A playlist player that keeps its state and writes down every call made to
-// it. It can be made to run only from a given number of waits on.
+// it. Its running, and how long it takes in a file, follow the queue's clock.
 class RecordingPlayer final : public MusicPlayer {
 public:
+    explicit RecordingPlayer(const StepQueue& clock) : m_clock(clock) {}
+
     bool Exists() override {
         calls.push_back("Exists");
         return Running();
     }
-    void Launch(const std::string& program) override {
+    bool Launch(const std::string& program) override {
         calls.push_back("Launch " + program);
+        if (!canLaunch) {
+            return false;
+        }
         launched = true;
+        closed = false;
+        appearsAtMs = m_clock.nowMs + appearsAfterMs;
+        return true;
+    }
+    bool Settling() override {
+        calls.push_back("Settling");
+        return m_clock.nowMs < settledAtMs;
     }
     int GetPlayState() override {
         calls.push_back("GetPlayState");
@@ -66,6 +132,7 @@ public:
     void AddFile(const std::string& path) override {
         calls.push_back("AddFile " + path);
         list.push_back(path);
+        settledAtMs = m_clock.nowMs + settleMs;
     }
     void Stop() override {
         calls.push_back("Stop");
@@ -75,6 +142,7 @@ public:
     void Play() override {
         calls.push_back("Play");
         state = Playing;
+        settledAtMs = m_clock.nowMs + settleMs;
     }
     void Close() override {
         calls.push_back("Close");
@@ -82,12 +150,17 @@ public:
     }
 
     bool Running() const {
-        return !closed && waits >= appearsAfterWaits && waits < vanishesAfterWaits;
+        if (closed) {
+            return false;
+        }
+        return (runningFromStart || (launched && m_clock.nowMs >= appearsAtMs)) &&
+               m_clock.nowMs < vanishesAtMs;
     }
     std::string Current() const { return list.at(listPos); }
 
     // Eight tracks, the seventh playing at 1:23.
     void PlayTrack7At123() {
+        runningFromStart = true;
         list = {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"};
         listPos = 6;
         posMs = 83000;
@@ -101,54 +174,127 @@ public:
     int posMs = 0;
     int lengthSeconds = 0;
     std::string title;
+    bool runningFromStart = false;
+    bool canLaunch = true;
     bool launched = false;
     bool closed = false;
+    int appearsAfterMs = 0;
+    int appearsAtMs = 0;
+    int vanishesAtMs = 1 << 30;
+    int settleMs = 0;  // how long the player takes to take in a file or a track
+    int settledAtMs = 0;
 
-    int waits = 0;
-    int appearsAfterWaits = 0;
-    int vanishesAfterWaits = 1 << 30;
+private:
+    const StepQueue& m_clock;
+};
+
+// The program's own sound, answering as told.
+class FakeSound final : public AlarmSound {
+public:
+    void Play(const std::string& file) override {
+        played.push_back(file);
+        playing = !failAtOnce;
+        if (failAtOnce) {
+            ReportFailure(file, Failure::NoOutput);
+        }
+    }
+    void Stop() override {
+        ++stops;
+        playing = false;
+    }
+    bool IsPlaying() const override { return playing; }
+
+    // The sound system refuses the file later, from the event loop.
+    void FailLater() {
+        playing = false;
+        ReportFailure(played.back(), Failure::Playback);
+    }
+
+    std::vector<std::string> played;
+    bool playing = false;
+    bool failAtOnce = false;
+    int stops = 0;
 };
 
 class MusicControlTest : public ::testing::Test {
 protected:
     MusicControlTest() { settings.WinampPath = "/usr/bin/audacious"; }
 
-    MusicControl::WaitFunction CountingWait() {
-        return [this](int ms) {
-            waitedMs.push_back(ms);
-            ++player.waits;
-        };
+    std::unique_ptr<MusicControl> Make(RecordingPlayer& p, AlarmSound* own = nullptr) {
+        auto control = std::make_unique<MusicControl>(p, settings, own, steps.Scheduler());
+        control->SetFailureSink([this](const std::string& file) { failures.push_back(file); });
+        return control;
     }
 
     // A second control would keep its own saved state; the tests use one.
     MusicControl& Control() {
         if (!control) {
-            control = std::make_unique<MusicControl>(player, settings, CountingWait());
+            control = Make(player, &sound);
         }
         return *control;
     }
 
-    RecordingPlayer player;
+    // Files of alarms: they exist, so the control asks the player.
+    const std::string kAlarm = ZRV_TEST_DATA "/sound/alarm.wav";
+    const std::string kChime = ZRV_TEST_DATA "/sound/chime.wav";
+
+    StepQueue steps;
+    RecordingPlayer player{steps};
+    FakeSound sound;
     AppSettings settings;
-    std::vector<int> waitedMs;
+    std::vector<std::string> failures;
     std::unique_ptr<MusicControl> control;
 };
 
-TEST_F(MusicControlTest, AlarmOnARunningPlayerSavesItsPlaceThenPlaysTheAppendedFile) {
+TEST_F(MusicControlTest, TheAlarmReturnsAtOnceAndTheRunningPlayerPlaysTheAppendedFileAfter) {
     player.PlayTrack7At123();
-    Control().PlayAlarmMusic("/music/alarm.mp3");
+    Control().PlayAlarmMusic(kAlarm);
+    // Nothing inside the tick: the alarm's text goes up first.
+    EXPECT_TRUE(player.calls.empty());
+    EXPECT_TRUE(Control().IsBusy());
+    EXPECT_FALSE(Control().MusicStarted());
 
+    steps.RunAll();
     EXPECT_EQ(player.calls,
-              (Calls{"Exists", "GetListPos", "GetPlayState", "GetPositionMs",
-                     "AddFile /music/alarm.mp3", "GetListLength", "SetListPos 8", "Stop", "Play"}));
-    EXPECT_TRUE(waitedMs.empty());
+              (Calls{"Exists", "GetListPos", "GetPlayState", "GetPositionMs", "AddFile " + kAlarm,
+                     "Settling", "GetListLength", "SetListPos 8", "Stop", "Play"}));
+    EXPECT_EQ(steps.delays, std::vector<int>{0});
+    EXPECT_FALSE(Control().IsBusy());
     EXPECT_TRUE(Control().MusicStarted());
     EXPECT_TRUE(Control().PlayerWasRunning());
     EXPECT_EQ(Control().SavedListPos(), 6);
     EXPECT_EQ(Control().SavedPlayState(), MusicPlayer::Playing);
     EXPECT_EQ(Control().SavedPosMs(), 83000);
-    EXPECT_EQ(player.Current(), "/music/alarm.mp3");
+    EXPECT_EQ(player.Current(), kAlarm);
     EXPECT_EQ(player.state, MusicPlayer::Playing);
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(MusicControlTest, APlayerTakingTimeOverTheFileIsWaitedForFromTheLoop) {
+    player.PlayTrack7At123();
+    player.settleMs = 70;
+    Control().PlayAlarmMusic(kAlarm);
+    steps.RunOne();
+    // Given the file; its place is chosen only once the player has it.
+    EXPECT_EQ(player.calls.back(), "Settling");
+    EXPECT_TRUE(Control().IsBusy());
+    steps.RunAll();
+    EXPECT_EQ(steps.nowMs, 80);  // four looks 20 ms apart
+    EXPECT_EQ(player.calls.back(), "Play");
+    EXPECT_EQ(player.Current(), kAlarm);
+
+    // Putting it back: the jump waits until the player plays the old track.
+    player.posMs = 4000;
+    player.calls.clear();
+    Control().StopAlarmMusic();
+    EXPECT_EQ(player.calls,
+              (Calls{"Exists", "Stop", "SetListPos 6", "JumpToMs 83000", "Play", "Settling"}));
+    EXPECT_TRUE(Control().IsBusy());
+    steps.RunAll();
+    EXPECT_EQ(player.calls.back(), "JumpToMs 83000");
+    EXPECT_EQ(player.posMs, 83000);
+    EXPECT_FALSE(Control().IsBusy());
 }
 
 TEST_F(MusicControlTest, DismissalPutsARunningPlayerBackByItsEarlierState) {
@@ -159,7 +305,7 @@ TEST_F(MusicControlTest, DismissalPutsARunningPlayerBackByItsEarlierState) {
         int posAfter;
     } cases[] = {
         {MusicPlayer::Playing,
-         {"Exists", "Stop", "SetListPos 6", "JumpToMs 83000", "Play", "JumpToMs 83000"},
+         {"Exists", "Stop", "SetListPos 6", "JumpToMs 83000", "Play", "Settling", "JumpToMs 83000"},
          MusicPlayer::Playing,
          83000},
         // Paused or stopped before: left stopped on the same track.
@@ -173,17 +319,19 @@ TEST_F(MusicControlTest, DismissalPutsARunningPlayerBackByItsEarlierState) {
          0},
     };
     for (const auto& c : cases) {
-        RecordingPlayer p;
+        RecordingPlayer p(steps);
         p.PlayTrack7At123();
         p.state = c.stateBefore;
-        MusicControl mc(p, settings, CountingWait());
-        mc.PlayAlarmMusic("alarm.wav");
+        auto mc = Make(p);
+        mc->PlayAlarmMusic(kAlarm);
+        steps.RunAll();
         p.posMs = 4000;  // the alarm has played a while
         p.calls.clear();
 
-        mc.StopAlarmMusic();
+        mc->StopAlarmMusic();
+        steps.RunAll();
         EXPECT_EQ(p.calls, c.stopCalls) << c.stateBefore;
-        EXPECT_FALSE(mc.MusicStarted());
+        EXPECT_FALSE(mc->MusicStarted());
         EXPECT_EQ(p.listPos, 6) << c.stateBefore;
         EXPECT_EQ(p.state, c.stateAfter) << c.stateBefore;
         EXPECT_EQ(p.posMs, c.posAfter) << c.stateBefore;
@@ -191,31 +339,33 @@ TEST_F(MusicControlTest, DismissalPutsARunningPlayerBackByItsEarlierState) {
 
         // A second dismissal has nothing left to undo.
         p.calls.clear();
-        mc.StopAlarmMusic();
+        mc->StopAlarmMusic();
         EXPECT_TRUE(p.calls.empty());
+        EXPECT_FALSE(steps.Pending());
     }
 }
 
-TEST_F(MusicControlTest, APlayerTheAlarmStartedIsWaitedForAndClosedAfterwards) {
+TEST_F(MusicControlTest, APlayerTheAlarmStartedIsLookedForFromTheLoopAndClosedAfterwards) {
     // Started players may resume their own playback; it is closed all the same.
     for (int stateOnStart : {MusicPlayer::Stopped, MusicPlayer::Playing}) {
-        RecordingPlayer p;
-        p.appearsAfterWaits = 12;
+        StepQueue queue;
+        RecordingPlayer p(queue);
+        p.appearsAfterMs = 1200;
         p.state = stateOnStart;
-        std::vector<int> waits;
-        MusicControl mc(p, settings, [&](int ms) {
-            waits.push_back(ms);
-            ++p.waits;
-        });
-        mc.PlayAlarmMusic("alarm.wav");
+        MusicControl mc(p, settings, nullptr, queue.Scheduler());
+        mc.PlayAlarmMusic(kAlarm);
+        EXPECT_TRUE(p.calls.empty());
+        queue.RunAll();
 
-        // The full 5 seconds are waited even though it came after 1.2.
-        EXPECT_EQ(waits, std::vector<int>(50, 100));
+        // One look every 100 ms until it is there: 1.2 s, not the whole 5.
+        std::vector<int> expectedDelays{0};
+        expectedDelays.insert(expectedDelays.end(), 12, 100);
+        EXPECT_EQ(queue.delays, expectedDelays);
         Calls expected{"Exists", "Launch /usr/bin/audacious"};
-        expected.insert(expected.end(), 50, "Exists");
+        expected.insert(expected.end(), 12, "Exists");
         expected.insert(expected.end(),
-                        {"GetListPos", "GetPlayState", "GetPositionMs", "AddFile alarm.wav",
-                         "GetListLength", "SetListPos 0", "Stop", "Play"});
+                        {"GetListPos", "GetPlayState", "GetPositionMs", "AddFile " + kAlarm,
+                         "Settling", "GetListLength", "SetListPos 0", "Stop", "Play"});
         EXPECT_EQ(p.calls, expected);
         EXPECT_FALSE(mc.PlayerWasRunning());
         EXPECT_TRUE(mc.MusicStarted());
@@ -228,39 +378,153 @@ TEST_F(MusicControlTest, APlayerTheAlarmStartedIsWaitedForAndClosedAfterwards) {
     }
 }
 
-TEST_F(MusicControlTest, APlayerMissingAtTheLastLookStartsNothing) {
+TEST_F(MusicControlTest, WithoutAPlayerTheProgramPlaysTheFileItselfAndStopsItWithTheAlarm) {
     struct Case {
         const char* what;
-        int appears;
-        int vanishes;
+        bool canLaunch;
+        int appearsAfterMs;
+        int waitedMs;  // until the own sound started
     } cases[] = {
-        {"never appears", 1 << 30, 1 << 30},
-        {"gone again before the last look", 10, 50},
+        {"the player cannot be started", false, 0, 0},
+        {"the started player never appears", true, 1 << 30, 5000},
     };
     for (const auto& c : cases) {
-        RecordingPlayer p;
-        p.appearsAfterWaits = c.appears;
-        p.vanishesAfterWaits = c.vanishes;
-        MusicControl mc(p, settings, [&](int) { ++p.waits; });
-        mc.PlayAlarmMusic("alarm.wav");
+        StepQueue queue;
+        RecordingPlayer p(queue);
+        p.canLaunch = c.canLaunch;
+        p.appearsAfterMs = c.appearsAfterMs;
+        FakeSound own;
+        MusicControl mc(p, settings, &own, queue.Scheduler());
+        std::vector<std::string> failed;
+        mc.SetFailureSink([&](const std::string& file) { failed.push_back(file); });
 
-        EXPECT_EQ(p.waits, 50) << c.what;
-        EXPECT_EQ(p.calls.size(), 52u) << c.what;  // one look, the start, 50 looks
-        EXPECT_EQ(p.calls[1], "Launch /usr/bin/audacious") << c.what;
-        EXPECT_TRUE(p.list.empty()) << c.what;
+        mc.PlayAlarmMusic(kAlarm);
+        queue.RunAll();
+        EXPECT_EQ(queue.nowMs, c.waitedMs) << c.what;
+        EXPECT_EQ(own.played, std::vector<std::string>{kAlarm}) << c.what;
+        EXPECT_TRUE(mc.PlayingOwnSound()) << c.what;
         EXPECT_FALSE(mc.MusicStarted()) << c.what;
+        EXPECT_TRUE(p.list.empty()) << c.what;
+        EXPECT_TRUE(failed.empty()) << c.what;
 
         p.calls.clear();
         mc.StopAlarmMusic();
+        EXPECT_EQ(own.stops, 1) << c.what;
+        EXPECT_FALSE(own.playing) << c.what;
+        EXPECT_FALSE(mc.PlayingOwnSound()) << c.what;
         EXPECT_TRUE(p.calls.empty()) << c.what;
     }
 }
 
+TEST_F(MusicControlTest, MusicNobodyCanPlayIsReportedOnce) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool ownSound;
+        bool ownSoundFailsAtOnce;
+        bool ownSoundFailsLater;
+        bool playerAsked;
+    } cases[] = {
+        {"no such file", ZRV_TEST_DATA "/sound/missing.wav", true, false, false, false},
+        {"a folder", ZRV_TEST_DATA "/sound", true, false, false, false},
+        {"no sound of our own", kAlarm, false, false, false, true},
+        {"the own sound refuses at once", kAlarm, true, true, false, true},
+        {"the own sound refuses later", kAlarm, true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        StepQueue queue;
+        RecordingPlayer p(queue);
+        p.canLaunch = false;
+        FakeSound own;
+        own.failAtOnce = c.ownSoundFailsAtOnce;
+        MusicControl mc(p, settings, c.ownSound ? &own : nullptr, queue.Scheduler());
+        std::vector<std::string> failed;
+        mc.SetFailureSink([&](const std::string& file) { failed.push_back(file); });
+
+        mc.PlayAlarmMusic(c.file);
+        queue.RunAll();
+        if (c.ownSoundFailsLater) {
+            EXPECT_TRUE(failed.empty()) << c.what;
+            own.FailLater();
+        }
+        EXPECT_EQ(failed, std::vector<std::string>{c.file}) << c.what;
+        EXPECT_EQ(!p.calls.empty(), c.playerAsked) << c.what;
+        EXPECT_FALSE(mc.PlayingOwnSound()) << c.what;
+        mc.StopAlarmMusic();
+        EXPECT_EQ(failed.size(), 1u) << c.what;
+    }
+}
+
+TEST_F(MusicControlTest, AnAddressIsLeftToThePlayer) {
+    player.PlayTrack7At123();
+    Control().PlayAlarmMusic("https://radio.example/stream.mp3");
+    steps.RunAll();
+    EXPECT_EQ(player.Current(), "https://radio.example/stream.mp3");
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(MusicControlTest, AStopWhileThePlayerIsStartingGivesTheStartUp) {
+    struct Case {
+        bool restore;
+        bool closed;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        settings.StopMusicOnCancelAlarm = c.restore;
+        StepQueue queue;
+        RecordingPlayer p(queue);
+        p.appearsAfterMs = 2000;
+        FakeSound own;
+        MusicControl mc(p, settings, &own, queue.Scheduler());
+        mc.PlayAlarmMusic(kAlarm);
+        for (int i = 0; i < 6; ++i) {
+            queue.RunOne();  // the start and five looks
+        }
+        ASSERT_TRUE(mc.IsBusy());
+        mc.StopAlarmMusic();
+        queue.RunAll();
+
+        // It is looked for to the end, closed when it came for nothing, and
+        // given no file; nothing of our own plays either.
+        EXPECT_EQ(p.closed, c.closed) << c.restore;
+        EXPECT_TRUE(p.list.empty()) << c.restore;
+        EXPECT_FALSE(mc.MusicStarted()) << c.restore;
+        EXPECT_TRUE(own.played.empty()) << c.restore;
+        EXPECT_FALSE(mc.IsBusy()) << c.restore;
+    }
+}
+
+TEST_F(MusicControlTest, AStopBeforeTheStartTouchesNoPlayer) {
+    player.PlayTrack7At123();
+    Control().PlayAlarmMusic(kAlarm);
+    Control().StopAlarmMusic();
+    steps.RunAll();
+    EXPECT_TRUE(player.calls.empty());
+    EXPECT_FALSE(Control().IsBusy());
+}
+
+TEST_F(MusicControlTest, AStopWhileThePlayerTakesTheFileFollowsTheStart) {
+    player.PlayTrack7At123();
+    player.settleMs = 50;
+    Control().PlayAlarmMusic(kAlarm);
+    steps.RunOne();
+    ASSERT_TRUE(Control().IsBusy());
+    Control().StopAlarmMusic();
+    steps.RunAll();
+    // Started, then put back, in that order.
+    EXPECT_EQ(player.Current(), "t7");
+    EXPECT_EQ(player.posMs, 83000);
+    EXPECT_EQ(player.state, MusicPlayer::Playing);
+    EXPECT_FALSE(Control().MusicStarted());
+}
+
 TEST_F(MusicControlTest, AFailedStartKeepsTheMusicOfAnEarlierAlarmStarted) {
     player.PlayTrack7At123();
-    Control().PlayAlarmMusic("first.wav");
+    Control().PlayAlarmMusic(kAlarm);
+    steps.RunAll();
     player.closed = true;  // the user quit the player meanwhile
-    Control().PlayAlarmMusic("second.wav");
+    player.canLaunch = false;
+    Control().PlayAlarmMusic(kChime);
+    steps.RunAll();
     EXPECT_TRUE(Control().MusicStarted());
     EXPECT_EQ(Control().SavedListPos(), 6);
     EXPECT_EQ(Control().SavedPosMs(), 83000);
@@ -268,17 +532,20 @@ TEST_F(MusicControlTest, AFailedStartKeepsTheMusicOfAnEarlierAlarmStarted) {
 
 TEST_F(MusicControlTest, ASecondAlarmsSaveWins) {
     player.PlayTrack7At123();
-    Control().PlayAlarmMusic("first.wav");
+    Control().PlayAlarmMusic(kAlarm);
+    steps.RunAll();
     player.posMs = 5000;
-    Control().PlayAlarmMusic("second.wav");
+    Control().PlayAlarmMusic(kChime);
+    steps.RunAll();
 
     EXPECT_EQ(Control().SavedListPos(), 8);
     EXPECT_EQ(Control().SavedPlayState(), MusicPlayer::Playing);
     EXPECT_EQ(Control().SavedPosMs(), 5000);
-    EXPECT_EQ(player.Current(), "second.wav");
+    EXPECT_EQ(player.Current(), kChime);
 
     Control().StopAlarmMusic();
-    EXPECT_EQ(player.Current(), "first.wav");
+    steps.RunAll();
+    EXPECT_EQ(player.Current(), kAlarm);
     EXPECT_EQ(player.posMs, 5000);
     EXPECT_EQ(player.state, MusicPlayer::Playing);
 }
@@ -286,19 +553,21 @@ TEST_F(MusicControlTest, ASecondAlarmsSaveWins) {
 TEST_F(MusicControlTest, WithoutRestoringTheAlarmMusicPlaysOn) {
     settings.StopMusicOnCancelAlarm = false;
     player.PlayTrack7At123();
-    Control().PlayAlarmMusic("alarm.wav");
+    Control().PlayAlarmMusic(kAlarm);
+    steps.RunAll();
     player.calls.clear();
 
     Control().StopAlarmMusic();
     EXPECT_TRUE(player.calls.empty());
     EXPECT_FALSE(Control().MusicStarted());
-    EXPECT_EQ(player.Current(), "alarm.wav");
+    EXPECT_EQ(player.Current(), kAlarm);
     EXPECT_EQ(player.state, MusicPlayer::Playing);
 }
 
 TEST_F(MusicControlTest, APlayerGoneAtDismissalOnlyClearsTheFlag) {
     player.PlayTrack7At123();
-    Control().PlayAlarmMusic("alarm.wav");
+    Control().PlayAlarmMusic(kAlarm);
+    steps.RunAll();
     player.closed = true;
     player.calls.clear();
 
@@ -310,18 +579,30 @@ TEST_F(MusicControlTest, APlayerGoneAtDismissalOnlyClearsTheFlag) {
 TEST_F(MusicControlTest, MusicOffOrNoFileTouchesNoPlayer) {
     player.PlayTrack7At123();
     settings.IsMusic = false;
-    Control().PlayAlarmMusic("alarm.wav");
+    Control().PlayAlarmMusic(kAlarm);
     settings.IsMusic = true;
     Control().PlayAlarmMusic("");
+    steps.RunAll();
     EXPECT_TRUE(player.calls.empty());
     EXPECT_FALSE(Control().MusicStarted());
     EXPECT_FALSE(player.launched);
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(failures.empty());
 
     // Music switched off while an alarm plays: the player is left alone.
-    Control().PlayAlarmMusic("alarm.wav");
+    Control().PlayAlarmMusic(kAlarm);
+    steps.RunAll();
     player.calls.clear();
     settings.IsMusic = false;
     Control().StopAlarmMusic();
+    EXPECT_TRUE(player.calls.empty());
+}
+
+TEST_F(MusicControlTest, StepsLeftWhenTheControlIsGoneDoNothing) {
+    player.PlayTrack7At123();
+    Control().PlayAlarmMusic(kAlarm);
+    control.reset();
+    steps.RunAll();
     EXPECT_TRUE(player.calls.empty());
 }
 
@@ -336,14 +617,14 @@ TEST_F(MusicControlTest, NowPlayingTextsWhilePlayingOrPaused) {
         {false, MusicPlayer::Playing, false},
     };
     for (const auto& c : cases) {
-        RecordingPlayer p;
-        p.closed = !c.running;
+        RecordingPlayer p(steps);
+        p.runningFromStart = c.running;
         p.state = c.state;
         p.lengthSeconds = 245;
         p.posMs = 61500;
         p.title = "12. Artist - Title";
-        MusicControl mc(p, settings, CountingWait());
-        const NowPlaying now = mc.QueryNowPlaying();
+        auto mc = Make(p);
+        const NowPlaying now = mc->QueryNowPlaying();
         if (c.shown) {
             EXPECT_EQ(now.title, "Artist - Title");
             EXPECT_EQ(now.length, "04:05");

@@ -33,6 +33,10 @@ TEST_F(SecondCopyTest, BringsTheHiddenFrameOfTheFirstForwardAndChangesNothing) {
         QStringLiteral("other.alr"),
         {{"dayNotes", QJsonArray{NoteForToday(QStringLiteral("Only in the other"), 0)}}});
     ASSERT_FALSE(other.isEmpty()) << Text(m_session.Error());
+    // A panel holds the icon; without one the frame would not start hidden.
+    ASSERT_TRUE(m_session.StartHelper(&m_watcher, QStringLiteral(ZRV_SNI_WATCHER),
+                                      {m_session.BusAddress()}))
+        << Text(m_session.Error());
 
     ASSERT_NO_FATAL_FAILURE(StartProgram({}));
     // Up and running, in the tray: the clock shows, the frame does not.

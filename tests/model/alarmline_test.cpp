@@ -25,18 +25,22 @@ TEST(CAlarmLine, HasTheDefaultsOfANewReminder) {
     EXPECT_TRUE(a.m_strNotifier.empty() && a.m_strWallpaper.empty() && a.m_strSticker.empty());
 }
 
-TEST(CAlarmLine, CopyingLeavesTheShownTicksAlone) {
+TEST(CAlarmLine, CopyingLeavesTheShownTicksAndTheLateWindowAlone) {
     CAlarmLine showing(At(2024, 5, 15, 10, 0), 60);
     showing.m_nShownTicks = 7;
+    showing.m_dtLateStart = At(2024, 5, 15, 12, 0);
     showing.m_strText = "tea";
     const CAlarmLine copy(showing);
     EXPECT_EQ(copy.m_nShownTicks, 0);
+    EXPECT_FALSE(copy.m_dtLateStart.IsValid());
     EXPECT_EQ(copy.m_strText, "tea");
 
     CAlarmLine target(At(2020, 1, 1, 0, 0), 10);
     target.m_nShownTicks = 3;
+    target.m_dtLateStart = At(2024, 5, 15, 11, 0);
     target = showing;
     EXPECT_EQ(target.m_nShownTicks, 3);
+    EXPECT_EQ(target.m_dtLateStart.ToIso(), "2024-05-15T11:00:00");
     EXPECT_EQ(target.m_strText, "tea");
     EXPECT_EQ(target.m_nShowSeconds, 60);
 }

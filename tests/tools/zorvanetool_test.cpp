@@ -189,15 +189,51 @@ TEST_F(ToolTest, BadInputFailsWithOneLineAndWritesNothing) {
     }
 }
 
-TEST_F(ToolTest, CommandLineErrors) {
-    EXPECT_EQ(Tool({"--help"}).exitCode, 0);
-    EXPECT_TRUE(Tool({"--help"}).out.contains("dump FILE.alr"));
-    EXPECT_EQ(Tool({}).exitCode, 2);
-    EXPECT_EQ(Tool({"frobnicate"}).exitCode, 2);
-    EXPECT_EQ(Tool({"build", "x.json"}).exitCode, 2);
-    EXPECT_EQ(Tool({"dump", "a", "b"}).exitCode, 2);
-    EXPECT_EQ(Tool({"dump", Fixture("empty.alr"), "--bogus"}).exitCode, 2);
+TEST_F(ToolTest, UsageErrorsSayWhatIsWrongInOneLineAndPointToTheHelp) {
+    struct Case {
+        QStringList args;
+        const char* line;  // the whole of stderr
+    } const cases[] = {
+        {{}, "zorvane-tool: no command given; see --help\n"},
+        {{"frobnicate"}, "zorvane-tool: unknown command frobnicate; see --help\n"},
+        {{"build", "x.json"},
+         "zorvane-tool: build takes one JSON file and -o FILE.alr; see --help\n"},
+        {{"dump", "a", "b"}, "zorvane-tool: dump takes one document; see --help\n"},
+        {{"dump", "a.alr", "--bogus"}, "zorvane-tool: unknown option --bogus; see --help\n"},
+        {{"dump", "a.alr", "--settings"}, "zorvane-tool: --settings needs a value; see --help\n"},
+        {{"simulate", "a.alr", "--from", "2024-05-15T10:00:00"},
+         "zorvane-tool: simulate takes one document, --from and --to; see --help\n"},
+        {{"simulate", "a.alr", "--at", "2024-05-15T10:00:00", "snooze"},
+         "zorvane-tool: unknown action snooze; see --help\n"},
+        {{"wallpaper", "--picture", "a.png"},
+         "zorvane-tool: wallpaper takes --picture, --screen WxH and --out; see --help\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = Tool(c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.toStdString(), c.line);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+    }
+}
 
+TEST_F(ToolTest, HelpIsAskedForAloneOrAfterACommand) {
+    for (const QStringList& args :
+         {QStringList{"--help"}, QStringList{"-h"}, QStringList{"dump", "--help"},
+          QStringList{"build", "x.json", "-h"}}) {
+        const ToolRun r = Tool(args);
+        SCOPED_TRACE(args.join(' ').toStdString());
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.contains("dump FILE.alr"));
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+    }
+    // The value of an option is not a request for help.
+    const ToolRun built = Tool({"build", Path("none.json"), "-o", "--help"});
+    EXPECT_EQ(built.exitCode, 1);
+    EXPECT_TRUE(built.out.isEmpty());
+}
+
+TEST_F(ToolTest, CommandLineErrors) {
     const ToolRun damaged = Tool({"dump", Fixture("bad_string.alr")});
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_TRUE(damaged.err.contains("bad_string.alr"));
@@ -270,6 +306,28 @@ TEST_F(ToolTest, SimulateCarriesOutActionsAndSavesTheOutcome) {
         QJsonDocument::fromJson(Tool({"dump", Path("after.alr")}).out).object();
     const QJsonObject tea = saved["reminders"].toArray()[0].toObject();
     EXPECT_EQ(tea["m_dtTime"].toObject()["iso"].toString(), "2020-01-01T07:40:00");
+}
+
+TEST_F(ToolTest, SimulateKeepsAWindowThatRunsPastMidnight) {
+    // "late" shows its 60 seconds into the new day; "early" waits for it and
+    // then takes the text over, without starting effects of its own.
+    Spit(Path("midnight.json"), R"({"reminders": [
+        {"m_strText": "late", "m_dtTime": {"iso": "2024-05-15T23:59:30"},
+         "m_nShowSeconds": 60, "m_strSound": "/music/late.ogg"},
+        {"m_strText": "early", "m_dtTime": {"iso": "2024-05-16T00:00:10"},
+         "m_nShowSeconds": 60, "m_strSound": "/music/early.ogg"}]})");
+    Spit(Path("long.conf"), "[TextSettings]\nShowTime=600\n");
+    ASSERT_EQ(Tool({"build", Path("midnight.json"), "-o", Path("midnight.alr")}).exitCode, 0);
+    const ToolRun r = Tool({"simulate", Path("midnight.alr"), "--from", "2024-05-15T23:59:00",
+                            "--to", "2024-05-16T00:02:00", "--settings", Path("long.conf")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.out),
+              "2024-05-15T23:59:30 ShowAlarmText \"late\" true\n"
+              "2024-05-15T23:59:30 PlayAlarmMusic \"/music/late.ogg\"\n"
+              "2024-05-16T00:00:31 ShowAlarmText \"early\" true\n"
+              "2024-05-16T00:01:11 HideAlarmText\n"
+              "2024-05-16T00:01:11 StopTrayAnimation\n"
+              "2024-05-16T00:01:11 StopAlarmMusic\n");
 }
 
 TEST_F(ToolTest, SimulateRefusesBadArguments) {

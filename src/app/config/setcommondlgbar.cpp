@@ -52,6 +52,12 @@ CSetCommonDlgBar::CSetCommonDlgBar(QWidget* parent) : QWidget(parent) {
     m_showTimeLabel->setBuddy(m_showTime);
     m_secondsLabel = new QLabel(m_group);
     m_secondsLabel->setObjectName(QStringLiteral("secondsLabel"));
+    m_desktopNotification = new QCheckBox(m_group);
+    m_desktopNotification->setObjectName(QStringLiteral("desktopNotificationBox"));
+    m_wakeRefused = new QLabel(m_group);
+    m_wakeRefused->setObjectName(QStringLiteral("wakeRefusedLabel"));
+    m_wakeRefused->setWordWrap(true);
+    m_wakeRefused->setVisible(false);
 
     auto* showTimeRow = new QHBoxLayout;
     showTimeRow->addWidget(m_showTimeLabel);
@@ -64,6 +70,8 @@ CSetCommonDlgBar::CSetCommonDlgBar(QWidget* parent) : QWidget(parent) {
     groupLayout->addWidget(m_loadLastDocument);
     groupLayout->addWidget(m_startMinimized);
     groupLayout->addLayout(showTimeRow);
+    groupLayout->addWidget(m_desktopNotification);
+    groupLayout->addWidget(m_wakeRefused);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_group);
@@ -79,6 +87,7 @@ void CSetCommonDlgBar::Initialise() {
     m_launchAtLogin->setChecked(m_bLaunchAtLogin);
     m_loadLastDocument->setChecked(m_bLoadLastDocument);
     m_startMinimized->setChecked(m_bStartMinimized);
+    m_desktopNotification->setChecked(m_bDesktopNotification);
     m_showTime->setText(m_strShowTime);
     m_showTime->setModified(false);
 }
@@ -87,6 +96,7 @@ bool CSetCommonDlgBar::Commit() {
     m_bLaunchAtLogin = m_launchAtLogin->isChecked();
     m_bLoadLastDocument = m_loadLastDocument->isChecked();
     m_bStartMinimized = m_startMinimized->isChecked();
+    m_bDesktopNotification = m_desktopNotification->isChecked();
     // The field shows at most six digits; a longer stored value the user
     // left alone is kept whole rather than cut.
     if (m_showTime->isModified()) {
@@ -111,6 +121,23 @@ void CSetCommonDlgBar::ReloadTexts() {
     m_secondsLabel->setText(strings.Get(kSecondsId));
     m_showTime->setAccessibleName(WithoutMnemonic(m_showTimeLabel->text()));
     m_showTime->setAccessibleDescription(m_secondsLabel->text());
+    m_desktopNotification->setText(
+        strings.Dialog(QStringLiteral("generalPage"), QStringLiteral("desktopNotification")));
+    m_desktopNotification->setAccessibleName(WithoutMnemonic(m_desktopNotification->text()));
+    m_desktopNotification->setAccessibleDescription(strings.Dialog(
+        QStringLiteral("generalPage"), QStringLiteral("desktopNotificationDescription")));
+    m_wakeRefused->setText(
+        strings.Dialog(QStringLiteral("missedReminders"), QStringLiteral("wakeRefused")));
+}
+
+void CSetCommonDlgBar::SetWakeRefused(bool refused) {
+    m_bWakeRefused = refused;
+    m_wakeRefused->setVisible(refused);
+}
+
+void CSetCommonDlgBar::SetDesktopNotification(bool on) {
+    m_bDesktopNotification = on;
+    m_desktopNotification->setChecked(on);
 }
 
 int CSetCommonDlgBar::ParseShowTime(const QString& text, int current) {

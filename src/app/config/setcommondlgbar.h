@@ -14,9 +14,14 @@ class QLineEdit;
 // getters. "Launch at login" is only reported: the dialog makes or removes
 // the autostart entry on OK.
 //
+// "Also show a desktop notification" is a choice of this program on Linux;
+// its setter also puts it into its box at once, so the frame can give it to a
+// page already made.
+//
 // Tests find the controls as "generalGroup", "launchAtLoginBox",
-// "loadLastDocumentBox", "startMinimizedBox", "showTimeLabel", "showTimeEdit"
-// and "secondsLabel".
+// "loadLastDocumentBox", "startMinimizedBox", "showTimeLabel", "showTimeEdit",
+// "secondsLabel" and "desktopNotificationBox"; the note that the machine
+// cannot be woken for a reminder as "wakeRefusedLabel".
 class CSetCommonDlgBar : public QWidget {
     Q_OBJECT
 
@@ -30,10 +35,16 @@ public:
     void SetLoadLastDocument(bool load) { m_bLoadLastDocument = load; }
     void SetShowTime(int seconds) { m_strShowTime = QString::number(seconds); }
     void SetLaunchAtLogin(bool launch) { m_bLaunchAtLogin = launch; }
+    void SetDesktopNotification(bool on);
+    // Says on the page that this system does not let the program wake the
+    // computer (shown at once; hidden again with false).
+    void SetWakeRefused(bool refused);
+    bool IsWakeRefusedShown() const { return m_bWakeRefused; }
 
     bool StartMinimized() const { return m_bStartMinimized; }
     bool LoadLastDocument() const { return m_bLoadLastDocument; }
     bool LaunchAtLogin() const { return m_bLaunchAtLogin; }
+    bool DesktopNotification() const { return m_bDesktopNotification; }
     // The seconds field as a decimal number; `current` when it holds none.
     int ShowTime(int current) const { return ParseShowTime(m_strShowTime, current); }
 
@@ -57,9 +68,13 @@ private:
     QLabel* m_showTimeLabel = nullptr;
     QLineEdit* m_showTime = nullptr;
     QLabel* m_secondsLabel = nullptr;
+    QCheckBox* m_desktopNotification = nullptr;
+    QLabel* m_wakeRefused = nullptr;
 
     bool m_bStartMinimized = false;
     bool m_bLoadLastDocument = false;
     bool m_bLaunchAtLogin = false;
+    bool m_bDesktopNotification = false;
+    bool m_bWakeRefused = false;
     QString m_strShowTime;
 };

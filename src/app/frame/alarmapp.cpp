@@ -83,11 +83,24 @@ bool CAlarmApp::InitInstance() {
 
     m_plugins.LoadPlugins();
 
-    if (m_settings.LoadLastDocument && !lastDocument.isEmpty()) {
-        // A last document that is gone is reported and the one opened above stays.
-        m_session->Open(lastDocument);
+    // A document named on the command line (or opened from the file manager)
+    // is the one the user asked for; the last one opens when none was named.
+    if (m_settings.LoadLastDocument && m_options.documentPath.isEmpty() &&
+        !lastDocument.isEmpty() && !m_terminating) {
+        // A last document that is gone or damaged is reported, leaves the
+        // recent files so it is not reported at every start, and the new one
+        // made above stays.
+        if (!m_session->Open(lastDocument)) {
+            m_session->RemoveFromRecentFiles(lastDocument);
+        }
     }
 
+    if (m_terminating) {
+        // A signal came while a box of the start was open: the way out has
+        // been taken already.
+        m_started = true;
+        return true;
+    }
     m_frame->ShowFrame(m_settings.MainFrameVisible);
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { OnSessionEnd(); });
@@ -149,9 +162,24 @@ void CAlarmApp::OnSessionEnd() {
     SaveSettings();
 }
 
+void CAlarmApp::OnTerminationRequest() {
+    if (m_terminating) {
+        return;
+    }
+    m_terminating = true;
+    // Before the main window exists nothing has changed that the way out keeps;
+    // a start that fails there writes no settings either.
+    if (m_frame) {
+        OnSessionEnd();
+    }
+    // Unlike quit(), exit() also ends the loop of a box that is open (and the
+    // main loop when it runs), and any loop started later returns at once.
+    QCoreApplication::exit(0);
+}
+
 void CAlarmApp::OnAppExit() {
     if (m_frame && !m_frame->IsDestroyed()) {
-        m_frame->close();
+        m_frame->CloseAndQuit();
     }
     SaveSettings();
     m_plugins.UnloadPlugins();

@@ -46,6 +46,12 @@ public:
     int ExitInstance(int code);
     // The Exit command of the menus and the tray.
     void OnAppExit();
+    // A signal asked the program to end (SIGTERM, SIGHUP, SIGINT): the way out
+    // of the session's end, positions and settings kept, whatever box or loop
+    // is open at that moment; every event loop ends.
+    void OnTerminationRequest();
+    // The main loop must not start (or go on): a signal ended the program.
+    bool TerminationRequested() const { return m_terminating; }
 
     void SaveSettings();
     void SetLanguage(int language);
@@ -92,4 +98,5 @@ private:
     QString m_home;
     bool m_anotherInstanceRunning = false;
     bool m_started = false;
+    bool m_terminating = false;
 };

@@ -15,6 +15,7 @@
 #include "clock/textstatic.h"
 #include "desktop/wallpaperchanger.h"
 #include "model/clock.h"
+#include "strings/stringtable.h"
 
 namespace {
 // The alarm text stays up this many tenths of a second per second of ShowTime;
@@ -30,6 +31,7 @@ DesktopAlarmHost::~DesktopAlarmHost() = default;
 
 void DesktopAlarmHost::DestroyTextWindow() {
     m_text.reset();
+    m_alarmText.clear();
 }
 
 bool DesktopAlarmHost::AlarmTextWindowExists() {
@@ -37,7 +39,29 @@ bool DesktopAlarmHost::AlarmTextWindowExists() {
 }
 
 std::string DesktopAlarmHost::AlarmWindowText() {
-    return m_text ? m_text->Text().toStdString() : std::string();
+    // The reminder's text alone: a note under it is not a different reminder.
+    return m_text ? m_alarmText : std::string();
+}
+
+void DesktopAlarmHost::ApplyText() {
+    QString shown = QString::fromStdString(m_alarmText);
+    if (!m_soundNote.isEmpty()) {
+        shown = shown.isEmpty() ? m_soundNote : shown + u'\n' + m_soundNote;
+    }
+    m_text->SetText(shown);
+}
+
+void DesktopAlarmHost::ShowSoundFailure(const std::string& file) {
+    m_soundNote = StringTable::Instance()
+                      .Dialog(QStringLiteral("alarmSound"), QStringLiteral("couldNotPlay"))
+                      .arg(QString::fromStdString(file));
+    if (m_text && m_text->isVisible()) {
+        ApplyText();
+        return;
+    }
+    // A reminder without on-screen text still says why it is silent.
+    m_alarmText.clear();
+    ShowAlarmText(std::string(), true);
 }
 
 void DesktopAlarmHost::CreateTextWindow() {
@@ -56,8 +80,9 @@ void DesktopAlarmHost::ShowAlarmText(const std::string& text, bool start) {
         CreateTextWindow();
     }
     if (!text.empty()) {
-        m_text->SetText(QString::fromStdString(text));
+        m_alarmText = text;
     }
+    ApplyText();
     const int showTime = m_parts.settings.ShowTime > 0 ? m_parts.settings.ShowTime : 0;
     m_text->SetDefaultCountdown(uint32_t(showTime) * kTextCountdownPerShowSecond);
     if (start) {
@@ -69,6 +94,8 @@ void DesktopAlarmHost::ShowAlarmText(const std::string& text, bool start) {
 }
 
 void DesktopAlarmHost::HideAlarmText() {
+    // The alarm is over, and with it what was said about its sound.
+    m_soundNote.clear();
     if (m_text) {
         m_text->Hide();
     }

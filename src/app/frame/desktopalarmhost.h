@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,12 @@ public:
     CTextStatic* TextWindow() const { return m_text.get(); }
     // Gone with its position noted by the caller; the next alarm makes a new one.
     void DestroyTextWindow();
+    // The alarm's music could not be played by any means: the alarm text
+    // window says so under the reminder's text (or alone, when the reminder
+    // shows no text) until the alarm ends.
+    void ShowSoundFailure(const std::string& file);
+    // The line the text window adds for it, "" when there is none.
+    QString SoundFailureNote() const { return m_soundNote; }
 
     bool AlarmTextWindowExists() override;
     std::string AlarmWindowText() override;
@@ -70,11 +77,16 @@ public:
 
 private:
     void CreateTextWindow();
+    // The window's text: the reminder's, then the note about the sound.
+    void ApplyText();
 
     Parts m_parts;
     ErrorSink m_showError;
     AfterAction m_afterAction;
     std::unique_ptr<CTextStatic> m_text;
+    // The reminder's text as the engine gave it; the window may show more.
+    std::string m_alarmText;
+    QString m_soundNote;
     struct TrayState {
         int64_t dayNumber = 0;
         uint32_t colour = 0;

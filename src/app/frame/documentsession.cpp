@@ -114,6 +114,22 @@ void DocumentSession::OnFileOpen() {
     }
 }
 
+bool DocumentSession::OpenRecent(int index) {
+    if (index < 0 || index >= m_recent.size()) {
+        return false;
+    }
+    // Taken now: saving the changes first may reorder the list.
+    const QString path = m_recent[index];
+    if (!SaveModified()) {
+        return false;
+    }
+    if (Open(path)) {
+        return true;
+    }
+    RemoveFromRecentFiles(path);
+    return false;
+}
+
 void DocumentSession::LoadRecentFiles(QSettings& settings) {
     m_recent.clear();
     settings.beginGroup(QString::fromLatin1(kRecentSection));
@@ -146,6 +162,10 @@ void DocumentSession::AddToRecentFiles(const QString& path) {
     while (m_recent.size() > kRecentFiles) {
         m_recent.removeLast();
     }
+}
+
+void DocumentSession::RemoveFromRecentFiles(const QString& path) {
+    m_recent.removeAll(path);
 }
 
 DocumentSession::Answer DocumentSession::Ask(const QString& question) const {

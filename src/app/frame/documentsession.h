@@ -48,12 +48,17 @@ public:
     // The commands, each with its question and file dialog.
     void OnFileNew();
     void OnFileOpen();
+    // Opens the recent document at `index` (0 the most recent) after the
+    // question to save changes. One that cannot be opened (gone, damaged) is
+    // reported and leaves the list. False when nothing was opened.
+    bool OpenRecent(int index);
 
     // The recent-file list: most recent first.
     const QStringList& RecentFiles() const { return m_recent; }
     void LoadRecentFiles(QSettings& settings);
     void SaveRecentFiles(QSettings& settings) const;
     void AddToRecentFiles(const QString& path);
+    void RemoveFromRecentFiles(const QString& path);
 
     // How question boxes are answered; a real box unless replaced (tests).
     enum class Answer { Yes, No, Cancel };

@@ -29,6 +29,7 @@
 #include "app/afteractionperformer.h"
 #include "app/appsettings.h"
 #include "app/commandids.h"
+#include "app/config/setcommondlgbar.h"
 #include "app/config/settingscopy.h"
 #include "app/config/settingsdlg.h"
 #include "app/frame/alarmapp.h"
@@ -36,21 +37,26 @@
 #include "app/frame/desktopalarmhost.h"
 #include "app/frame/documentsession.h"
 #include "app/frame/menubuilder.h"
+#include "app/frame/missedreminderwatch.h"
 #include "app/frame/notifierlist.h"
+#include "app/frame/recentfilemenu.h"
 #include "app/musiccontrol.h"
 #include "app/osdsettings.h"
 #include "app/quickpaste.h"
 #include "app/textplaceholders.h"
 #include "app/tray/systemtray.h"
+#include "app/tray/trayhostwatch.h"
 #include "app/wallpapersettings.h"
 #include "app/windowplacement.h"
 #include "clock/clockstatic.h"
 #include "desktop/desktopskins.h"
 #include "desktop/wallpaperchanger.h"
 #include "platform/autostartentry.h"
+#include "platform/desktopnotifications.h"
 #include "platform/hotkeys/globalhotkeys.h"
 #include "platform/linuxprogramlauncher.h"
 #include "platform/mprisplayer.h"
+#include "platform/sound/mediaalarmsound.h"
 #include "platform/speechlibrary.h"
 #include "platform/wallpapersetter.h"
 #include "platform/x11/desktopwallpaper.h"
@@ -70,6 +76,11 @@ constexpr int kClockHeight = 30;
 QString FrameText(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("frame"), QString::fromLatin1(key));
 }
+
+// The buttons of an alarm's desktop notification.
+constexpr char kNotificationTurnOff[] = "turnoff";
+constexpr char kNotificationPostpone[] = "postpone5";
+constexpr int kNotificationPostponeSeconds = 5 * 60;
 
 bool IsDocumentUrl(const QUrl& url) {
     return url.isLocalFile() &&
@@ -119,6 +130,10 @@ CMainFrame::CMainFrame(CAlarmApp& app)
     connect(m_tray->Menu(), &QMenu::aboutToShow, this, &CMainFrame::UpdateTrayMenu);
     WatchTrayHost();
 
+    m_notifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
+    connect(m_notifications.get(), &DesktopNotifications::actionInvoked, this,
+            &CMainFrame::OnNotificationAction);
+
     m_notifiers = std::make_unique<NotifierList>(app.Skins());
     connect(m_notifiers.get(), &NotifierList::turnOffRequested, this, &CMainFrame::OnTurnOff);
     connect(m_notifiers.get(), &NotifierList::dismissRequested, this,
@@ -137,7 +152,10 @@ CMainFrame::CMainFrame(CAlarmApp& app)
 
     m_player = std::make_unique<MprisPlayer>(QDBusConnection::sessionBus(),
                                              [this] { return m_settings.WinampPath; });
-    m_music = std::make_unique<MusicControl>(*m_player, m_settings);
+    // When no player answers, the program plays the alarm's file itself.
+    m_sound = std::make_unique<MediaAlarmSound>();
+    m_music = std::make_unique<MusicControl>(*m_player, m_settings, m_sound.get());
+    m_music->SetFailureSink([this](const std::string& file) { m_host->ShowSoundFailure(file); });
     m_speech = std::make_unique<SpeechLibrary>(
         m_settings.Language, QCoreApplication::applicationDirPath().toStdString());
     m_launcher = std::make_unique<LinuxProgramLauncher>();
@@ -149,11 +167,25 @@ CMainFrame::CMainFrame(CAlarmApp& app)
         [this](int32_t code) { m_app.AfterActions().Perform(code); });
     m_engine = std::make_unique<AlarmEngine>(m_doc, clock, *m_host);
 
+    // The dialog acts on the reminders it was opened for and on no others.
     m_turnOff = std::make_unique<TurnOffController>(
-        clock, [this](bool execute, int32_t seconds) { m_engine->StopAlarms(execute, seconds); },
+        clock, [this] { return m_engine->ShowingReminders(); },
+        [this](const std::vector<ShowingReminder>& which, bool execute, int32_t seconds) {
+            return m_engine->StopAlarms(which, execute, seconds);
+        },
         nullptr);
     m_turnOff->SetTextSource([](const QString& key) {
         return StringTable::Instance().Dialog(QStringLiteral("postpone"), key);
+    });
+
+    // Reminders missed while asleep or off, the sleep lock and the wake-up.
+    m_missed = std::make_unique<MissedReminderWatch>(
+        MissedReminderWatch::Parts{m_doc, m_app.Session(), *m_engine, clock},
+        MissedReminderWatch::Backends::System(), this);
+    connect(m_missed.get(), &MissedReminderWatch::wakeRefused, this, [this] {
+        if (m_settingsDlg) {
+            m_settingsDlg->GeneralPage()->SetWakeRefused(true);
+        }
     });
 
     m_hotkeys = std::make_unique<GlobalHotkeys>();
@@ -174,25 +206,20 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::WatchTrayHost() {
-    // A panel showing status notifier items announces itself on the session
-    // bus; when it comes back after a restart it has forgotten our icon.
-    static const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return;
+    m_trayWatch = new TrayHostWatch(QDBusConnection::sessionBus(), {}, this);
+    connect(m_trayWatch, &TrayHostWatch::availabilityChanged, this, &CMainFrame::OnTrayHost);
+    // A panel that comes back after a restart has forgotten our icon.
+    connect(m_trayWatch, &TrayHostWatch::watcherRegistered, m_tray.get(), &CSystemTray::Recreate);
+    OnTrayHost(m_trayWatch->IsAvailable());
+}
+
+void CMainFrame::OnTrayHost(bool available) {
+    if (!m_tray->HasIcon()) {
+        // The icon is made for the kind of tray there is when it is first
+        // made: panels of status notifier items activate it with one click.
+        m_tray->SetSingleClickActivates(m_trayWatch->HasStatusNotifierHost());
     }
-    const bool present = bus.interface()->isServiceRegistered(kWatcher);
-    m_tray->SetSingleClickActivates(present);
-    auto* watcher = new QDBusServiceWatcher(
-        kWatcher, bus,
-        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
-        this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        m_tray->SetSingleClickActivates(true);
-        m_tray->Recreate();
-    });
-    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
-            [this] { m_tray->SetSingleClickActivates(false); });
+    m_tray->OnHostAvailability(available);
 }
 
 void CMainFrame::ActivateFrame(bool visible) {
@@ -212,6 +239,7 @@ void CMainFrame::ActivateFrame(bool visible) {
         m_tray->ShowIcon();
         CreateListsWindow();
         m_notifiers->CreateNotifiers();
+        m_missed->Start();
     }
     ShowFrame(visible);
     OnUpdateFrameTitle();
@@ -307,7 +335,11 @@ void CMainFrame::OnConfiguration() {
         new CSettingsDlg({m_app.GetClock(), m_app.Skins(), m_app.Plugins()}, *copy, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_settingsDlg = dialog;
-    connect(dialog, &QDialog::accepted, this, [this, copy, autostart] {
+    // A choice of this program alone: it goes to the General page and back
+    // beside the copy.
+    dialog->GeneralPage()->SetDesktopNotification(m_settings.DesktopNotification);
+    connect(dialog, &QDialog::accepted, this, [this, copy, autostart, dialog] {
+        m_settings.DesktopNotification = dialog->GeneralPage()->DesktopNotification();
         ApplyConfiguration(*copy);
         if (copy->LaunchAtLogin != autostart.Exists()) {
             QString error;
@@ -318,6 +350,7 @@ void CMainFrame::OnConfiguration() {
             }
         }
     });
+    dialog->GeneralPage()->SetWakeRefused(m_missed->WakeRefused());
     // Modal to the frame, but without a loop of its own: the tick goes on.
     dialog->open();
 }
@@ -385,12 +418,51 @@ void CMainFrame::OnDestroy() {
         m_clock->hide();
     }
     m_host->HideAlarmText();
+    m_missed->Stop();
     m_app.SaveSettings();
+}
+
+bool CMainFrame::CloseAndQuit() {
+    m_quitRequested = true;
+    const bool closed = close();
+    m_quitRequested = false;
+    return closed;
+}
+
+bool CMainFrame::HidesToTray() const {
+    // Qt is not asked: that would settle its kind of tray before a panel
+    // started later could offer one (see TrayHostWatch).
+    return !m_tray->IsHidden() && m_tray->IsHostAvailable();
+}
+
+void CMainFrame::ShowCloseToTrayNote() {
+    if (m_settings.CloseToTrayNoteShown) {
+        return;
+    }
+    m_settings.CloseToTrayNoteShown = true;
+    const StringTable& strings = StringTable::Instance();
+    auto* note =
+        new QMessageBox(QMessageBox::Information,
+                        strings.Dialog(QStringLiteral("closeToTray"), QStringLiteral("caption")),
+                        strings.Dialog(QStringLiteral("closeToTray"), QStringLiteral("text")),
+                        QMessageBox::Ok, this);
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->setObjectName(QStringLiteral("CloseToTrayNote"));
+    // Modal to the hidden frame only: the tray, the clock and the alarms go on.
+    note->open();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_destroyed) {
         event->accept();
+        return;
+    }
+    if (!m_quitRequested && HidesToTray()) {
+        // The window's close button: the program and its reminders go on in
+        // the tray; only Exit, the tray's Exit and the session's end quit.
+        event->ignore();
+        ShowFrame(false);
+        ShowCloseToTrayNote();
         return;
     }
     if (!m_app.Session().SaveModified()) {
@@ -404,8 +476,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible()) {
-        // A minimised frame lives in the tray, not on the taskbar.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() &&
+        m_tray->IsHostAvailable()) {
+        // A minimised frame lives in the tray, not on the taskbar; without a
+        // tray it stays on the taskbar, the only way back to it.
         QTimer::singleShot(0, this, [this] { ShowFrame(false); });
     }
 }
@@ -438,8 +512,15 @@ void CMainFrame::ShowFrame(bool visible) {
         }
         raise();
         activateWindow();
-    } else {
+    } else if (m_tray->IsHostAvailable()) {
         hide();
+    } else {
+        // No tray to come back from: the window is all the user has of the
+        // program, so it never starts hidden nor goes away.
+        if (!isVisible()) {
+            show();
+        }
+        visible = true;
     }
     // The lists window goes and comes with the frame when the user had it open.
     if (m_lists && m_listsVisible) {
@@ -482,7 +563,52 @@ void CMainFrame::ShowClock(bool visible) {
 void CMainFrame::OnTick() {
     m_engine->SetShowTime(m_settings.ShowTime);
     m_engine->OnTimer();
+    m_missed->OnTick();
     m_tray->SetAlarmDefault(m_engine->IsAlarmShowing());
+    m_turnOff->OnAlarmsChanged();
+    if (m_engine->IsAlarmShowing() != m_alarmWasShowing) {
+        m_alarmWasShowing = m_engine->IsAlarmShowing();
+        OnAlarmShowing(m_alarmWasShowing);
+    }
+}
+
+void CMainFrame::OnAlarmShowing(bool showing) {
+    if (!showing) {
+        m_notifications->Close();
+        m_notified.clear();
+        return;
+    }
+    if (!m_settings.DesktopNotification) {
+        return;
+    }
+    m_notified = m_engine->ShowingReminders();
+    QStringList texts;
+    for (const ShowingReminder& reminder : m_notified) {
+        texts << QString::fromStdString(reminder.text);
+    }
+    const StringTable& strings = StringTable::Instance();
+    const QString dialog = QStringLiteral("desktopNotification");
+    m_notifications->Show(QStringLiteral("Zorvane"),
+                          strings.Dialog(dialog, QStringLiteral("summary")), texts.join(u'\n'),
+                          {{QString::fromLatin1(kNotificationTurnOff),
+                            strings.Dialog(dialog, QStringLiteral("turnOff"))},
+                           {QString::fromLatin1(kNotificationPostpone),
+                            strings.Dialog(dialog, QStringLiteral("postpone"))}});
+}
+
+void CMainFrame::OnNotificationAction(const QString& key) {
+    // Like the turn-off dialog's choices, for the reminders the notification
+    // named and no later ones: turned off without the exit action, or put
+    // off by five minutes.
+    if (key == QLatin1String(kNotificationTurnOff)) {
+        m_engine->StopAlarms(m_notified, false, 0);
+    } else if (key == QLatin1String(kNotificationPostpone)) {
+        m_engine->StopAlarms(m_notified, false, kNotificationPostponeSeconds);
+    } else {
+        return;
+    }
+    m_notifications->Close();
+    UpdateMenuStates();
 }
 
 void CMainFrame::OnTurnOff() {
@@ -535,6 +661,11 @@ void CMainFrame::CopyDateToClipboard() {
 
 void CMainFrame::OnCommand(int id) {
     DocumentSession& session = m_app.Session();
+    if (RecentFileMenu::IsEntry(id)) {
+        session.OpenRecent(RecentFileMenu::IndexOf(id));
+        UpdateMenuStates();
+        return;
+    }
     switch (id) {
         case kCmdFileNew:
             session.OnFileNew();
@@ -558,8 +689,11 @@ void CMainFrame::OnCommand(int id) {
             ShowClock(!m_settings.isClockVisible);
             break;
         case kCmdShowHide:
-            if (!isVisible() && isMinimized()) {
+            if (isMinimized()) {
                 ComeToFront();
+            } else if (isVisible() && !m_tray->IsHostAvailable()) {
+                // Without a tray the window can only go to the taskbar.
+                showMinimized();
             } else {
                 ShowFrame(!isVisible());
             }
@@ -610,6 +744,9 @@ void CMainFrame::OnCommand(int id) {
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
+    if (RecentFileMenu::IsEntry(id)) {
+        return RecentFileMenu::IndexOf(id) < m_app.Session().RecentFiles().size();
+    }
     switch (id) {
         case kCmdAlarmTurnOff:
             return m_engine->IsAlarmShowing();
@@ -665,6 +802,7 @@ void CMainFrame::UpdateMenuStates() {
     for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it) {
         it.value()->setEnabled(IsCommandEnabled(it.key()));
     }
+    RecentFileMenu::Update(m_menuActions, m_app.Session().RecentFiles(), QDir::homePath());
 }
 
 void CMainFrame::UpdateTrayMenu() {
@@ -683,6 +821,7 @@ void CMainFrame::ReloadMenu() {
     menuBar()->clear();
     m_menuActions.clear();
     BuildMenuBar(menuBar(), StringTable::Instance().Menu(128), m_menuActions);
+    RecentFileMenu::AddEntries(m_menuActions);
     for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it) {
         const int id = it.key();
         connect(it.value(), &QAction::triggered, this, [this, id] { OnCommand(id); });

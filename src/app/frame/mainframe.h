@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "alarm/showingreminder.h"
 #include "app/config/settingsdlg.h"
 
 #include <cstdint>
 
 #include <memory>
+#include <vector>
 
 class AlarmEngine;
 class CAlarmView;
@@ -26,10 +28,14 @@ class CSystemTray;
 class DesktopAlarmHost;
 class GlobalHotkeys;
 class LinuxProgramLauncher;
+class MissedReminderWatch;
+class DesktopNotifications;
+class MediaAlarmSound;
 class MprisPlayer;
 class MusicControl;
 class NotifierList;
 class SpeechLibrary;
+class TrayHostWatch;
 class TurnOffController;
 class WallpaperChanger;
 class WallpaperSetter;
@@ -67,6 +73,13 @@ public:
     void OnHotKey(int id);
     // Another copy asked this one to come to the front.
     void ComeToFront();
+    // A button of the alarm's desktop notification was pressed: "turnoff"
+    // or "postpone5".
+    void OnNotificationAction(const QString& key);
+    // The close of the Exit command: asks to save a changed document and,
+    // unless the user cancels, ends the frame and the program. The window's
+    // own close button only hides the frame while a tray holds the icon.
+    bool CloseAndQuit();
     // Shows or hides the frame (and the lists window with it).
     void ShowFrame(bool visible);
 
@@ -91,11 +104,15 @@ public:
     void OnTick();
 
     CSystemTray& Tray() const { return *m_tray; }
+    TrayHostWatch& TrayWatch() const { return *m_trayWatch; }
+    MusicControl& Music() const { return *m_music; }
+    DesktopNotifications& Notifications() const { return *m_notifications; }
     CClockStatic* ClockWindow() const { return m_clock.get(); }
     AlarmEngine& Engine() const { return *m_engine; }
     DesktopAlarmHost& Host() const { return *m_host; }
     NotifierList& Notifiers() const { return *m_notifiers; }
     TurnOffController& TurnOff() const { return *m_turnOff; }
+    MissedReminderWatch& Missed() const { return *m_missed; }
     bool IsTicking() const { return m_tickTimer.isActive(); }
     QAction* CommandAction(int id) const { return m_menuActions.value(id); }
     const QStringList& HotkeyErrors() const { return m_hotkeyErrors; }
@@ -111,12 +128,19 @@ private:
     void UpdateTrayMenu();
     void SetLanguage(int language);
     void ShowError(const QString& message);
+    bool HidesToTray() const;
+    // Once per user: the program goes on in the tray, and File > Exit quits.
+    void ShowCloseToTrayNote();
     void PasteQuickString(int index);
     void CopyDateToClipboard();
     void OnAbout();
     void StoreWindowPositions();
     void AddAccelerators();
     void WatchTrayHost();
+    // A tray came or went (or is known at the first activation).
+    void OnTrayHost(bool available);
+    // An alarm began or ended: the desktop notification follows it.
+    void OnAlarmShowing(bool showing);
     void CreateListsWindow();
     void OnDocumentChanged();
     void OnDayNotesChanged();
@@ -137,12 +161,16 @@ private:
     std::unique_ptr<WallpaperSetter> m_wallpaperSetter;
     std::unique_ptr<WallpaperChanger> m_wallpaper;
     std::unique_ptr<MprisPlayer> m_player;
+    std::unique_ptr<MediaAlarmSound> m_sound;  // before the music control that uses it
     std::unique_ptr<MusicControl> m_music;
+    std::unique_ptr<DesktopNotifications> m_notifications;
+    TrayHostWatch* m_trayWatch = nullptr;
     std::unique_ptr<SpeechLibrary> m_speech;
     std::unique_ptr<LinuxProgramLauncher> m_launcher;
     std::unique_ptr<DesktopAlarmHost> m_host;
     std::unique_ptr<AlarmEngine> m_engine;
     std::unique_ptr<TurnOffController> m_turnOff;
+    std::unique_ptr<MissedReminderWatch> m_missed;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
     std::unique_ptr<CProfile> m_skin;
     std::unique_ptr<CListsDlg> m_lists;
@@ -157,4 +185,8 @@ private:
     bool m_activated = false;
     bool m_destroyed = false;
     bool m_listsVisible = false;
+    bool m_alarmWasShowing = false;
+    // The reminders the desktop notification was sent for.
+    std::vector<ShowingReminder> m_notified;
+    bool m_quitRequested = false;
 };

@@ -4,45 +4,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
-
-#include <sys/socket.h>
-#include <unistd.h>
-#include <csignal>
 
 #include "app/frame/alarmapp.h"
+#include "app/frame/terminationsignals.h"
 
 namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int) {
-    const char byte = 1;
-    // Only async-signal-safe work here; the loop picks the byte up.
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-}
-
-// Logging out or `kill` ends the program through the ordinary way out, so
-// window positions and settings are written as on Exit.
-void QuitOnTerminationSignals(QCoreApplication& app) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
-        return;
-    }
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
-        notifier->setEnabled(false);
-        QCoreApplication::quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        sigaction(signal, &action, nullptr);
-    }
-}
 
 // The shipped Skins, Notifiers and Stickers: beside the program in a build,
 // under share/zorvane in an installation.
@@ -97,10 +63,16 @@ int main(int argc, char** argv) {
     }
     options.shippedData = ShippedDataFolder();
 
-    QuitOnTerminationSignals(app);
     CAlarmApp alarmApp(options);
+    // Logging out, `kill` or Ctrl+C end the program through the way out of
+    // the session's end, so window positions and settings are written, even
+    // while a box of the start is open.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &alarmApp,
+                     &CAlarmApp::OnTerminationRequest);
     if (!alarmApp.InitInstance()) {
         return alarmApp.AnotherInstanceRunning() ? 0 : 1;
     }
-    return alarmApp.ExitInstance(app.exec());
+    const int code = alarmApp.TerminationRequested() ? 0 : app.exec();
+    return alarmApp.ExitInstance(code);
 }

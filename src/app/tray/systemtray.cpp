@@ -23,7 +23,7 @@ CSystemTray::CSystemTray(const Clock& clock, QObject* parent)
     : QObject(parent), m_clock(clock), m_menu(std::make_unique<QMenu>()), m_drawDay(DrawDayIcon) {
     QIcon program = ResourceIcon(QStringLiteral("zorvane16"));
     program.addFile(QStringLiteral(":/icons/zorvane.png"));
-    m_icon.setIcon(program);
+    m_shownIcon = program;
 
     QList<QIcon> frames;
     for (int i = 1; i <= 6; ++i)
@@ -31,15 +31,26 @@ CSystemTray::CSystemTray(const Clock& clock, QObject* parent)
     SetIconList(frames);
 
     BuildMenu();
-    m_icon.setContextMenu(m_menu.get());
-    connect(&m_icon, &QSystemTrayIcon::activated, this, &CSystemTray::OnActivated);
     connect(&m_animTimer, &QTimer::timeout, this, &CSystemTray::OnAnimationTimer);
 }
 
 CSystemTray::~CSystemTray() {
     m_animTimer.stop();
-    m_icon.hide();
-    m_icon.setContextMenu(nullptr);
+    if (m_icon) {
+        m_icon->hide();
+        m_icon->setContextMenu(nullptr);
+    }
+}
+
+void CSystemTray::MakeIcon() {
+    if (m_icon) {
+        return;
+    }
+    m_icon = std::make_unique<QSystemTrayIcon>();
+    m_icon->setIcon(m_shownIcon);
+    m_icon->setToolTip(m_tip);
+    m_icon->setContextMenu(m_menu.get());
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CSystemTray::OnActivated);
 }
 
 void CSystemTray::BuildMenu() {
@@ -72,12 +83,17 @@ void CSystemTray::UpdateMenu() {
 
 void CSystemTray::ShowIcon() {
     m_hidden = false;
-    m_icon.show();
+    if (m_hostAvailable) {
+        MakeIcon();
+        m_icon->show();
+    }
 }
 
 void CSystemTray::HideIcon() {
     m_hidden = true;
-    m_icon.hide();
+    if (m_icon) {
+        m_icon->hide();
+    }
 }
 
 void CSystemTray::RemoveIcon() {
@@ -85,28 +101,34 @@ void CSystemTray::RemoveIcon() {
 }
 
 bool CSystemTray::IsVisible() const {
-    return m_icon.isVisible();
+    return m_icon && m_icon->isVisible();
 }
 
 void CSystemTray::SetIcon(const QIcon& icon) {
-    m_icon.setIcon(icon);
+    m_shownIcon = icon;
+    if (m_icon) {
+        m_icon->setIcon(icon);
+    }
 }
 
 QIcon CSystemTray::Icon() const {
-    return m_icon.icon();
+    return m_shownIcon;
 }
 
 void CSystemTray::SetTooltipText(const QString& text) {
     // The day is refreshed every idle second; a tip that did not change is not
     // sent to the tray host again.
     const QString tip = CutTrayTip(text);
-    if (tip != m_icon.toolTip()) {
-        m_icon.setToolTip(tip);
+    if (tip != m_tip) {
+        m_tip = tip;
+        if (m_icon) {
+            m_icon->setToolTip(tip);
+        }
     }
 }
 
 QString CSystemTray::TooltipText() const {
-    return m_icon.toolTip();
+    return m_tip;
 }
 
 void CSystemTray::SetDay(int day, uint32_t colour, bool calendarInTray) {
@@ -115,12 +137,12 @@ void CSystemTray::SetDay(int day, uint32_t colour, bool calendarInTray) {
     // kept while the day, its colour and the choice stay the same and it is
     // still the one shown.
     const DayKey key{day, colour, calendarInTray};
-    if (m_dayKey == key && m_icon.icon().cacheKey() == m_dayIcon.cacheKey()) {
+    if (m_dayKey == key && m_shownIcon.cacheKey() == m_dayIcon.cacheKey()) {
         return;
     }
     m_dayKey = key;
     SetDayIcon(day, colour, calendarInTray);
-    m_dayIcon = m_icon.icon();
+    m_dayIcon = m_shownIcon;
 }
 
 void CSystemTray::SetDayIcon(int day, uint32_t colour, bool calendarInTray) {
@@ -151,7 +173,7 @@ void CSystemTray::Animate(int periodMs, int seconds) {
     m_animIndex = 0;
     m_animStart = m_clock.Now();
     m_animSeconds = seconds;
-    m_savedIcon = m_icon.icon();
+    m_savedIcon = m_shownIcon;
     m_animTimer.start(periodMs);
 }
 
@@ -214,15 +236,23 @@ void CSystemTray::OnActivated(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void CSystemTray::Recreate() {
-    if (m_hidden)
+    if (m_hidden || !m_icon)
         return;
-    m_icon.hide();
-    m_icon.show();
+    m_icon->hide();
+    m_icon->show();
 }
 
 bool CSystemTray::OnHostAvailability(bool available) {
     const bool cameBack = available && !m_hostAvailable;
     m_hostAvailable = available;
+    if (!available || m_hidden)
+        return false;
+    if (!m_icon) {
+        // The first tray: the icon is made now, for the kind of tray it is.
+        MakeIcon();
+        m_icon->show();
+        return true;
+    }
     if (cameBack)
         Recreate();
     return cameBack;

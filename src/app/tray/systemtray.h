@@ -21,6 +21,10 @@ class QMenu;
 // icon, the tip, the tray menu with its default command, and the bell that
 // swings while an alarm shows. The main frame owns one and decides what it
 // shows; the menu's commands come back through commandTriggered().
+//
+// The icon itself is made only once a tray host is there (see TrayHostWatch):
+// until then the tray keeps what it would show and shows it when the host
+// comes.
 class CSystemTray : public QObject {
     Q_OBJECT
 
@@ -31,12 +35,16 @@ public:
     explicit CSystemTray(const Clock& clock, QObject* parent = nullptr);
     ~CSystemTray() override;
 
-    // The icon is shown only between ShowIcon and HideIcon/RemoveIcon.
+    // The icon is shown only between ShowIcon and HideIcon/RemoveIcon, and
+    // only while a tray host is there.
     void ShowIcon();
     void HideIcon();
     void RemoveIcon();
     bool IsHidden() const { return m_hidden; }
     bool IsVisible() const;
+    // The icon was made (a tray host was there while it was to be shown).
+    bool HasIcon() const { return m_icon != nullptr; }
+    bool IsHostAvailable() const { return m_hostAvailable; }
 
     void SetIcon(const QIcon& icon);
     QIcon Icon() const;
@@ -78,8 +86,8 @@ public:
 
     // Puts the icon back after the tray host restarted.
     void Recreate();
-    // Feeds the host's availability; re-creates the icon when the host comes
-    // back. Returns whether it did.
+    // Feeds the host's availability (true unless told otherwise); shows the
+    // icon when a host comes while it is to be shown. Returns whether it did.
     bool OnHostAvailability(bool available);
 
 signals:
@@ -87,12 +95,15 @@ signals:
 
 private:
     void BuildMenu();
+    void MakeIcon();
     void SetDayIcon(int day, uint32_t colour, bool calendarInTray);
     void UpdateMenu();
 
     const Clock& m_clock;
     std::unique_ptr<QMenu> m_menu;
-    QSystemTrayIcon m_icon;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+    QIcon m_shownIcon;  // what the icon shows, or will show once made
+    QString m_tip;
     QList<QAction*> m_actions;
     bool m_hidden = true;
     bool m_alarmDefault = false;

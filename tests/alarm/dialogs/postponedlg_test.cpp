@@ -1,9 +1,11 @@
 #include "alarm/dialogs/postponedlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -25,7 +27,7 @@ struct Controls {
           minutes(Control<QComboBox>(dialog, "minutesList")),
           minutesLabel(Control<QLabel>(dialog, "minutesLabel")),
           remindOn(Control<QRadioButton>(dialog, "remindOnRadio")),
-          date(Control<QDateEdit>(dialog, "dateField")),
+          remindOnField(Control<QDateTimeEdit>(dialog, "remindOnField")),
           turnOff(Control<QRadioButton>(dialog, "turnOffRadio")),
           executeExitAction(Control<QCheckBox>(dialog, "executeExitActionBox")),
           alwaysPerform(Control<QCheckBox>(dialog, "alwaysPerformBox")),
@@ -36,7 +38,7 @@ struct Controls {
     QComboBox* minutes;
     QLabel* minutesLabel;
     QRadioButton* remindOn;
-    QDateEdit* date;
+    QDateTimeEdit* remindOnField;
     QRadioButton* turnOff;
     QCheckBox* executeExitAction;
     QCheckBox* alwaysPerform;
@@ -66,7 +68,7 @@ TEST(PostponeDlg, OpensOnTurnOffWithOnlyItsBoxEnabled) {
     EXPECT_FALSE(c.remindOn->isChecked());
     EXPECT_TRUE(c.turnOff->isChecked());
     EXPECT_FALSE(c.minutes->isEnabled());
-    EXPECT_FALSE(c.date->isEnabled());
+    EXPECT_FALSE(c.remindOnField->isEnabled());
     EXPECT_TRUE(c.executeExitAction->isEnabled());
     EXPECT_FALSE(c.executeExitAction->isChecked());
     EXPECT_FALSE(c.alwaysPerform->isEnabled());
@@ -84,6 +86,17 @@ TEST(PostponeDlg, ShowsItsTexts) {
     EXPECT_EQ(c.alwaysPerform->text(), "&Always perform selected action");
     EXPECT_EQ(c.ok->text(), "OK");
     EXPECT_EQ(c.cancel->text(), "Cancel");
+    // Each control is named as its label reads, without the mnemonic; the
+    // fields by the radio they belong to.
+    EXPECT_EQ(c.remindIn->accessibleName(), "Remind in:");
+    EXPECT_EQ(c.minutes->accessibleName(), "Remind in:");
+    EXPECT_EQ(c.remindOn->accessibleName(), "Remind on:");
+    EXPECT_EQ(c.remindOnField->accessibleName(), "Remind on:");
+    EXPECT_EQ(c.turnOff->accessibleName(), "Turn off alarm:");
+    EXPECT_EQ(c.executeExitAction->accessibleName(), "Execute exit action");
+    EXPECT_EQ(c.alwaysPerform->accessibleName(), "Always perform selected action");
+    EXPECT_EQ(c.ok->accessibleName(), "OK");
+    EXPECT_EQ(c.cancel->accessibleName(), "Cancel");
 }
 
 TEST(PostponeDlg, MinutesListRunsFromFiveToSixtyWithFiveSelected) {
@@ -97,14 +110,6 @@ TEST(PostponeDlg, MinutesListRunsFromFiveToSixtyWithFiveSelected) {
               QStringList({"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "55", "60"}));
     EXPECT_EQ(c.minutes->currentIndex(), 0);
     EXPECT_EQ(c.minutes->currentText(), "5");
-}
-
-TEST(PostponeDlg, DateFieldIsAShortDateWithoutCalendar) {
-    CPostPoneDlg dialog(Now());
-    const Controls c(&dialog);
-    EXPECT_FALSE(c.date->calendarPopup());
-    EXPECT_EQ(c.date->displayFormat(), dialog.locale().dateFormat(QLocale::ShortFormat));
-    EXPECT_EQ(c.date->date(), QDate(2024, 5, 15));
 }
 
 TEST(PostponeDlg, ClickingARadioSetsTheModeAndWhatIsEnabled) {
@@ -134,7 +139,7 @@ TEST(PostponeDlg, ClickingARadioSetsTheModeAndWhatIsEnabled) {
             EXPECT_EQ(c.remindIn->isChecked() + c.remindOn->isChecked() + c.turnOff->isChecked(),
                       1);
             EXPECT_EQ(c.minutes->isEnabled(), to.minutesEnabled);
-            EXPECT_EQ(c.date->isEnabled(), to.dateEnabled);
+            EXPECT_EQ(c.remindOnField->isEnabled(), to.dateEnabled);
             EXPECT_EQ(c.executeExitAction->isEnabled(), to.executeEnabled);
             EXPECT_FALSE(c.alwaysPerform->isEnabled());
         }
@@ -158,16 +163,121 @@ TEST(PostponeDlg, EachMinutesEntryPostponesByItsMinutes) {
     }
 }
 
-TEST(PostponeDlg, DateFieldChangesOnlyTheDate) {
+TEST(PostponeDlg, RemindOnTakesADateAndATimeFromTheOpeningOn) {
     CPostPoneDlg dialog(Now());
     dialog.show();
     const Controls c(&dialog);
+    EXPECT_FALSE(c.remindOnField->calendarPopup());
+    EXPECT_EQ(c.remindOnField->dateTime(), QDateTime(QDate(2024, 5, 15), QTime(10, 17, 42)));
+    // Nothing earlier than the opening can be picked: it would move the
+    // reminder back, and it would not come again.
+    EXPECT_EQ(c.remindOnField->minimumDateTime(), c.remindOnField->dateTime());
     ClickButton(c.remindOn);
-    c.date->setDate(QDate(2024, 6, 1));
+    // The opening moment itself would postpone by nothing, that is turn off.
+    EXPECT_FALSE(c.ok->isEnabled());
     ClickButton(c.ok);
+    EXPECT_TRUE(dialog.isVisible());
 
+    c.remindOnField->setDateTime(QDateTime(QDate(2024, 6, 1), QTime(8, 30, 0)));
+    EXPECT_TRUE(c.ok->isEnabled());
+    ClickButton(c.ok);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Choice().m_nMode, PostponeChoice::RemindOn);
-    EXPECT_EQ(dialog.Choice().m_dtRemindOn, DateTime(2024, 6, 1, 10, 17, 42));
+    EXPECT_EQ(dialog.Choice().m_dtRemindOn, DateTime(2024, 6, 1, 8, 30, 0));
+}
+
+TEST(PostponeDlg, MinutesCanBeTypedFromOneToADay) {
+    struct Case {
+        const char* typed;
+        int32_t seconds;  // 0: OK refused
+    } const cases[] = {
+        {"7", 420}, {"1", 60}, {"1440", 86400}, {"90", 5400}, {"0", 0}, {"", 0}, {"1441", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        CPostPoneDlg dialog(Now());
+        dialog.show();
+        const Controls c(&dialog);
+        ClickButton(c.remindIn);
+        c.minutes->lineEdit()->clear();
+        QTest::keyClicks(c.minutes->lineEdit(), k.typed);
+        EXPECT_EQ(c.ok->isEnabled(), k.seconds != 0);
+        // Enter in the field presses OK, as anywhere in the dialog.
+        QTest::keyClick(c.minutes->lineEdit(), Qt::Key_Return);
+        if (k.seconds == 0) {
+            // Never the list's first entry in its place.
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            continue;
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Choice().Decide(Now()).postponeSeconds, k.seconds);
+        EXPECT_EQ(c.minutes->count(), 12);  // typing does not grow the list
+    }
+}
+
+TEST(PostponeDlg, OkHasTheFocusSoEnterTurnsTheAlarmOff) {
+    // A key pressed as the dialog comes up goes to OK, never to the first
+    // radio, where a space would switch the dialog to postponing by five
+    // minutes and the Enter after it would confirm that.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Down}) {
+        SCOPED_TRACE(key);
+        CPostPoneDlg dialog(Now());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        const Controls c(&dialog);
+        EXPECT_TRUE(c.ok->isDefault());
+        ASSERT_EQ(QApplication::focusWidget(), c.ok);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        if (dialog.isVisible()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        EXPECT_TRUE(c.turnOff->isChecked());
+        EXPECT_NE(dialog.Choice().m_nMode, PostponeChoice::RemindIn);
+        EXPECT_EQ(dialog.Choice().Decide(Now()).postponeSeconds, 0);
+        if (key != Qt::Key_Down) {  // the arrow only moves on to Cancel
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
+}
+
+TEST(PostponeDlg, TurningOffCarriesNoPostponement) {
+    // The choice holds only what its mode uses: a reader of the seconds finds
+    // none after a turn-off, never the list's five minutes.
+    CPostPoneDlg dialog(Now());
+    dialog.show();
+    const Controls c(&dialog);
+    ClickButton(c.remindIn);
+    c.minutes->setCurrentIndex(3);
+    ClickButton(c.turnOff);
+    ClickButton(c.executeExitAction);
+    ClickButton(c.ok);
+    EXPECT_EQ(dialog.Choice().m_nMode, PostponeChoice::TurnOff);
+    EXPECT_EQ(dialog.Choice().m_nPostponeSeconds, 0);
+    EXPECT_EQ(dialog.Choice().m_bExecuteExitAction, 1);
+}
+
+TEST(PostponeDlg, NamesTheRemindersWithTheirDueTimes) {
+    CPostPoneDlg dialog(Now());
+    const Controls c(&dialog);
+    QLabel* label = Control<QLabel>(&dialog, "reminderLabel");
+    dialog.show();
+    EXPECT_FALSE(label->isVisible());
+
+    dialog.SetReminders({{nullptr, DateTime(2024, 5, 15, 10, 15, 30), "Take the cake out"},
+                         {nullptr, DateTime(2024, 5, 15, 10, 17, 0), "<b>Call</b> Anna"}});
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    const QStringList lines = label->text().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "Take the cake out");
+    EXPECT_TRUE(lines[1].startsWith("Due: ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains("10:15:30")) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "<b>Call</b> Anna");
+    EXPECT_TRUE(lines[3].contains("10:17:00")) << lines[3].toStdString();
+
+    dialog.SetReminders({});
+    EXPECT_FALSE(label->isVisible());
 }
 
 TEST(PostponeDlg, CancelLeavesTheChoiceAsMade) {

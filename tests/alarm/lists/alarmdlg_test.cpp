@@ -148,9 +148,8 @@ TEST_F(AlarmDlgTest, ShowsItsTextsLimitsAndActions) {
     for (const QLabel* label : dialog->findChildren<QLabel*>()) {
         labels << label->text();
     }
-    for (const char* text :
-         {"&Message", "Di&splay message for", "seconds",
-          "&Play sound using Winamp:", "&Execute application:", "When &finished:"}) {
+    for (const char* text : {"&Message", "Di&splay message for", "seconds",
+                             "&Play sound:", "&Execute application:", "When &finished:"}) {
         EXPECT_TRUE(labels.contains(text)) << text;
     }
     const QStringList boxes = {c.active->text(),    c.timer->text(),       c.daily->text(),
@@ -513,6 +512,12 @@ TEST_F(AlarmDlgTest, OpensInTheInterfaceLanguage) {
     EXPECT_EQ(c.weekDays[0]->text(), "Вс");
     EXPECT_EQ(c.afterAction->itemText(0), "Ничего не делать");
     EXPECT_EQ(c.cancel->text(), "Отмена");
+    QStringList labels;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        labels << label->text();
+    }
+    // No player named: the program plays the sound with whatever it finds.
+    EXPECT_TRUE(labels.contains("&Играть звук:")) << labels.join(" | ").toStdString();
     Type(c.message, " ");
     ClickButton(c.ok);
     QMessageBox* box = EditorMessageBox(dialog.get());

@@ -67,6 +67,10 @@ TEST_F(SetCommonDlgBarTest, ShowsTheValuesAndGivesBackWhatTheUserChose) {
     m_page.SetLaunchAtLogin(true);
     m_page.SetShowTime(75);
     m_page.Initialise();
+    EXPECT_FALSE(Find<QCheckBox>("desktopNotificationBox")->isChecked());
+    // Given to a page already made, the box follows at once.
+    m_page.SetDesktopNotification(true);
+    EXPECT_TRUE(Find<QCheckBox>("desktopNotificationBox")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>("startMinimizedBox")->isChecked());
     EXPECT_FALSE(Find<QCheckBox>("loadLastDocumentBox")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>("launchAtLoginBox")->isChecked());
@@ -76,16 +80,19 @@ TEST_F(SetCommonDlgBarTest, ShowsTheValuesAndGivesBackWhatTheUserChose) {
     Find<QCheckBox>("startMinimizedBox")->setChecked(false);
     Find<QCheckBox>("loadLastDocumentBox")->setChecked(true);
     Find<QCheckBox>("launchAtLoginBox")->setChecked(false);
+    Find<QCheckBox>("desktopNotificationBox")->setChecked(false);
     Seconds()->selectAll();
     Type(Seconds(), "120");
     // Nothing leaves the page before Commit, so Cancel changes nothing.
     EXPECT_TRUE(m_page.StartMinimized());
+    EXPECT_TRUE(m_page.DesktopNotification());
     EXPECT_EQ(m_page.ShowTime(60), 75);
 
     EXPECT_TRUE(m_page.Commit());
     EXPECT_FALSE(m_page.StartMinimized());
     EXPECT_TRUE(m_page.LoadLastDocument());
     EXPECT_FALSE(m_page.LaunchAtLogin());
+    EXPECT_FALSE(m_page.DesktopNotification());
     EXPECT_EQ(m_page.ShowTime(60), 120);
 }
 
@@ -129,6 +136,11 @@ TEST_F(SetCommonDlgBarTest, TakesItsTextsFromTheStringTableWithAccessibleNames) 
     EXPECT_EQ(Find<QLabel>("showTimeLabel")->text(), "&Show alarm message for");
     EXPECT_EQ(Find<QLabel>("secondsLabel")->text(), "seconds (default).");
     EXPECT_EQ(Find<QLabel>("showTimeLabel")->buddy(), Seconds());
+    EXPECT_EQ(Find<QCheckBox>("desktopNotificationBox")->text(),
+              "Also show a desktop notification");
+    EXPECT_EQ(Find<QCheckBox>("desktopNotificationBox")->accessibleName(),
+              "Also show a desktop notification");
+    EXPECT_FALSE(Find<QCheckBox>("desktopNotificationBox")->accessibleDescription().isEmpty());
 
     EXPECT_EQ(Find<QCheckBox>("launchAtLoginBox")->accessibleName(),
               "Launch Zorvane when I log in.");
@@ -141,10 +153,33 @@ TEST_F(SetCommonDlgBarTest, TakesItsTextsFromTheStringTableWithAccessibleNames) 
               "Запускати Zorvane під час &входу в систему.");
     EXPECT_EQ(Find<QLabel>("secondsLabel")->text(), "секунд (за замовчуванням).");
     EXPECT_EQ(Seconds()->accessibleName(), "Показувати повідомлення протягом");
+    EXPECT_EQ(Find<QCheckBox>("desktopNotificationBox")->text(),
+              "Показувати також сповіщення стільниці");
 
     StringTable::Instance().SetLanguage(StringTable::kRussian);
     EXPECT_EQ(Find<QCheckBox>("launchAtLoginBox")->text(),
               "Запускать Zorvane при &входе в систему.");
+    EXPECT_EQ(Find<QCheckBox>("desktopNotificationBox")->accessibleName(),
+              "Показывать также уведомление рабочего стола");
+}
+
+TEST_F(SetCommonDlgBarTest, SaysWhenTheSystemDoesNotLetItWakeTheComputer) {
+    m_page.Initialise();
+    QLabel* note = Find<QLabel>("wakeRefusedLabel");
+    EXPECT_TRUE(note->isHidden());
+    m_page.SetWakeRefused(true);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(m_page.IsWakeRefusedShown());
+    EXPECT_EQ(note->text(), "This system does not let Zorvane wake the computer");
+    // Initialising again (the dialog does it after the frame's setter) keeps it.
+    m_page.Initialise();
+    EXPECT_FALSE(note->isHidden());
+    StringTable::Instance().SetLanguage(StringTable::kRussian);
+    EXPECT_EQ(note->text(), "Эта система не позволяет Zorvane будить компьютер");
+    StringTable::Instance().SetLanguage(StringTable::kUkrainian);
+    EXPECT_EQ(note->text(), "Ця система не дозволяє Zorvane будити комп'ютер");
+    m_page.SetWakeRefused(false);
+    EXPECT_TRUE(note->isHidden());
 }
 
 }  // namespace

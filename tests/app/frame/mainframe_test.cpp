@@ -21,8 +21,13 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
+#include <QDeadlineTimer>
+
+#include <csignal>
+#include <functional>
 #include <memory>
 
 #include "alarm/alarmengine.h"
@@ -36,8 +41,12 @@
 #include "app/frame/desktopalarmhost.h"
 #include "app/frame/documentsession.h"
 #include "app/frame/notifierlist.h"
+#include "app/frame/recentfilemenu.h"
+#include "app/frame/terminationsignals.h"
+#include "app/musiccontrol.h"
 #include "app/tray/systemtray.h"
 #include "clock/clockstatic.h"
+#include "clock/textstatic.h"
 #include "desktop/notifier/taskbarnotifier.h"
 #include "desktop/pages/setwallpaperdlgbar.h"
 #include "model/codepage.h"
@@ -113,9 +122,52 @@ protected:
         options.clock = &m_clock;
         options.registerDocumentType = false;
         m_app = std::make_unique<CAlarmApp>(options);
-        m_app->Session().SetReporter([this](const QString& message) { m_reports << message; });
+        m_app->Session().SetReporter([this](const QString& message) { Report(message); });
         m_app->Session().SetAsker([this](const QString&) { return m_answer; });
-        return m_app->InitInstance();
+        if (m_signals) {
+            QObject::connect(m_signals.get(), &TerminationSignals::received, m_app.get(),
+                             &CAlarmApp::OnTerminationRequest);
+        }
+        const bool started = m_app->InitInstance();
+        if (m_trayPresent && m_app->Frame() != nullptr) {
+            // A panel that holds the icon, as the tray host watch reports one.
+            m_app->Frame()->Tray().OnHostAvailability(true);
+        }
+        return started;
+    }
+
+    // The document's error box. With a signal to send, it is a real modal box
+    // with a loop of its own, as the program opens it, and the signal comes
+    // while it is up; a loop the signal did not end is closed after a while.
+    void Report(const QString& message) {
+        m_reports << message;
+        if (m_boxSignal == 0) {
+            return;
+        }
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Zorvane"), message);
+        QTimer::singleShot(0, &box, [number = m_boxSignal] { ::raise(number); });
+        QTimer::singleShot(kTestWaitMs, &box, [this, &box] {
+            m_boxHung = true;
+            box.done(0);
+        });
+        box.exec();
+    }
+
+    // Signals reach the program from now on, while its error box is open.
+    void SignalWhileTheBoxIsOpen(int number) {
+        if (!m_signals) {
+            m_signals = std::make_unique<TerminationSignals>();
+        }
+        ASSERT_TRUE(m_signals->IsInstalled());
+        m_boxSignal = number;
+        m_boxHung = false;
+    }
+
+    // A signal's way out ends every loop, and later ones return at once, as
+    // the program wants; the next case of the test needs loops again.
+    static void EndQuitState() {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
 
     CMainFrame& Frame() { return *m_app->Frame(); }
@@ -133,11 +185,18 @@ protected:
 
     QTemporaryDir m_dir;
     ScopedEnv m_runtime{"XDG_RUNTIME_DIR", (m_dir.path() + "/runtime").toUtf8()};
+    // No session bus of the user's: no panel, player or notification server
+    // there decides what the program does here.
+    ScopedEnv m_noSessionBus{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zorvane-test-bus"};
     ManualClock m_clock{kStart};
     std::unique_ptr<CAlarmApp> m_app;
     std::unique_ptr<QSettings> m_store;
     QStringList m_reports;
     DocumentSession::Answer m_answer = DocumentSession::Answer::No;
+    bool m_trayPresent = false;
+    std::unique_ptr<TerminationSignals> m_signals;
+    int m_boxSignal = 0;
+    bool m_boxHung = false;
 };
 
 TEST_F(MainFrameTest, StartsWithTheTrayTheClockTheTickAndThePopups) {
@@ -158,13 +217,28 @@ TEST_F(MainFrameTest, StartsWithTheTrayTheClockTheTickAndThePopups) {
     EXPECT_TRUE(QDir("Notifiers").exists());
 }
 
-TEST_F(MainFrameTest, AHiddenFrameStartsInTheTrayOnly) {
+// A frame set to start hidden starts in the tray only when there is one (see
+// the tests of the whole program with a panel); without, the window is all
+// the user has of the program.
+TEST_F(MainFrameTest, WithoutATrayAHiddenFrameStillShowsAndTheIconWaitsForOne) {
     Set("AppSettings/MainFrameVisible", 0);
     Set("ClockSettings/isClockVisible", 0);
     ASSERT_TRUE(Start());
-    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_FALSE(Frame().isMinimized());
     EXPECT_FALSE(Frame().Tray().IsHidden());
+    EXPECT_FALSE(Frame().Tray().HasIcon());
     EXPECT_TRUE(Frame().ClockWindow() == nullptr || !Frame().ClockWindow()->isVisible());
+
+    // A panel starts later: the icon shows then, the window stays.
+    Frame().Tray().OnHostAvailability(true);
+    EXPECT_TRUE(Frame().Tray().HasIcon());
+    EXPECT_TRUE(Frame().Tray().IsVisible());
+    EXPECT_TRUE(Frame().isVisible());
+    // The setting is the user's and stays.
+    m_app->OnAppExit();
+    m_app.reset();
+    EXPECT_EQ(Stored("AppSettings/MainFrameVisible").toInt(), 0);
 }
 
 TEST_F(MainFrameTest, ADueReminderShowsItsTextPopupAndTurnOff) {
@@ -258,7 +332,14 @@ TEST_F(MainFrameTest, AShutdownReminderSavesClosesAndPowersOff) {
     QApplication::processEvents();
 
     EXPECT_TRUE(Frame().IsDestroyed());
+    // While the alarm showed, going to sleep was held off; the lock may be let
+    // go before or after the power-off arrives, which is the last call.
     ASSERT_TRUE(ReadProcessLine(standin, &line));
+    EXPECT_EQ(line, "Inhibit sleep Zorvane Zorvane is showing a reminder delay");
+    ASSERT_TRUE(ReadProcessLine(standin, &line));
+    if (line == "Released sleep") {
+        ASSERT_TRUE(ReadProcessLine(standin, &line));
+    }
     EXPECT_EQ(line, "PowerOff false");
     CAlarmDoc saved(m_clock);
     ASSERT_TRUE(DocumentFile::Load(path.toStdString(), *CodePage::Get(1251), saved).ok);
@@ -342,17 +423,29 @@ TEST_F(MainFrameTest, TheLanguageSwitchesMenusTitleAndSetting) {
     EXPECT_TRUE(Frame().CommandAction(kCmdLanguageUkrainian)->isChecked());
 }
 
-TEST_F(MainFrameTest, MinimisingHidesTheFrameAndShowBringsItBack) {
-    ASSERT_TRUE(Start());
-    Frame().showMinimized();
-    QApplication::processEvents();
-    QApplication::processEvents();
-    EXPECT_FALSE(Frame().isVisible());
-    Frame().OnCommand(kCmdShowHide);
-    EXPECT_TRUE(Frame().isVisible());
-    EXPECT_FALSE(Frame().isMinimized());
-    Frame().OnCommand(kCmdShowHide);
-    EXPECT_FALSE(Frame().isVisible());
+TEST_F(MainFrameTest, MinimisingHidesTheFrameInATrayAndShowBringsItBack) {
+    // Without a tray the frame stays on the taskbar, the only way back to it.
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "a tray" : "no tray");
+        m_app.reset();
+        m_trayPresent = tray;
+        ASSERT_TRUE(Start());
+        Frame().showMinimized();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(Frame().isVisible(), !tray);
+        EXPECT_TRUE(Frame().isMinimized());
+        Frame().OnCommand(kCmdShowHide);
+        EXPECT_TRUE(Frame().isVisible());
+        EXPECT_FALSE(Frame().isMinimized());
+        Frame().OnCommand(kCmdShowHide);
+        QApplication::processEvents();
+        EXPECT_EQ(Frame().isVisible(), !tray);
+        EXPECT_EQ(Frame().isMinimized(), !tray);
+        // Asked to hide while there is no tray, it stays where it is.
+        Frame().ShowFrame(false);
+        EXPECT_EQ(Frame().isVisible(), !tray);
+    }
 }
 
 TEST_F(MainFrameTest, ClosingStoresThePositionsAndSavesTheSettings) {
@@ -396,20 +489,259 @@ TEST_F(MainFrameTest, ADroppedDocumentIsOpened) {
     EXPECT_EQ(m_app->Document().GetAlarm(0)->m_strText, "From the file manager");
 }
 
-TEST_F(MainFrameTest, TheLastDocumentIsOpenedWhenAskedAndAGoneOneIsReported) {
-    const QString last = WriteDocument("last.alr", {Reminder("Last one", kStart)});
-    Set("AppSettings/LoadLastDocument", 1);
-    Set("Recent File List/File1", last);
+// A new user adds a reminder, saves, exits and starts the program again:
+// the reminder is there, without any setting changed.
+TEST_F(MainFrameTest, ANewUsersSavedRemindersComeBackAtTheNextStart) {
     ASSERT_TRUE(Start());
-    EXPECT_EQ(m_app->Session().Path(), last);
+    m_app->Document().AddAlarm(Reminder("Dentist", DateTime(2024, 5, 16, 9, 0, 0)));
+    const QString path = m_dir.filePath("mine.alr");
+    m_app->Session().SetFileChooser([&path](bool, const QString&) { return path; });
+    Frame().OnCommand(kCmdFileSave);
+    Frame().OnCommand(kCmdAppExit);
+    ASSERT_TRUE(Frame().IsDestroyed());
     m_app.reset();
 
-    QFile::remove(last);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->Session().Path(), path);
+    ASSERT_EQ(m_app->Document().GetAlarmCount(), 1u);
+    EXPECT_EQ(m_app->Document().GetAlarm(0)->m_strText, "Dentist");
+    EXPECT_TRUE(m_reports.isEmpty()) << m_reports.join(" | ").toStdString();
+}
+
+TEST_F(MainFrameTest, TheLastDocumentOpensUnlessTheUserChoseOtherwise) {
+    const QString last = WriteDocument("last.alr", {Reminder("Last one", kStart)});
     const QString given = WriteDocument("given.alr", {Reminder("Given", kStart)});
-    Set("Recent File List/File1", last);
-    ASSERT_TRUE(Start(given));
-    EXPECT_EQ(m_app->Session().Path(), given);
-    EXPECT_EQ(m_reports.size(), 1);
+    const QString damaged = m_dir.filePath("damaged.alr");
+    QFile bad(damaged);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a document");
+    bad.close();
+    const QString gone = m_dir.filePath("gone.alr");
+    enum Choice { Fresh, On, Off };
+    struct Case {
+        const char* what;
+        Choice stored;
+        QString file1;
+        QString commandLine;
+        QString opened;  // empty: a new document
+        int reports;
+        QString file1After;
+    } const cases[] = {
+        {"fresh settings", Fresh, last, {}, last, 0, last},
+        {"the choice stored on", On, last, {}, last, 0, last},
+        {"the choice stored off", Off, last, {}, {}, 0, last},
+        {"a document on the command line", Fresh, last, given, given, 0, given},
+        {"an empty recent-file list", Fresh, {}, {}, {}, 0, {}},
+        {"a last document that is gone", Fresh, gone, {}, {}, 1, {}},
+        {"a damaged last document", On, damaged, {}, {}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app.reset();
+        m_reports.clear();
+        Store().remove("Recent File List");
+        Store().remove("AppSettings/LoadLastDocument");
+        if (c.stored != Fresh) {
+            Set("AppSettings/LoadLastDocument", c.stored == On ? 1 : 0);
+        }
+        if (!c.file1.isEmpty()) {
+            Set("Recent File List/File1", c.file1);
+        }
+        ASSERT_TRUE(Start(c.commandLine));
+        EXPECT_EQ(m_app->Session().Path(), c.opened);
+        EXPECT_EQ(m_reports.size(), c.reports) << m_reports.join(" | ").toStdString();
+        m_app.reset();
+        // A stored choice is kept as it was; fresh settings keep the new default.
+        EXPECT_EQ(Stored("AppSettings/LoadLastDocument").toInt(), c.stored == Off ? 0 : 1);
+        EXPECT_EQ(Stored("Recent File List/File1").toString(), c.file1After);
+    }
+}
+
+TEST_F(MainFrameTest, TheFileMenuOpensRecentDocumentsAndDropsOnesThatCannotBeOpened) {
+    ASSERT_TRUE(Start());
+    QAction* first = Frame().CommandAction(RecentFileMenu::kFirstCommand);
+    ASSERT_NE(first, nullptr);
+    auto* fileMenu = qobject_cast<QMenu*>(first->parent());
+    ASSERT_NE(fileMenu, nullptr);
+    emit fileMenu->aboutToShow();
+    // Nothing opened yet: the menu's own item, greyed.
+    EXPECT_EQ(first->text(), "Recent Files");
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_FALSE(Frame().CommandAction(RecentFileMenu::kFirstCommand + 1)->isVisible());
+
+    const QString a = WriteDocument("a.alr", {Reminder("A", kStart)});
+    const QString b = WriteDocument("b.alr", {Reminder("B", kStart)});
+    const QString c = WriteDocument("c & d.alr", {Reminder("C", kStart)});
+    for (const QString& path : {a, b, c}) {
+        ASSERT_TRUE(m_app->Session().Open(path));
+    }
+    emit fileMenu->aboutToShow();
+    const auto entries = [&] {
+        QStringList texts;
+        for (QAction* action : fileMenu->actions()) {
+            if (RecentFileMenu::IsEntry(action->data().toInt()) && action->isVisible()) {
+                EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+                texts << action->text();
+            }
+        }
+        return texts;
+    };
+    const QString home = QDir::homePath();
+    EXPECT_EQ(entries(), (QStringList{RecentFileMenu::EntryText(1, c, home),
+                                      RecentFileMenu::EntryText(2, b, home),
+                                      RecentFileMenu::EntryText(3, a, home)}));
+    // The entries stand together before Exit, between separators.
+    const QList<QAction*> items = fileMenu->actions();
+    const qsizetype at = items.indexOf(first);
+    ASSERT_GT(at, 0);
+    EXPECT_TRUE(items[at - 1]->isSeparator());
+    ASSERT_LT(at + RecentFileMenu::kEntries + 1, items.size());
+    EXPECT_TRUE(items[at + RecentFileMenu::kEntries]->isSeparator());
+    EXPECT_EQ(items[at + RecentFileMenu::kEntries + 1], Frame().CommandAction(kCmdAppExit));
+
+    // The third entry opens its document, which heads the list then.
+    Frame().CommandAction(RecentFileMenu::kFirstCommand + 2)->trigger();
+    EXPECT_EQ(m_app->Session().Path(), a);
+    EXPECT_EQ(m_app->Document().GetAlarm(0)->m_strText, "A");
+    EXPECT_EQ(m_app->Session().RecentFiles(), (QStringList{a, c, b}));
+
+    // A document that is gone: the usual message, and it leaves the list.
+    ASSERT_TRUE(QFile::remove(b));
+    Frame().CommandAction(RecentFileMenu::kFirstCommand + 2)->trigger();
+    ASSERT_EQ(m_reports.size(), 1);
+    EXPECT_TRUE(m_reports.front().contains("b.alr")) << m_reports.front().toStdString();
+    EXPECT_EQ(m_app->Session().Path(), a);
+    EXPECT_EQ(m_app->Session().RecentFiles(), (QStringList{a, c}));
+    emit fileMenu->aboutToShow();
+    EXPECT_EQ(entries().size(), 2);
+
+    // Changes are asked about first; cancelling keeps the document.
+    m_app->Document().AddAlarm(Reminder("Unsaved", kStart));
+    m_answer = DocumentSession::Answer::Cancel;
+    Frame().CommandAction(RecentFileMenu::kFirstCommand + 1)->trigger();
+    EXPECT_EQ(m_app->Session().Path(), a);
+    EXPECT_EQ(m_app->Document().GetAlarmCount(), 2u);
+}
+
+TEST_F(MainFrameTest, WithATrayTheCloseButtonHidesTheFrameAndOnlyExitQuits) {
+    m_trayPresent = true;
+    ASSERT_TRUE(Start());
+    const auto note = [&] { return Frame().findChild<QMessageBox*>("CloseToTrayNote"); };
+    ASSERT_TRUE(Frame().isVisible());
+    EXPECT_FALSE(Frame().close());
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_FALSE(Frame().IsDestroyed());
+    EXPECT_TRUE(Frame().IsTicking());
+    EXPECT_FALSE(Frame().Tray().IsHidden());
+    // The first time, a note that does not hold the program up.
+    ASSERT_NE(note(), nullptr);
+    EXPECT_TRUE(note()->isVisible());
+    EXPECT_EQ(note()->text(), StringTable::Instance().Dialog(QStringLiteral("closeToTray"),
+                                                             QStringLiteral("text")));
+    EXPECT_TRUE(note()->text().contains("File > Exit")) << note()->text().toStdString();
+    note()->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(note(), nullptr);
+
+    // Shown once: the next close only hides.
+    Frame().OnCommand(kCmdShowHide);
+    ASSERT_TRUE(Frame().isVisible());
+    EXPECT_FALSE(Frame().close());
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_EQ(note(), nullptr);
+
+    Frame().OnCommand(kCmdAppExit);
+    EXPECT_TRUE(Frame().IsDestroyed());
+    EXPECT_EQ(Stored("AppSettings/CloseToTrayNoteShown").toInt(), 1);
+
+    // Remembered across starts.
+    m_app.reset();
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Frame().close());
+    EXPECT_FALSE(Frame().IsDestroyed());
+    EXPECT_EQ(note(), nullptr);
+}
+
+TEST_F(MainFrameTest, WithoutATrayTheCloseButtonEndsTheProgramAsBefore) {
+    m_trayPresent = false;
+    ASSERT_TRUE(Start(WriteDocument("close.alr", {Reminder("Later", kStart)})));
+    m_app->Document().AddAlarm(Reminder("Unsaved", kStart));
+    m_answer = DocumentSession::Answer::Cancel;
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_FALSE(Frame().IsDestroyed());
+    m_answer = DocumentSession::Answer::No;
+    EXPECT_TRUE(Frame().close());
+    EXPECT_TRUE(Frame().IsDestroyed());
+    EXPECT_EQ(Frame().findChild<QMessageBox*>("CloseToTrayNote"), nullptr);
+    EXPECT_EQ(Stored("AppSettings/CloseToTrayNoteShown").toInt(), 0);
+}
+
+// The box of a damaged last document at start: a signal takes the way out
+// of the session's end, with the positions and settings kept.
+TEST_F(MainFrameTest, ASignalWhileABoxOfTheStartIsOpenEndsTheProgram) {
+    const QString damaged = m_dir.filePath("damaged.alr");
+    QFile bad(damaged);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a document");
+    bad.close();
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(number);
+        m_app.reset();
+        m_reports.clear();
+        Store().remove("AppSettings/SkinPath");
+        Set("AppSettings/LoadLastDocument", 1);
+        Set("Recent File List/File1", damaged);
+        Set("ClockSettings/ClockPositionX", 321);
+        Set("AppSettings/MainPositionX", 77);
+        ASSERT_NO_FATAL_FAILURE(SignalWhileTheBoxIsOpen(number));
+
+        ASSERT_TRUE(Start());
+        EXPECT_FALSE(m_boxHung) << "the box stayed open";
+        EXPECT_EQ(m_reports.size(), 1);
+        EXPECT_TRUE(m_app->TerminationRequested());
+        EXPECT_TRUE(Frame().IsDestroyed());
+        EXPECT_FALSE(Frame().IsTicking());
+        EXPECT_TRUE(Frame().Tray().IsHidden());
+        // Saved on the way out: the clock where it stood, the hidden frame's
+        // place as it was stored.
+        EXPECT_EQ(Stored("AppSettings/SkinPath").toString(), "skin.xml");
+        EXPECT_EQ(Stored("ClockSettings/ClockPositionX").toInt(), 321);
+        EXPECT_EQ(Stored("AppSettings/MainPositionX").toInt(), 77);
+        m_app.reset();
+        EndQuitState();
+    }
+}
+
+TEST_F(MainFrameTest, ASignalWhileABoxOfTheRunningProgramIsOpenEndsTheProgram) {
+    const QString damaged = m_dir.filePath("damaged.alr");
+    QFile bad(damaged);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a document");
+    bad.close();
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(number);
+        m_app.reset();
+        m_reports.clear();
+        ASSERT_NO_FATAL_FAILURE(SignalWhileTheBoxIsOpen(number));
+        ASSERT_TRUE(Start());
+        Frame().move(200, 150);
+        m_app->Document().AddAlarm(Reminder("Unsaved", kStart));
+        m_answer = DocumentSession::Answer::No;
+        m_app->Session().SetFileChooser([&damaged](bool, const QString&) { return damaged; });
+
+        Frame().OnCommand(kCmdFileOpen);
+        EXPECT_FALSE(m_boxHung) << "the box stayed open";
+        EXPECT_EQ(m_reports.size(), 1);
+        EXPECT_TRUE(m_app->TerminationRequested());
+        EXPECT_TRUE(Frame().IsDestroyed());
+        EXPECT_FALSE(Frame().IsTicking());
+        EXPECT_EQ(Stored("AppSettings/MainPositionX").toInt(), 200);
+        EXPECT_EQ(Stored("AppSettings/MainPositionY").toInt(), 150);
+        m_boxSignal = 0;
+        m_app.reset();
+        EndQuitState();
+    }
 }
 
 TEST_F(MainFrameTest, ADocumentThatCannotBeOpenedEndsTheStart) {
@@ -511,6 +843,7 @@ TEST_F(MainFrameTest, AMissingOrBrokenSkinLeavesTheLookAsItWas) {
 }
 
 TEST_F(MainFrameTest, TheRemindersWindowOpensBesideTheFrameAndFollowsIt) {
+    m_trayPresent = true;  // the frame hides into it
     ASSERT_TRUE(Start());
     ASSERT_NE(Frame().ListsWindow(), nullptr);
     EXPECT_FALSE(Frame().ListsWindow()->isVisible());
@@ -682,6 +1015,186 @@ TEST_F(MainFrameTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
             EXPECT_TRUE(text.contains(m_dir.filePath("home"))) << text.toStdString();
         }
     }
+}
+
+// Runs the event loop until `done` holds, at most kTestWaitMs.
+bool RunUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(kTestWaitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The sound system of these tests: no server, so no output device, and
+// nothing started or written on the user's behalf.
+class AlarmSoundFrameTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        MainFrameTest::SetUp();
+        QFile client(m_dir.filePath("pulse-client.conf"));
+        ASSERT_TRUE(client.open(QIODevice::WriteOnly));
+        client.write("autospawn = no\n");
+        client.close();
+        m_sound.push_back(std::make_unique<ScopedEnv>(
+            "PULSE_CLIENTCONFIG", m_dir.filePath("pulse-client.conf").toUtf8()));
+        m_sound.push_back(std::make_unique<ScopedEnv>(
+            "PULSE_SERVER", ("unix:" + m_dir.filePath("no-sound-server")).toUtf8()));
+        m_sound.push_back(std::make_unique<ScopedEnv>("GST_REGISTRY_1_0",
+                                                      m_dir.filePath("gst-registry.bin").toUtf8()));
+        Set("SoundSettings/IsMusic", 1);
+        Set("SoundSettings/WinampPath", "/nonexistent/zorvane-test-player");
+        m_tone = m_dir.filePath("tone.wav");
+        ASSERT_TRUE(QFile::copy(ZRV_TEST_DATA "/sound/alarm.wav", m_tone));
+    }
+
+    CAlarmLine WithSound(const std::string& text, const QString& file, bool osd) {
+        CAlarmLine alarm = Reminder(text, kStart);
+        alarm.m_strSound = file.toStdString();
+        alarm.m_bShowOSD = osd ? 1 : 0;
+        return alarm;
+    }
+
+    std::vector<std::unique_ptr<ScopedEnv>> m_sound;
+    QString m_tone;
+};
+
+TEST_F(AlarmSoundFrameTest, MusicNothingCanPlaySaysSoInTheAlarmTextUntilTheAlarmEnds) {
+    const QString missing = m_dir.filePath("gone.wav");
+    struct Case {
+        const char* what;
+        QString file;
+        bool osd;
+        QString shown;
+    } const cases[] = {
+        {"no such file", missing, true, "Wake up\nCould not play " + missing},
+        {"no player and no sound output", m_tone, true, "Wake up\nCould not play " + m_tone},
+        {"a reminder without text on screen", missing, false, "Could not play " + missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app.reset();
+        m_clock.Set(kStart);
+        ASSERT_TRUE(Start(WriteDocument("sound.alr", {WithSound("Wake up", c.file, c.osd)})));
+        Frame().OnTick();
+        ASSERT_TRUE(RunUntil([&] { return !Frame().Host().SoundFailureNote().isEmpty(); }))
+            << "the alarm stays silent without a word";
+        CTextStatic* text = Frame().Host().TextWindow();
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_EQ(text->Text(), c.shown);
+        EXPECT_FALSE(Frame().Music().PlayingOwnSound());
+
+        // The next tick leaves it as it is; the alarm's end takes it away.
+        m_clock.Set(m_clock.Now() + DateTimeSpan::FromSeconds(1));
+        Frame().OnTick();
+        EXPECT_EQ(text->Text(), c.shown);
+        Frame().Engine().StopAlarms(false, 0);
+        m_clock.Set(m_clock.Now() + DateTimeSpan::FromSeconds(1));
+        Frame().OnTick();
+        EXPECT_FALSE(text->isVisible());
+        EXPECT_TRUE(Frame().Host().SoundFailureNote().isEmpty());
+    }
+}
+
+TEST_F(AlarmSoundFrameTest, APlayerBeingStartedDoesNotHoldTheTickNorTheAlarmText) {
+    // A program that starts but never shows up as a player.
+    Set("SoundSettings/WinampPath", "true");
+    ASSERT_TRUE(Start(WriteDocument("music.alr", {WithSound("Stretch", m_tone, true)})));
+    Frame().OnTick();
+    CTextStatic* text = Frame().Host().TextWindow();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->Text(), "Stretch");
+    // Looked for from the loop, a look at a time: the tick has returned.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Frame().Music().IsBusy());
+    m_clock.Set(m_clock.Now() + DateTimeSpan::FromSeconds(1));
+    Frame().OnTick();
+    EXPECT_TRUE(Frame().Tray().IsAnimating());
+    EXPECT_TRUE(Frame().Music().IsBusy());
+
+    // Turned off meanwhile: nothing plays afterwards, and nothing is said.
+    Frame().Engine().StopAlarms(false, 0);
+    m_clock.Set(m_clock.Now() + DateTimeSpan::FromSeconds(1));
+    Frame().OnTick();
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_TRUE(RunUntil([&] { return !Frame().Music().IsBusy(); }));
+    EXPECT_FALSE(Frame().Music().PlayingOwnSound());
+    EXPECT_TRUE(Frame().Host().SoundFailureNote().isEmpty());
+}
+
+// The buttons of the alarm's desktop notification do what the turn-off
+// dialog's choices do, for the reminders it was sent for only.
+TEST_F(MainFrameTest, TheNotificationsButtonsTurnOffOrPostponeItsReminders) {
+    Set("AppSettings/DesktopNotification", 1);
+    struct Case {
+        const char* key;
+        int state;
+        DateTime time;
+        bool showing;
+    } const cases[] = {
+        {"turnoff", 2, kStart, false},
+        {"postpone5", 1, DateTime(2024, 5, 15, 10, 5, 0), false},
+        {"open", 1, kStart, true},  // no button of ours: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        m_app.reset();
+        m_clock.Set(kStart);
+        ASSERT_TRUE(Start(WriteDocument("notify.alr", {Reminder("Water the plants", kStart)})));
+        Frame().OnTick();
+        ASSERT_TRUE(Frame().Engine().IsAlarmShowing());
+        Frame().OnNotificationAction(QString::fromLatin1(c.key));
+        const CAlarmLine& alarm = *m_app->Document().GetAlarm(0);
+        EXPECT_EQ(alarm.m_nState, c.state);
+        EXPECT_EQ(alarm.m_dtTime.Format("%H:%M:%S"), c.time.Format("%H:%M:%S"));
+        EXPECT_EQ(Frame().Engine().IsAlarmShowing(), c.showing);
+    }
+
+    // A reminder that began showing after the notification was sent is not
+    // the notification's: it goes on.
+    m_app.reset();
+    m_clock.Set(kStart);
+    const CAlarmLine later = Reminder("Later", DateTime(2024, 5, 15, 10, 0, 2));
+    ASSERT_TRUE(Start(WriteDocument("two.alr", {Reminder("First", kStart), later})));
+    Frame().OnTick();
+    m_clock.Set(DateTime(2024, 5, 15, 10, 0, 2));
+    Frame().OnTick();
+    ASSERT_GE(m_app->Document().GetAlarm(1)->m_nShownTicks, 1);
+    Frame().OnNotificationAction(QStringLiteral("postpone5"));
+    EXPECT_EQ(m_app->Document().GetAlarm(0)->m_dtTime.Format("%H:%M:%S"), "10:05:00");
+    EXPECT_EQ(m_app->Document().GetAlarm(1)->m_dtTime.Format("%H:%M:%S"), "10:00:02");
+    EXPECT_TRUE(Frame().Engine().IsAlarmShowing());
+}
+
+TEST_F(MainFrameTest, TheDesktopNotificationChoiceIsMadeOnTheGeneralPage) {
+    ASSERT_TRUE(Start());
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        Frame().OnCommand(kCmdConfiguration);
+        CSettingsDlg* dialog = Frame().SettingsDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* box =
+            PageControl<QCheckBox>(*dialog, CSettingsDlg::kGeneral, "desktopNotificationBox");
+        EXPECT_EQ(box->text(), "Also show a desktop notification");
+        EXPECT_EQ(box->accessibleName(), "Also show a desktop notification");
+        EXPECT_EQ(box->isChecked(), !on);
+        box->click();
+        dialog->findChild<QPushButton*>("okButton")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m_app->Settings().DesktopNotification, on);
+    }
+    // Cancel keeps it.
+    Frame().OnCommand(kCmdConfiguration);
+    CSettingsDlg* dialog = Frame().SettingsDialog();
+    PageControl<QCheckBox>(*dialog, CSettingsDlg::kGeneral, "desktopNotificationBox")->click();
+    dialog->findChild<QPushButton*>("cancelButton")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(m_app->Settings().DesktopNotification);
 }
 
 }  // namespace

@@ -231,6 +231,31 @@ TEST_F(SystemTrayTest, HostComingBackRecreatesAShownIcon) {
     EXPECT_FALSE(tray.OnHostAvailability(true));
 }
 
+// The kind of tray icon is settled when the first one is made, so none is
+// made before a tray is there; what it would show is kept for it.
+TEST_F(SystemTrayTest, WithoutATrayTheIconWaitsForOne) {
+    EXPECT_FALSE(tray.OnHostAvailability(false));
+    tray.ShowIcon();
+    tray.SetDay(23, 0x008000, true);
+    tray.SetTooltipText(QStringLiteral("15.05.2024"));
+    EXPECT_FALSE(tray.HasIcon());
+    EXPECT_FALSE(tray.IsVisible());
+    EXPECT_FALSE(tray.IsHidden());
+    const QImage day = Pixels(tray.Icon());
+
+    EXPECT_TRUE(tray.OnHostAvailability(true));
+    EXPECT_TRUE(tray.HasIcon());
+    EXPECT_TRUE(tray.IsVisible());
+    EXPECT_EQ(Pixels(tray.Icon()), day);
+    EXPECT_EQ(tray.TooltipText(), QStringLiteral("15.05.2024"));
+
+    // A tray that comes while the icon is to stay hidden makes none.
+    CSystemTray hidden(clock);
+    hidden.OnHostAvailability(false);
+    EXPECT_FALSE(hidden.OnHostAvailability(true));
+    EXPECT_FALSE(hidden.HasIcon());
+}
+
 TEST_F(SystemTrayTest, RecreateLeavesAHiddenIconHidden) {
     tray.ShowIcon();
     tray.HideIcon();

@@ -40,13 +40,15 @@ constexpr int kTrackSeconds = 100;  // longer than 1:23
 constexpr int kAlarmSeconds = 30;
 constexpr qlonglong kAt123Us = 83'000'000;
 
+// Polls `done` while the event loop runs (the alarm music's steps run there).
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QThread::msleep(50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
     }
     return true;
 }
@@ -394,6 +396,7 @@ TEST_F(MprisPlayerTest, AlarmPutsAPlayingPlayerBackOnTrack7At123) {
     MusicControl music(*player, settings);
 
     music.PlayAlarmMusic(m_alarm.toStdString());
+    ASSERT_TRUE(WaitUntil([&] { return !music.IsBusy(); }));
     EXPECT_TRUE(music.MusicStarted());
     EXPECT_TRUE(music.PlayerWasRunning());
     EXPECT_EQ(music.SavedListPos(), 6);
@@ -411,6 +414,7 @@ TEST_F(MprisPlayerTest, AlarmPutsAPlayingPlayerBackOnTrack7At123) {
 
     music.StopAlarmMusic();
     EXPECT_FALSE(music.MusicStarted());
+    EXPECT_TRUE(WaitUntil([&] { return !music.IsBusy(); }));
     EXPECT_TRUE(WaitUntil([&] {
         return Status() == QStringLiteral("Playing") && ListPos() == 6 &&
                PositionUs() >= qlonglong(music.SavedPosMs()) * 1000;
@@ -431,6 +435,7 @@ TEST_F(MprisPlayerTest, APausedPlayerIsLeftStoppedOnItsTrack) {
     MusicControl music(*player, settings);
 
     music.PlayAlarmMusic(m_alarm.toStdString());
+    ASSERT_TRUE(WaitUntil([&] { return !music.IsBusy(); }));
     EXPECT_EQ(music.SavedPlayState(), MusicPlayer::Paused);
     EXPECT_TRUE(WaitUntil(
         [&] { return CurrentFile() == m_alarm && Status() == QStringLiteral("Playing"); }));
@@ -441,17 +446,40 @@ TEST_F(MprisPlayerTest, APausedPlayerIsLeftStoppedOnItsTrack) {
     EXPECT_TRUE(HasName(kMprisName));
 }
 
-TEST_F(MprisPlayerTest, APlayerTheAlarmStartedIsClosedAfterwards) {
-    // The player as the user would name it, started with the options this
-    // machine needs (no display here).
+TEST(MprisBackgroundStart, PlayersWithAWindowlessOrMinimisedModeAreStartedSo) {
+    struct Case {
+        const char* program;
+        QStringList arguments;
+    } cases[] = {
+        {"audacious", {"--headless"}},
+        {"/usr/bin/audacious", {"--headless"}},
+        {"/usr/bin/mpv", {"--idle=yes", "--force-window=no", "--no-terminal"}},
+        {"vlc", {"--qt-start-minimized"}},
+        {"/opt/audacious/player", {}},
+        {"rhythmbox", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MprisPlayer::BackgroundArguments(c.program), c.arguments) << c.program;
+    }
+}
+
+TEST_F(MprisPlayerTest, APlayerTheAlarmStartedRunsWindowlessAndIsClosedAfterwards) {
+    // The player as the user would name it. It writes down how it was
+    // started, then runs as asked: only its windowless mode works here, as
+    // there is no display.
     const QString wrapper = Path("bin/audacious");
     QFile script(wrapper);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nexec '%1' --headless \"$@\" >'%2' 2>&1\n")
-                     .arg(m_audacious, Path("audacious.log"))
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >'%3'\n"
+                                "echo \"startup id [$DESKTOP_STARTUP_ID]\" >>'%3'\n"
+                                "exec '%1' \"$@\" >'%2' 2>&1\n")
+                     .arg(m_audacious, Path("audacious.log"), Path("started.txt"))
                      .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // As if the program itself had been started from a desktop launcher.
+    qputenv("DESKTOP_STARTUP_ID", "zorvane-launch-42");
 
     AppSettings settings;
     settings.WinampPath = wrapper.toStdString();
@@ -459,7 +487,15 @@ TEST_F(MprisPlayerTest, APlayerTheAlarmStartedIsClosedAfterwards) {
     MusicControl music(*player, settings);
     ASSERT_FALSE(player->Exists());
 
-    music.PlayAlarmMusic(m_alarm.toStdString());  // waits the 5 seconds for real
+    music.PlayAlarmMusic(m_alarm.toStdString());
+    // Nothing waits inside the call: the player is looked for from the loop.
+    EXPECT_TRUE(music.IsBusy());
+    EXPECT_FALSE(music.MusicStarted());
+    ASSERT_TRUE(WaitUntil([&] { return !music.IsBusy(); }, 10000));
+    qunsetenv("DESKTOP_STARTUP_ID");
+    QFile started(Path("started.txt"));
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ(started.readAll(), QByteArray("--headless\nstartup id []\n"));
     ASSERT_TRUE(music.MusicStarted()) << "the started player did not appear";
     EXPECT_FALSE(music.PlayerWasRunning());
     EXPECT_TRUE(WaitUntil([&] {

@@ -1,0 +1,212 @@
+// The whole program and missed reminders: the "Missed reminders" window at
+// start, and after a wake-up that a logind stand-in on a private system bus
+// announces while the test's clock jumps across the windows; the General
+// page's note about waking the computer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+#include "app/commandids.h"
+#include "app/config/setcommondlgbar.h"
+#include "app/config/settingsdlg.h"
+#include "app/frame/alarmapp.h"
+#include "app/frame/documentsession.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/missedreminderwatch.h"
+#include "app/lastseenstore.h"
+#include "model/codepage.h"
+#include "model/documentfile.h"
+#include "model/manualclock.h"
+#include "strings/stringtable.h"
+#include "testprocesses.h"
+
+namespace {
+
+DateTime At(int h, int m, int s = 0) {
+    return DateTime(2024, 5, 15, h, m, s);
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(kTestWaitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class MissedRemindersFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir(m_dir.path()).mkpath("config");
+        QDir(m_dir.path()).mkpath("runtime");
+        QFile::setPermissions(m_dir.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("config"));
+        QSettings settings("Zorvane", "Zorvane");
+        settings.setValue("SoundSettings/IsMusic", 0);
+        settings.setValue("SoundSettings/IsSayTime", 0);
+        StringTable::Instance().SetLanguage(StringTable::kEnglish);
+    }
+
+    void TearDown() override {
+        m_app.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("frame-test-control"));
+        StopProcess(&m_standin);
+        StopProcess(&m_bus);
+    }
+
+    QString WriteDocument(const std::vector<std::pair<std::string, DateTime>>& reminders) {
+        CAlarmDoc doc(m_clock);
+        for (const auto& [text, at] : reminders) {
+            CAlarmLine alarm(at, 30);
+            alarm.m_strText = text;
+            doc.AddAlarm(alarm);
+        }
+        const QString path = m_dir.filePath("reminders.alr");
+        EXPECT_TRUE(DocumentFile::Save(path.toStdString(), *CodePage::Get(1251), doc).ok);
+        return path;
+    }
+
+    // The moment stored for the document, as the settings file holds it.
+    static QString StoredFor(const QString& path) {
+        QSettings settings("Zorvane", "Zorvane");
+        settings.sync();
+        return settings
+            .value(QString::fromLatin1(LastSeenStore::kSection) + "/" + LastSeenStore::KeyOf(path))
+            .toString();
+    }
+
+    bool Start(const QString& document) {
+        CAlarmApp::Options options;
+        options.documentPath = document;
+        options.homeFolder = m_dir.filePath("home");
+        options.shippedData = QStringLiteral(ZRV_SHIPPED_DATA);
+        options.clock = &m_clock;
+        options.registerDocumentType = false;
+        m_app = std::make_unique<CAlarmApp>(options);
+        return m_app->InitInstance();
+    }
+    CMainFrame& Frame() { return *m_app->Frame(); }
+
+    QStringList Listed() {
+        QStringList rows;
+        CMissedRemindersDlg* dialog = Frame().Missed().Dialog();
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return rows;
+        }
+        auto* list = dialog->findChild<QTreeWidget*>("missedList");
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            rows << list->topLevelItem(i)->text(0) + " " + list->topLevelItem(i)->text(1);
+        }
+        return rows;
+    }
+
+    // A private bus given to the program as its system bus, with logind's
+    // stand-in on it.
+    void StartLogind() {
+        m_address = StartPrivateBus(&m_bus, m_dir.path());
+        ASSERT_FALSE(m_address.isEmpty());
+        m_systemBus = std::make_unique<ScopedEnv>("DBUS_SYSTEM_BUS_ADDRESS", m_address.toUtf8());
+        m_standin.start(ZRV_LOGIND_STANDIN, {m_address});
+        QByteArray line;
+        ASSERT_TRUE(ReadProcessLine(m_standin, &line));
+        ASSERT_EQ(line, "ready");
+    }
+    void PrepareForSleep(bool start) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
+                                           "org.zorvane.Test.Login1", "EmitPrepareForSleep");
+        call << start;
+        const QDBusMessage reply =
+            QDBusConnection::connectToBus(m_address, QStringLiteral("frame-test-control"))
+                .call(call);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    ScopedEnv m_runtime{"XDG_RUNTIME_DIR", (m_dir.path() + "/runtime").toUtf8()};
+    ManualClock m_clock{At(10, 0)};
+    QProcess m_bus;
+    QProcess m_standin;
+    QString m_address;
+    std::unique_ptr<ScopedEnv> m_systemBus;
+    std::unique_ptr<CAlarmApp> m_app;
+};
+
+TEST_F(MissedRemindersFrameTest, WhatPassedWhileTheProgramWasOffIsListedAtStart) {
+    const QString path = WriteDocument({{"Pills", At(9, 0)}, {"Lunch", At(12, 0)}});
+    {
+        QSettings settings("Zorvane", "Zorvane");
+        // Last seen at 08:00 local time, 06:00 UTC.
+        settings.setValue(
+            QString::fromLatin1(LastSeenStore::kSection) + "/" + LastSeenStore::KeyOf(path),
+            "2024-05-15T06:00:00Z");
+    }
+    ASSERT_TRUE(Start(path));
+    EXPECT_EQ(Listed(), QStringList{"15/05/2024 09:00 Pills"});
+    EXPECT_EQ(Frame().Missed().Dialog()->windowTitle(), "Missed reminders");
+    EXPECT_EQ(StoredFor(path), "2024-05-15T08:00:00Z");
+    // Ticks go on while it is up, and add nothing.
+    m_clock.Set(At(10, 0, 1));
+    Frame().OnTick();
+    EXPECT_EQ(Listed(), QStringList{"15/05/2024 09:00 Pills"});
+    // The exit stores the moment.
+    m_clock.Set(At(10, 0, 9));
+    Frame().OnDestroy();
+    EXPECT_EQ(StoredFor(path), "2024-05-15T08:00:09Z");
+}
+
+TEST_F(MissedRemindersFrameTest, AReminderThatPassedInSleepIsListedAfterTheWakeUpOnce) {
+    StartLogind();
+    const QString path = WriteDocument({{"Pills", At(12, 0)}, {"Tea", At(16, 0)}});
+    ASSERT_TRUE(Start(path));
+    EXPECT_EQ(Listed(), QStringList{});
+    m_clock.Set(At(10, 0, 1));
+    Frame().OnTick();
+
+    PrepareForSleep(true);
+    ASSERT_TRUE(WaitUntil([&] { return StoredFor(path) == "2024-05-15T08:00:01Z"; }))
+        << StoredFor(path).toStdString();
+    // Asleep until 13:00, when logind says the machine woke.
+    m_clock.Set(At(13, 0));
+    PrepareForSleep(false);
+    ASSERT_TRUE(WaitUntil([&] { return !Listed().isEmpty(); }));
+    EXPECT_EQ(Listed(), QStringList{"15/05/2024 12:00 Pills"});
+    m_clock.Set(At(13, 0, 1));
+    Frame().OnTick();
+    EXPECT_EQ(Listed(), QStringList{"15/05/2024 12:00 Pills"});
+}
+
+TEST_F(MissedRemindersFrameTest, TheGeneralPageSaysWhenTheComputerCannotBeWoken) {
+    ASSERT_TRUE(Start(WriteDocument({{"Pills", At(12, 0)}})));
+    Frame().OnCommand(kCmdConfiguration);
+    CSettingsDlg* dialog = Frame().SettingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* note = dialog->GeneralPage()->findChild<QLabel*>("wakeRefusedLabel");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "This system does not let Zorvane wake the computer");
+    // As this process may or may not wake the machine.
+    EXPECT_EQ(dialog->GeneralPage()->IsWakeRefusedShown(), Frame().Missed().WakeRefused());
+    // A refusal found while the dialog is open reaches it.
+    emit Frame().Missed().wakeRefused();
+    EXPECT_TRUE(dialog->GeneralPage()->IsWakeRefusedShown());
+    EXPECT_FALSE(note->isHidden());
+}
+
+}  // namespace
