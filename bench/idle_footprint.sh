@@ -16,7 +16,8 @@
 # Exit code: 0 measured and within both goals, 2 measured and over a goal,
 # 1 could not measure.
 # Needs: a built tree (BUILD_DIR/bin/zorvane, BUILD_DIR/bin/zorvane-tool),
-# Xvfb, dbus-run-session, xdotool.
+# Xvfb, dbus-run-session, xdotool, and the tests' tray host stand-in
+# (BUILD_DIR/tests/zrv_sni_watcher_standin).
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +28,8 @@ case $build in
 esac
 program="$build/bin/zorvane"
 tool="$build/bin/zorvane-tool"
+# A panel's tray host on the session bus, so the frame can wait in the tray.
+watcher="$build/tests/zrv_sni_watcher_standin"
 
 settle_seconds=5
 measure_seconds=30
@@ -39,8 +42,8 @@ fail() {
     exit 1
 }
 
-for f in "$program" "$tool"; do
-    [ -x "$f" ] || fail "$f is missing; build it first (ninja -C BUILD_DIR zorvane zorvane-tool)"
+for f in "$program" "$tool" "$watcher"; do
+    [ -x "$f" ] || fail "$f is missing; build it first (ninja -C BUILD_DIR zorvane zorvane-tool zrv_sni_watcher_standin)"
 done
 for cmd in Xvfb dbus-run-session xdotool getconf; do
     command -v "$cmd" >/dev/null 2>&1 || fail "$cmd is not installed"
@@ -129,8 +132,10 @@ env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u WAYLAND_DISPLAY -u SESSION_MANA
     DISPLAY="$display" QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 \
     HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
-    dbus-run-session -- sh -c 'echo $$ >"$1/pid"; exec "$2" --home "$1/zorvane-home" "$1/reminders.alr"' \
-    sh "$work" "$program" >"$work/program.log" 2>&1 &
+    dbus-run-session -- sh -c '"$3" >"$1/watcher.log" 2>&1 &
+        for _ in $(seq 100); do grep -q ready "$1/watcher.log" && break; sleep 0.1; done
+        echo $$ >"$1/pid"; exec "$2" --home "$1/zorvane-home" "$1/reminders.alr"' \
+    sh "$work" "$program" "$watcher" >"$work/program.log" 2>&1 &
 session=$!
 
 # Up when the clock is on the screen.

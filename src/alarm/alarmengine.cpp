@@ -220,7 +220,7 @@ std::vector<ShowingReminder> AlarmEngine::ShowingReminders() {
     std::vector<ShowingReminder> showing;
     // By index: this may run while something else walks the list.
     for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
-        const CAlarmLine* r = m_doc.GetAlarm(i);
+        const CAlarmLine* r = m_doc.AlarmAt(i);
         if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
             showing.push_back({r, WindowAt(*r, m_lastTick).start, r->m_strText});
         }
@@ -233,7 +233,7 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
     std::vector<CAlarmLine*> named;
     bool othersShowing = false;
     for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
-        CAlarmLine* r = m_doc.GetAlarm(i);
+        CAlarmLine* r = m_doc.AlarmAt(i);
         if (r->m_nState != CAlarmLine::Armed || r->m_nShownTicks < 1) {
             continue;
         }

@@ -3,7 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QScopeGuard>
 #include <QString>
+
+#include "platform/systembus.h"
 
 namespace {
 void SetError(std::string* error, const QString& text) {
@@ -33,8 +36,9 @@ bool LogindPower::Suspend(std::string* error) {
 }
 
 bool LogindPower::CallManager(const char* method, std::string* error) {
-    // systemBus() follows DBUS_SYSTEM_BUS_ADDRESS when it is set.
-    QDBusConnection bus = QDBusConnection::systemBus();
+    QDBusConnection bus = ConnectSystemBus(QStringLiteral("power"));
+    // The connection is only for this call.
+    const auto disconnect = qScopeGuard([&bus] { QDBusConnection::disconnectFromBus(bus.name()); });
     if (!bus.isConnected()) {
         QString text = Describe(bus.lastError());
         if (text.isEmpty()) {

@@ -1,6 +1,5 @@
 #include "platform/logindsleepwatch.h"
 
-#include <QAtomicInteger>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/loginmanagerproxy.h"
+#include "platform/systembus.h"
 
 namespace {
 
@@ -17,23 +17,10 @@ QString Describe(const QDBusError& error) {
     return error.name() + QStringLiteral(": ") + error.message();
 }
 
-QDBusConnection ConnectSystemBus() {
-    // The address is read here each time rather than through the bus library,
-    // which reads it once per process: a system bus that comes up later (or,
-    // in the tests, another bus) is reached, and the program's other uses of
-    // the system bus still read it themselves when they first need it.
-    QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
-    if (address.isEmpty()) {
-        address = QStringLiteral("unix:path=/var/run/dbus/system_bus_socket");
-    }
-    static QAtomicInteger<int> serial;
-    const QString name = QStringLiteral("zorvane-sleep-%1").arg(serial.fetchAndAddRelaxed(1));
-    return QDBusConnection::connectToBus(address, name);
-}
-
 }  // namespace
 
-LogindSleepWatch::LogindSleepWatch() : m_bus(ConnectSystemBus()), m_ownConnection(true) {
+LogindSleepWatch::LogindSleepWatch()
+    : m_bus(ConnectSystemBus(QStringLiteral("sleep"))), m_ownConnection(true) {
     Listen();
 }
 

@@ -181,16 +181,6 @@ TEST_F(AlwaysReachableTest, AnAlarmShowsItsTextAtOnceWhileItsPlayerIsStarting) {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString music = m_session.Path(QStringLiteral("work/alarm.wav"));
     ASSERT_TRUE(QFile::copy(ZRV_TEST_DATA "/sound/alarm.wav", music));
-    // No sound server of the user's; nothing started on the test's behalf.
-    const QString client = m_session.Path(QStringLiteral("work/pulse-client.conf"));
-    QFile clientFile(client);
-    ASSERT_TRUE(clientFile.open(QIODevice::WriteOnly));
-    clientFile.write("autospawn = no\n");
-    clientFile.close();
-    m_session.SetEnvironment("PULSE_CLIENTCONFIG", client);
-    m_session.SetEnvironment("PULSE_SERVER",
-                             "unix:" + m_session.Path(QStringLiteral("runtime/no-sound")));
-
     const QRgb textRgb = qRgb(0xE0, 0x80, 0x20);
     m_session.WriteSettings({{"AppSettings/MainFrameVisible", 0},
                              {"ClockSettings/isClockVisible", 0},

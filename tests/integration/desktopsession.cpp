@@ -108,6 +108,18 @@ bool DesktopSession::Start() {
     m_env.insert(QStringLiteral("XDG_STATE_HOME"), Path(QStringLiteral("state")));
     m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     m_env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    // No sound server of the user's is reached, and none is started on the
+    // session's behalf.
+    const QString pulseClient = Path(QStringLiteral("pulse-client.conf"));
+    QFile clientFile(pulseClient);
+    if (!clientFile.open(QIODevice::WriteOnly) || clientFile.write("autospawn = no\n") < 0) {
+        m_error = QStringLiteral("cannot write ") + pulseClient;
+        return false;
+    }
+    clientFile.close();
+    m_env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), pulseClient);
+    m_env.insert(QStringLiteral("PULSE_SERVER"),
+                 QStringLiteral("unix:") + Path(QStringLiteral("runtime/no-sound")));
     return true;
 }
 

@@ -9,6 +9,7 @@ void CSettingsCopy::FillFrom(const AppSettings& s, const CAlarmDoc& document) {
     MainFrameVisible = s.MainFrameVisible;
     LoadLastDocument = s.LoadLastDocument;
     ShowTime = s.ShowTime;
+    DesktopNotification = s.DesktopNotification;
     TextLook = TextLookOf(s);
     ClockLook = ClockLookOf(s);
     ClockFormat = s.ClockFormat;
@@ -30,6 +31,7 @@ void CSettingsCopy::CopyTo(AppSettings& s) const {
     s.MainFrameVisible = MainFrameVisible;
     s.LoadLastDocument = LoadLastDocument;
     s.ShowTime = ShowTime;
+    s.DesktopNotification = DesktopNotification;
 
     StoreClockLook(ClockLook, s);
     s.ClockFormat = ClockFormat;

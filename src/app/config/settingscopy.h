@@ -18,6 +18,7 @@ struct CSettingsCopy {
     bool MainFrameVisible = true;
     bool LoadLastDocument = false;
     int ShowTime = 60;
+    bool DesktopNotification = false;
     // Whether the program starts when the user logs in: the state of its
     // autostart entry, which the frame reads and writes, not a setting.
     bool LaunchAtLogin = false;

@@ -141,6 +141,7 @@ void CSettingsDlg::FillPages() {
     m_general->SetLoadLastDocument(m_copy.LoadLastDocument);
     m_general->SetShowTime(m_copy.ShowTime);
     m_general->SetLaunchAtLogin(m_copy.LaunchAtLogin);
+    m_general->SetDesktopNotification(m_copy.DesktopNotification);
     m_osd->SetLooks(m_copy.TextLook, m_copy.ClockLook);
     m_clockFormat->SetFormat(m_copy.ClockFormat);
     m_clockFormat->SetCountdown(m_copy.Countdown);
@@ -215,6 +216,7 @@ void CSettingsDlg::ReadPages() {
     m_copy.LoadLastDocument = m_general->LoadLastDocument();
     m_copy.ShowTime = m_general->ShowTime(m_copy.ShowTime);
     m_copy.LaunchAtLogin = m_general->LaunchAtLogin();
+    m_copy.DesktopNotification = m_general->DesktopNotification();
     m_copy.TextLook = m_osd->TextLook();
     m_copy.ClockLook = m_osd->ClockLook();
     m_copy.ClockFormat = m_clockFormat->Format();

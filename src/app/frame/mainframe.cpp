@@ -5,8 +5,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -335,11 +333,7 @@ void CMainFrame::OnConfiguration() {
         new CSettingsDlg({m_app.GetClock(), m_app.Skins(), m_app.Plugins()}, *copy, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_settingsDlg = dialog;
-    // A choice of this program alone: it goes to the General page and back
-    // beside the copy.
-    dialog->GeneralPage()->SetDesktopNotification(m_settings.DesktopNotification);
-    connect(dialog, &QDialog::accepted, this, [this, copy, autostart, dialog] {
-        m_settings.DesktopNotification = dialog->GeneralPage()->DesktopNotification();
+    connect(dialog, &QDialog::accepted, this, [this, copy, autostart] {
         ApplyConfiguration(*copy);
         if (copy->LaunchAtLogin != autostart.Exists()) {
             QString error;

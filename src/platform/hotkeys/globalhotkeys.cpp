@@ -13,7 +13,8 @@
 namespace {
 
 // Set once the hotkeys were registered, whatever the outcome, so that a
-// second frame or activation never registers (and reports) them again.
+// second frame or activation never registers (and reports) them again while
+// the first holds them.
 bool g_hotkeysRegistered = false;
 
 struct HotkeyKey {
@@ -164,6 +165,7 @@ QStringList GlobalHotkeys::RegisterAll(const QString& format) {
         return failures;
     }
     g_hotkeysRegistered = true;
+    m_registered = true;
 
     xcb_connection_t* c = LiveConnection();
     if (!c || xcb_connection_has_error(c)) {
@@ -237,6 +239,11 @@ void GlobalHotkeys::UnregisterAll() {
             app->removeNativeEventFilter(this);
         }
         m_filtering = false;
+    }
+    // Released: a later frame of this process may have them again.
+    if (m_registered) {
+        g_hotkeysRegistered = false;
+        m_registered = false;
     }
 }
 

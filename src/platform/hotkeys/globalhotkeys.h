@@ -59,4 +59,5 @@ private:
     uint16_t m_lockMask = 0;  // CapsLock and NumLock bits, ignored on a press
     QList<Grab> m_grabs;
     bool m_filtering = false;
+    bool m_registered = false;  // this object made the one registration
 };

@@ -80,14 +80,15 @@ std::string Describe(const CSettingsCopy& c) {
         quick += s + "|";
     }
     return std::to_string(c.MainFrameVisible) + std::to_string(c.LoadLastDocument) + " " +
-           std::to_string(c.ShowTime) + " " + std::to_string(c.LaunchAtLogin) + " text " +
-           look(c.TextLook) + " clock " + look(c.ClockLook) + " format " + c.ClockFormat +
-           " player " + c.WinampPath + " " + std::to_string(c.StopMusicOnCancelAlarm) +
-           std::to_string(c.IsMusic) + std::to_string(c.IsSayTime) + " " +
-           std::to_string(c.SayTimeRange) + " notifier " + c.DefaultNotifier + " sticker " +
-           c.DefaultSticker + " skin " + c.SkinPath + " wallpaper " +
-           std::to_string(c.Wallpaper.m_bEnabled) + std::to_string(c.Wallpaper.m_bShuffle) +
-           std::to_string(c.Wallpaper.m_nStyle) + " " + c.Wallpaper.m_strPath + " " +
+           std::to_string(c.ShowTime) + " " + std::to_string(c.LaunchAtLogin) +
+           std::to_string(c.DesktopNotification) + " text " + look(c.TextLook) + " clock " +
+           look(c.ClockLook) + " format " + c.ClockFormat + " player " + c.WinampPath + " " +
+           std::to_string(c.StopMusicOnCancelAlarm) + std::to_string(c.IsMusic) +
+           std::to_string(c.IsSayTime) + " " + std::to_string(c.SayTimeRange) + " notifier " +
+           c.DefaultNotifier + " sticker " + c.DefaultSticker + " skin " + c.SkinPath +
+           " wallpaper " + std::to_string(c.Wallpaper.m_bEnabled) +
+           std::to_string(c.Wallpaper.m_bShuffle) + std::to_string(c.Wallpaper.m_nStyle) + " " +
+           c.Wallpaper.m_strPath + " " +
            std::to_string(c.Wallpaper.m_dtsInterval.GetTotalMinutes()) + " quick " + quick +
            " date " + c.DateFormat + " countdown " + std::to_string(c.Countdown.status()) + ":" +
            c.Countdown.ToIso();
@@ -218,6 +219,7 @@ TEST_F(SettingsDlgTest, OkTakesEveryPagesValuesAndCancelLeavesTheCopyAsItWas) {
 
         Control<QCheckBox>(dialog.GeneralPage(), "startMinimizedBox")->click();
         Control<QCheckBox>(dialog.GeneralPage(), "launchAtLoginBox")->click();
+        Control<QCheckBox>(dialog.GeneralPage(), "desktopNotificationBox")->click();
         Type(Control<QLineEdit>(dialog.GeneralPage(), "showTimeEdit"), "90");
         Control<QCheckBox>(dialog.OsdPage(), "gradientCheck")->click();  // the clock's tab
         Control<QLineEdit>(dialog.ClockFormatPage(), "formatEdit")->setText("%H:%M%~%S");
@@ -246,6 +248,7 @@ TEST_F(SettingsDlgTest, OkTakesEveryPagesValuesAndCancelLeavesTheCopyAsItWas) {
         CSettingsCopy expected = before;
         expected.MainFrameVisible = false;
         expected.LaunchAtLogin = true;
+        expected.DesktopNotification = true;
         expected.ShowTime = 90;
         expected.ClockLook.grad = false;
         expected.ClockFormat = "%H:%M\xC2\x81%S";
