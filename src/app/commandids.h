@@ -28,6 +28,13 @@ enum FrameCommand : int {
     kCmdListDelete = 160,
     kCmdListModify = 161,
     kCmdListActive = 162,
+    // Accelerators of the main window: the panes, and the keys of the lists
+    // window's "+", "-" and "I" buttons (Insert, Delete, Enter).
+    kCmdNextPane = 57680,
+    kCmdPrevPane = 57681,
+    kCmdButtonDelete = 1036,
+    kCmdButtonAdd = 1037,
+    kCmdButtonModify = 1055,
 };
 
 // String-table entries the frame uses.

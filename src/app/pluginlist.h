@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One library found in the plugins folder, loaded or not.
@@ -11,22 +13,37 @@ struct CPluginRec {
 };
 
 // The plug-ins of the program's plugins folder, in the order they were found.
-// Start-up loads them after the main window is made and the Exit command
-// unloads them. Loading comes later; until then the list stays empty unless
-// records are appended.
+// Start-up loads and starts them after the main window is made; the Exit
+// command stops and unloads them.
 //
 // Ending the program any other way leaves the libraries to the process's end:
 // a plug-in may run threads of its own that only its stop call ends, so the
 // destructor releases nothing.
 class PluginList {
 public:
+    // Where plug-ins are looked for, relative to the current directory (the
+    // home folder), and what their file names look like: zrv*.so.
+    static constexpr const char* kFolder = "plugins";
+    static constexpr std::string_view kPrefix = "zrv";
+    static constexpr std::string_view kSuffix = ".so";
+    // The first argument of every StartPlugin call.
+    static constexpr std::int32_t kStartValue = 1;
+
     PluginList() = default;
     PluginList(const PluginList&) = delete;
     PluginList& operator=(const PluginList&) = delete;
 
-    void LoadPlugins() {}
-    // Releases every loaded library, from the head of the list, and empties it.
-    void UnloadPlugins();
+    // Whether `fileName` is a plug-in's: zrv*.so, with case.
+    static bool IsPluginFileName(std::string_view fileName);
+
+    // Empties the list, then loads every zrv*.so of `folder` in the order the
+    // folder lists them and appends a record for each, loaded or not. A loaded
+    // one is asked for its name and started with `window`. A file that does
+    // not load says why on stderr, once. A missing folder finds nothing.
+    void LoadPlugins(const std::string& folder, std::uintptr_t window);
+    // For each record from the head: its StopPlugin, then the library is
+    // released. Empties the list.
+    void StopPlugins();
 
     const std::vector<CPluginRec>& Records() const { return m_records; }
     void Append(CPluginRec record);
@@ -38,5 +55,8 @@ public:
     void Configure(const CPluginRec& record) const;
 
 private:
+    // The record of `file` in `folder`: loaded, named and started when it loads.
+    CPluginRec Load(const std::string& folder, const std::string& file, std::uintptr_t window);
+
     std::vector<CPluginRec> m_records;
 };

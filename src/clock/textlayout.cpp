@@ -56,17 +56,21 @@ TextBlock LayOutText(const QString& text, const CTextFonts& fonts) {
         }
         const QString own = QString::fromUcs4(&c, 1);
         measured += mainMetrics.horizontalAdvance(own);
-        if (c == kSymbolMark) {
-            symbolNext = true;
-            continue;
-        }
-        if (c == kSmallMark) {
-            current = TextFontRole::Small;
-            continue;
-        }
-        if (c == kMainMark) {
-            current = TextFontRole::Main;
-            continue;
+        // The character after a symbol mark is always a symbol, even one
+        // whose code is itself a mark (the symbols 0x80 to 0x82).
+        if (!symbolNext) {
+            if (c == kSymbolMark) {
+                symbolNext = true;
+                continue;
+            }
+            if (c == kSmallMark) {
+                current = TextFontRole::Small;
+                continue;
+            }
+            if (c == kMainMark) {
+                current = TextFontRole::Main;
+                continue;
+            }
         }
         TextGlyph glyph;
         if (symbolNext) {

@@ -99,8 +99,10 @@ void CCalWnd::CreateNavigation() {
     m_yearField->setObjectName(QStringLiteral("yearField"));
     m_yearField->setFont(m_fontNormal);
     m_yearField->setRange(CalNavigation::kMinYear, CalNavigation::kMaxYear);
-    // A typed year counts when it is complete, not at every keystroke.
+    // A typed year counts when it is complete, not at every keystroke: on
+    // Enter, which the field takes before the window's own use of the key.
     m_yearField->setKeyboardTracking(false);
+    m_yearField->installEventFilter(this);
     m_yearField->setGeometry(listLeft + m_metrics.monthListWidth + 2, 0,
                              m_metrics.yearFieldWidth + ViewMetrics::kSpinArrowsWidth,
                              ViewMetrics::kStripHeight);
@@ -369,6 +371,17 @@ bool CCalWnd::event(QEvent* event) {
         return true;
     }
     return QWidget::event(event);
+}
+
+bool CCalWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_yearField && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CCalWnd::paintEvent(QPaintEvent*) {

@@ -1,4 +1,5 @@
 #include "clock/textlayout.h"
+#include "clock/webdingsmap.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,8 @@ TEST_F(TextLayoutTest, GlyphsFontsAndPositions) {
     const QFont& main = m_fonts.Main();
     const QFont& small = m_fonts.Small();
     const QString island = QString::fromUcs4(U"\U0001F3DD");
+    const char32_t raised = WebdingsToUnicode(char32_t(kSmallMark));
+    const QString raisedMarkSymbol = QString::fromUcs4(&raised, 1);
     const int h = QFontMetrics(main).height();
     struct Expected {
         QString text;
@@ -138,6 +141,11 @@ TEST_F(TextLayoutTest, GlyphsFontsAndPositions) {
          {{"a", TextFontRole::Small, {0, 0}},
           {island, TextFontRole::Symbol, {Advance(small, "a"), 0}},
           {"b", TextFontRole::Main, {Advance(small, "a") + Advance(m_fonts.Symbol(), island), 0}}}},
+        // The character after a symbol mark is a symbol even when it is a
+        // mark itself; the text goes on in the main font.
+        {Ch(kSymbolMark) + Ch(kSmallMark) + "b",
+         {{raisedMarkSymbol, TextFontRole::Symbol, {0, 0}},
+          {"b", TextFontRole::Main, {Advance(m_fonts.Symbol(), raisedMarkSymbol), 0}}}},
         // A code without a Webdings picture draws as itself.
         {Ch(kSymbolMark) + Ch(0x7F), {{Ch(0x7F), TextFontRole::Symbol, {0, 0}}}},
         // A line feed returns to the left edge one line lower; the font

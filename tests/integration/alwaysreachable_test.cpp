@@ -4,103 +4,35 @@
 // notification daemon here) whose buttons work; and an alarm whose player
 // takes its time to start shows its text at once.
 #include <QDBusArgument>
-#include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVariant>
 #include <QFile>
 #include <QVariantMap>
 
-#include <atomic>
-#include <memory>
-
+#include "notificationservermock.h"
 #include "programtest.h"
 
 namespace {
 
-const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
-const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
 constexpr int kLeadSeconds = 3;
 
-// One call the notification server received.
-struct ServerCall {
-    QString method;
-    QVariantList args;
-};
+using ServerCall = NotificationServerMock::Call;
 
 class AlwaysReachableTest : public ProgramTest {
 protected:
     void TearDown() override {
-        StopProcess(&m_server);
-        if (m_bus) {
-            m_bus.reset();
-            QDBusConnection::disconnectFromBus(m_connectionName);
-        }
+        m_server.Stop();
         ProgramTest::TearDown();
-    }
-
-    QDBusConnection& Bus() {
-        if (!m_bus) {
-            static std::atomic<int> connections{0};
-            m_connectionName = QStringLiteral("reachable-%1").arg(++connections);
-            m_bus = std::make_unique<QDBusConnection>(
-                QDBusConnection::connectToBus(m_session.BusAddress(), m_connectionName));
-        }
-        return *m_bus;
     }
 
     // The desktop's notification server, on the session's bus.
     void StartNotificationServer() {
-        m_server.setProcessEnvironment(m_session.Environment());
-        // Debian's own Python, where python3-dbusmock is installed.
-        m_server.start(QStringLiteral("/usr/bin/python3"),
-                       {"-m", "dbusmock", "--template", "notification_daemon"});
-        ASSERT_TRUE(m_server.waitForStarted(kTestWaitMs)) << "python3 is not installed";
-        const auto owned = [&] {
-            QDBusMessage ask =
-                QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                               "org.freedesktop.DBus", "NameHasOwner");
-            ask << kNotifications;
-            return Bus().call(ask, QDBus::Block, kTestWaitMs).arguments().value(0).toBool();
-        };
-        ASSERT_TRUE(PollUntil(owned, kTestWaitMs))
-            << "python3-dbusmock does not run: " << m_server.readAllStandardError().constData();
+        ASSERT_TRUE(m_server.Start(m_session.BusAddress(), QString(), m_session.Environment()))
+            << Text(m_server.Error());
     }
 
-    QList<ServerCall> ServerCalls(const QString& method) {
-        const QDBusMessage reply = Bus().call(
-            QDBusMessage::createMethodCall(kNotifications, kNotificationsPath, kMock, "GetCalls"),
-            QDBus::Block, kTestWaitMs);
-        QList<ServerCall> calls;
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            return calls;
-        }
-        const QDBusArgument list = reply.arguments().front().value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            ServerCall call;
-            quint64 time = 0;
-            list.beginStructure();
-            list >> time >> call.method;
-            list.beginArray();
-            while (!list.atEnd()) {
-                QDBusVariant arg;
-                list >> arg;
-                call.args << arg.variant();
-            }
-            list.endArray();
-            list.endStructure();
-            if (call.method == method) {
-                calls << call;
-            }
-        }
-        list.endArray();
-        return calls;
-    }
+    QList<ServerCall> ServerCalls(const QString& method) { return m_server.Calls(method); }
 
-    QProcess m_server;
-    QString m_connectionName;
-    std::unique_ptr<QDBusConnection> m_bus;
+    NotificationServerMock m_server;
 };
 
 TEST_F(AlwaysReachableTest, WithoutATrayTheWindowShowsAndTheIconFollowsAPanelThatStartsLater) {
@@ -157,11 +89,7 @@ TEST_F(AlwaysReachableTest, EachAlarmIsAlsoAnUrgentNotificationWhoseButtonsWork)
     EXPECT_EQ(args[7].toInt(), 0);
 
     // The server numbers its notifications from 1: this is the first.
-    QDBusMessage press =
-        QDBusMessage::createMethodCall(kNotifications, kNotificationsPath, kMock, "EmitSignal");
-    press << kNotifications << QStringLiteral("ActionInvoked") << QStringLiteral("us")
-          << QVariantList{QVariant::fromValue(1u), QStringLiteral("turnoff")};
-    const QDBusMessage pressed = Bus().call(press, QDBus::Block, kTestWaitMs);
+    const QDBusMessage pressed = m_server.Press(1u, QStringLiteral("turnoff"));
     ASSERT_EQ(pressed.type(), QDBusMessage::ReplyMessage) << Text(pressed.errorMessage());
 
     // Turned off: the text goes, and the notification with it.

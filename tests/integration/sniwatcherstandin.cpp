@@ -60,16 +60,10 @@ public:
         if (!known) {
             return false;
         }
-        switch (m_mode) {
-            case StandInMode::Answer:
-                break;
-            case StandInMode::Refuse:
-                connection.send(message.createErrorReply(
-                    QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
-                    QStringLiteral("The tray host refuses")));
-                return true;
-            case StandInMode::Silent:
-                return true;
+        if (!AnswerInMode(m_mode, message, connection,
+                          QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                          QStringLiteral("The tray host refuses"))) {
+            return true;
         }
         if (message.interface() == kProperties) {
             AnswerProperties(message, connection);

@@ -69,6 +69,22 @@ protected:
         return true;
     }
 
+    // The ways of saving whose outcome this folder's file system can show:
+    // unnamed files only where it has them.
+    std::vector<Unnamed> ModesShownHere() const {
+        if (!UnnamedFilesWork()) {
+            return {Unnamed::Refused};
+        }
+        return {Unnamed::Allowed, Unnamed::Refused};
+    }
+
+    // The folder empty but for the document as it was before the save.
+    void StartWithTheOldDocument() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Spit(dir / "doc.alr", "old");
+    }
+
     std::set<std::string> Names() const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir)) {
@@ -129,9 +145,7 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesOnlyWhatKilledSavesOfOursLeft) {
     for (const Unnamed mode : {Unnamed::Allowed, Unnamed::Refused}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", " + ModeName(mode));
-            fs::remove_all(dir);
-            fs::create_directories(dir);
-            Spit(dir / "doc.alr", "old");
+            StartWithTheOldDocument();
             Spit(dir / "elsewhere", "kept");
             std::set<std::string> expected = {"doc.alr", "elsewhere"};
             for (const Leftover& leftover : c.leftovers) {
@@ -159,14 +173,9 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesOnlyWhatKilledSavesOfOursLeft) {
 }
 
 TEST_F(AtomicFileTest, WhileTheBytesAreWrittenOnlyARefusedUnnamedFileHasAName) {
-    for (const Unnamed mode : {Unnamed::Allowed, Unnamed::Refused}) {
+    for (const Unnamed mode : ModesShownHere()) {
         SCOPED_TRACE(ModeName(mode));
-        if (mode == Unnamed::Allowed && !UnnamedFilesWork()) {
-            continue;
-        }
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Spit(dir / "doc.alr", "old");
+        StartWithTheOldDocument();
         AtomicWriteHooks hooks = HooksFor(mode);
         int refusals = 0;
         if (mode == Unnamed::Refused) {
@@ -202,14 +211,9 @@ TEST_F(AtomicFileTest, WhileTheBytesAreWrittenOnlyARefusedUnnamedFileHasAName) {
 
 TEST_F(AtomicFileTest, ASaveKilledHalfwayLeavesTheOldFileAndNothingTheNextSaveKeeps) {
     const std::string big(8 << 20, 'x');
-    for (const Unnamed mode : {Unnamed::Allowed, Unnamed::Refused}) {
+    for (const Unnamed mode : ModesShownHere()) {
         SCOPED_TRACE(ModeName(mode));
-        if (mode == Unnamed::Allowed && !UnnamedFilesWork()) {
-            continue;
-        }
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Spit(dir / "doc.alr", "old");
+        StartWithTheOldDocument();
         const pid_t child = ::fork();
         if (child == 0) {
             // Killed once the bytes are written, before the rename.

@@ -13,6 +13,20 @@ void PrintStandInLine(const QByteArray& line) {
     std::fflush(stdout);
 }
 
+bool AnswerInMode(StandInMode mode, const QDBusMessage& message, const QDBusConnection& connection,
+                  const QString& errorName, const QString& errorMessage) {
+    switch (mode) {
+        case StandInMode::Answer:
+            return true;
+        case StandInMode::Refuse:
+            connection.send(message.createErrorReply(errorName, errorMessage));
+            return false;
+        case StandInMode::Silent:
+            return false;
+    }
+    return false;
+}
+
 int RunStandIn(int argc, char** argv, const QString& path, const QString& service,
                const std::function<std::unique_ptr<QDBusVirtualObject>(StandInMode)>& make) {
     QCoreApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 void EnsureTestApplication() {
     if (!QCoreApplication::instance()) {
@@ -32,6 +33,20 @@ void StopProcess(QProcess* process) {
         process->kill();
         process->waitForFinished(kTestWaitMs);
     }
+}
+
+bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // processEvents returns at once when nothing is queued: a short pause
+        // keeps the loop from taking a whole core from the programs it waits for.
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 ToolResult RunTool(const QString& program, const QStringList& args) {
@@ -82,6 +97,23 @@ QString StartPrivateBus(QProcess* bus, const QString& dir) {
     return QString::fromUtf8(address);
 }
 
+bool StartStandIn(QProcess* standin, const QString& program, const QString& address,
+                  const QString& mode) {
+    EnsureTestApplication();
+    QStringList args{address};
+    if (!mode.isEmpty()) {
+        args << mode;
+    }
+    standin->start(program, args);
+    QByteArray line;
+    if (!standin->waitForStarted(kTestWaitMs) || !ReadProcessLine(*standin, &line) ||
+        line != "ready") {
+        StopProcess(standin);
+        return false;
+    }
+    return true;
+}
+
 ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
     : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
     qputenv(name, value);
@@ -89,8 +121,8 @@ ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
 
 ScopedEnv::~ScopedEnv() {
     if (m_had) {
-        qputenv(m_name, m_old);
+        qputenv(m_name.constData(), m_old);
     } else {
-        qunsetenv(m_name);
+        qunsetenv(m_name.constData());
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -428,6 +430,43 @@ TEST_F(CalWndTest, BackgroundColoursAndNavigationSwitch) {
     EXPECT_FALSE(cal.MonthList()->isHidden());
     cal.ShowNavigation(true);
     EXPECT_FALSE(cal.PreviousButton()->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The window around the calendar uses Enter for a command of its own; a year
+// typed in the field is still taken with Enter, and the calendar's days leave
+// the key to the window.
+TEST_F(CalWndTest, EnterInTheYearFieldTakesTheYearBeforeTheWindowsShortcut) {
+    QWidget window;
+    CCalWnd cal(m_clock, false, &window);
+    QAction command(&window);
+    command.setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    command.setShortcutContext(Qt::WindowShortcut);
+    window.addAction(&command);
+    int commands = 0;
+    QObject::connect(&command, &QAction::triggered, [&commands] { ++commands; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    QSpinBox* year = cal.YearField();
+    year->setFocus();
+    year->selectAll();
+    QTest::keyClicks(year, "2031");
+    EXPECT_EQ(cal.ShownMonth().GetYear(), 2024) << "taken only when complete";
+    QTest::keyClick(year, Qt::Key_Return);
+    EXPECT_EQ(cal.ShownMonth().GetYear(), 2031);
+    year->selectAll();
+    QTest::keyClicks(year, "2032");
+    QTest::keyClick(year, Qt::Key_Enter);
+    EXPECT_EQ(cal.ShownMonth().GetYear(), 2032);
+    EXPECT_EQ(commands, 0);
+
+    cal.setFocus();
+    QTest::keyClick(&cal, Qt::Key_Return);
+    EXPECT_EQ(commands, 1);
 }
 
 }  // namespace

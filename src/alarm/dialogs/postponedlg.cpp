@@ -98,6 +98,8 @@ CPostPoneDlg::CPostPoneDlg(const DateTime& now, QWidget* parent, TextSource text
     m_minutesList->setAccessibleName(m_remindInRadio->accessibleName());
     m_minutesLabel = new QLabel(text(QStringLiteral("minutes")), this);
     m_minutesLabel->setObjectName(QStringLiteral("minutesLabel"));
+    // Screen readers on Linux name a list by its label.
+    m_minutesLabel->setBuddy(m_minutesList);
 
     m_remindOnRadio = new QRadioButton(text(QStringLiteral("remindOn")), this);
     m_remindOnRadio->setObjectName(QStringLiteral("remindOnRadio"));

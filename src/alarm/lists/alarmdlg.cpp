@@ -16,8 +16,11 @@
 #include "alarm/lists/effectrow.h"
 #include "alarm/lists/okcancelbuttons.h"
 #include "alarm/lists/reminderstateicon.h"
+#include "alarm/lists/spokennames.h"
+#include "alarm/lists/textfieldkeys.h"
 #include "model/alarmdoc.h"
 #include "model/clock.h"
+#include "platform/localeweekdaynames.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -54,6 +57,7 @@ CAlarmDlg::CAlarmDlg(CAlarmLine& line, const CAlarmDoc& doc, const Clock& clock,
       m_storedAfterAction(line.m_nAfterAction) {
     setWindowTitle(Text("title"));
     BuildControls();
+    TextFieldKeys::InstallOn(this);
     LoadFields(AlarmEditorForm::Load(m_line, m_clock.Now()));
     m_messageEdit->setFocus();
 }
@@ -129,6 +133,36 @@ void CAlarmDlg::BuildControls() {
     finishedLabel->setBuddy(m_afterActionList);
 
     QDialogButtonBox* buttons = MakeOkCancelButtons(this, Text("ok"), Text("cancel"));
+
+    NameAfterLabel(m_messageEdit, messageLabel->text());
+    NameAfterLabel(m_activeBox, m_activeBox->text());
+    NameAfterLabel(m_secondsEdit, displayLabel->text());
+    m_secondsEdit->setAccessibleDescription(secondsLabel->text());
+    m_dateField->setAccessibleName(SpokenText("date"));
+    m_hourEdit->setAccessibleName(SpokenText("hours"));
+    m_minuteEdit->setAccessibleName(SpokenText("minutes"));
+    NameAfterLabel(m_timerBox, m_timerBox->text());
+    NameAfterLabel(m_dailyBox, m_dailyBox->text());
+    // The boxes show two letters; they are said as the whole day's name.
+    const LocaleWeekdayNames dayNames(StringTable::Instance().Language());
+    for (int bit = 0; bit < 7; ++bit) {
+        // Bit 0 is Sunday, the names start on Monday.
+        m_weekDayBoxes[bit]->setAccessibleName(
+            QString::fromStdString(dayNames.FullName((bit + 6) % 7)));
+    }
+    NameAfterLabel(m_osdBox, m_osdBox->text());
+    for (const EffectRow* row : {&notifier, &wallpaper, &sticker}) {
+        NameAfterLabel(row->box, row->box->text());
+        NameAfterLabel(row->field, row->box->text());
+    }
+    NameBrowseButton(m_notifierButton, "notifierDescription");
+    NameBrowseButton(m_wallpaperButton, "wallpaperDescription");
+    NameBrowseButton(m_stickerButton, "stickerDescription");
+    NameAfterLabel(m_soundEdit, soundLabel->text());
+    NameBrowseButton(soundButton, "soundDescription");
+    NameAfterLabel(m_programEdit, programLabel->text());
+    NameBrowseButton(programButton, "programDescription");
+    NameAfterLabel(m_afterActionList, finishedLabel->text());
 
     auto* activeRow = new QHBoxLayout;
     activeRow->addWidget(m_activeBox);
@@ -306,7 +340,10 @@ void CAlarmDlg::OnEffectClicked(QCheckBox* box, QLineEdit* field, const std::str
 }
 
 void CAlarmDlg::OnActiveClicked() {
-    m_stateIcon->setPixmap(ReminderStateIcon::Pixmap(m_activeBox->isChecked()));
+    const bool active = m_activeBox->isChecked();
+    m_stateIcon->setPixmap(ReminderStateIcon::Pixmap(active));
+    // The icon's colour is told in words too.
+    m_stateIcon->setAccessibleName(SpokenText(active ? "active" : "inactive"));
 }
 
 void CAlarmDlg::accept() {

@@ -6,16 +6,23 @@
 
 CAlarmListCtrl::CAlarmListCtrl(QWidget* parent) : CListCtrl(kTimeColumnWidth, parent) {}
 
-void CAlarmListCtrl::Fill(CAlarmDoc& doc, const QString& dailyLabel, const QString& timerLabel) {
+void CAlarmListCtrl::Fill(CAlarmDoc& doc, const Texts& texts) {
     setUpdatesEnabled(false);
     clear();
     const QIcon active = ReminderStateIcon::Icon(true);
     const QIcon inactive = ReminderStateIcon::Icon(false);
     for (const CAlarmLine* line = doc.GetFirstAlarm(); line != nullptr; line = doc.GetNextAlarm()) {
+        const bool on = line->m_nState != CAlarmLine::Inactive;
+        const QString state = on ? texts.active : texts.inactive;
         auto* item = new QTreeWidgetItem(this);
-        item->setIcon(0, line->m_nState != CAlarmLine::Inactive ? active : inactive);
+        item->setIcon(0, on ? active : inactive);
+        item->setData(0, Qt::AccessibleTextRole, state);
+        item->setToolTip(0, state);
         item->setText(1, QString::fromStdString(line->m_strText));
-        item->setText(2, ListTexts::AlarmTime(*line, dailyLabel, timerLabel));
+        item->setText(2, ListTexts::AlarmTime(*line, texts.daily, texts.timer));
+        for (int column = 0; column < columnCount(); ++column) {
+            item->setData(column, Qt::AccessibleDescriptionRole, state);
+        }
     }
     FitLastColumn();
     setUpdatesEnabled(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "alarm/lists/listctrl.h"
 
 class CAlarmDoc;
@@ -12,8 +14,18 @@ class CAlarmListCtrl : public CListCtrl {
 public:
     static constexpr int kTimeColumnWidth = 100;
 
+    // The words of the list in the interface language.
+    struct Texts {
+        QString daily;     // before a daily time ("Daily:")
+        QString timer;     // before a timer's length ("Timer:")
+        QString active;    // the state mark of an active reminder, as said
+        QString inactive;  // and of an inactive one
+    };
+
     explicit CAlarmListCtrl(QWidget* parent = nullptr);
 
-    // dailyLabel, timerLabel: the words before a daily time and a timer.
-    void Fill(CAlarmDoc& doc, const QString& dailyLabel, const QString& timerLabel);
+    // The state mark is a picture; its word goes to screen readers as the
+    // mark's text and as the description of the whole row, and shows as the
+    // mark's tooltip.
+    void Fill(CAlarmDoc& doc, const Texts& texts);
 };

@@ -15,6 +15,8 @@
 #include "alarm/lists/editormessage.h"
 #include "alarm/lists/effectrow.h"
 #include "alarm/lists/okcancelbuttons.h"
+#include "alarm/lists/spokennames.h"
+#include "alarm/lists/textfieldkeys.h"
 #include "model/alarmdoc.h"
 #include "model/dayinfo.h"
 #include "platform/localeweekdaynames.h"
@@ -45,6 +47,7 @@ CEditDay::CEditDay(CDayInfo& day, const CAlarmDoc& doc, QWidget* parent)
     : QDialog(parent), m_day(day), m_doc(doc), m_choosers(EditorChoosers::Dialogs(this)) {
     setWindowTitle(Text("title"));
     BuildControls();
+    TextFieldKeys::InstallOn(this);
     LoadFields(DayEditorForm::Load(m_day, m_doc.clock().Now()));
     m_noteEdit->setFocus();
 }
@@ -115,6 +118,27 @@ void CEditDay::BuildControls() {
     m_stickerButton = sticker.button;
 
     QDialogButtonBox* buttons = MakeOkCancelButtons(this, Text("ok"), Text("cancel"));
+
+    NameAfterLabel(m_noteEdit, noteLabel->text());
+    NameAfterLabel(m_dateField, dateLabel->text());
+    m_weekDayList->setAccessibleName(SpokenText("weekDay"));
+    // Screen readers on Linux name a list by its label: the weekday list
+    // has one that only they see.
+    auto* weekDayLabel = new QLabel(m_weekDayList->accessibleName(), this);
+    weekDayLabel->setObjectName(QStringLiteral("weekDayLabel"));
+    weekDayLabel->setBuddy(m_weekDayList);
+    weekDayLabel->hide();
+    NameAfterLabel(m_typeList, typeLabel->text());
+    NameAfterLabel(m_repeatList, repeatLabel->text());
+    // Only "Days" stands after the interval; it is said in full.
+    m_intervalEdit->setAccessibleName(SpokenText("intervalDays"));
+    for (const EffectRow* row : {&wallpaper, &sticker}) {
+        NameAfterLabel(row->box, row->box->text());
+        NameAfterLabel(row->field, row->box->text());
+    }
+    NameBrowseButton(m_wallpaperButton, "wallpaperDescription");
+    NameBrowseButton(m_stickerButton, "stickerDescription");
+    NameAfterLabel(m_blockBox, m_blockBox->text());
 
     auto* grid = new QGridLayout;
     grid->addWidget(m_dayIcon, 0, 0, 2, 1, Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "alarm/lists/listsdlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,15 +13,19 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "alarm/lists/alarmdlg.h"
 #include "alarm/lists/alarmlistctrl.h"
 #include "alarm/lists/daylistctrl.h"
 #include "alarm/lists/editday.h"
 #include "alarm/lists/listcommandrules.h"
 #include "alarm/lists/listsskincolors.h"
+#include "alarm/lists/spokennames.h"
 #include "model/alarmdoc.h"
 #include "model/clock.h"
 #include "platform/localeweekdaynames.h"
+#include "strings/mnemonic.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -89,6 +94,11 @@ CListsDlg::CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent)
     }
     connect(&StringTable::Instance(), &StringTable::languageChanged, this, &CListsDlg::ReloadTexts);
 
+    AddKeyAction("addKey", {QKeySequence(Qt::Key_Insert)}, ListCommandRules::kAdd);
+    AddKeyAction("deleteKey", {QKeySequence(Qt::Key_Delete)}, ListCommandRules::kDelete);
+    AddKeyAction("modifyKey", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                 ListCommandRules::kModify);
+
     SetEditorRunners(
         [this](CAlarmLine& line) {
             CAlarmDlg editor(line, m_doc, m_clock, this);
@@ -104,6 +114,16 @@ CListsDlg::CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent)
 }
 
 CListsDlg::~CListsDlg() = default;
+
+void CListsDlg::AddKeyAction(const char* name, const QList<QKeySequence>& keys, int command) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    // A key whose command cannot be used now does nothing, as its button.
+    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    addAction(action);
+}
 
 void CListsDlg::SetEditorRunners(AlarmEditorRunner alarm, DayEditorRunner day) {
     m_commands.SetEditorRunners(std::move(alarm), std::move(day));
@@ -128,10 +148,19 @@ void CListsDlg::ReloadTexts() {
     m_tabs->setTabText(ListCommandRules::kDates, strings.Get(kDatesTabText));
     m_alarmList->setHeaderLabels({QString(), Text("description"), Text("time")});
     m_dayList->setHeaderLabels({QString(), Text("description"), Text("date")});
-    m_addButton->setToolTip(Text("add"));
-    m_deleteButton->setToolTip(Text("delete"));
-    m_modifyButton->setToolTip(Text("modify"));
-    m_closeButton->setToolTip(Text("close"));
+    // The state column's heading is a blank picture; it is said as a word.
+    m_alarmList->headerItem()->setData(0, Qt::AccessibleTextRole, SpokenText("state"));
+    m_alarmList->setAccessibleName(WithoutMnemonic(strings.Get(kRemindersTabText)));
+    m_dayList->setAccessibleName(WithoutMnemonic(strings.Get(kDatesTabText)));
+    // The buttons show signs ("+", "-", "I", "x"); they are said by what they do.
+    const std::pair<QPushButton*, const char*> buttons[] = {{m_addButton, "add"},
+                                                            {m_deleteButton, "delete"},
+                                                            {m_modifyButton, "modify"},
+                                                            {m_closeButton, "close"}};
+    for (const auto& [button, key] : buttons) {
+        button->setToolTip(Text(key));
+        button->setAccessibleName(Text(key));
+    }
     // The time texts and the weekday names are in the language too.
     Refresh();
 }
@@ -142,7 +171,8 @@ void CListsDlg::Refresh() {
 }
 
 void CListsDlg::FillAlarmList() {
-    m_alarmList->Fill(m_doc, Text("daily"), Text("timer"));
+    m_alarmList->Fill(m_doc,
+                      {Text("daily"), Text("timer"), SpokenText("active"), SpokenText("inactive")});
     if (CurrentList() == m_alarmList) {
         // Right after a refill "-" goes by whether there is anything to delete.
         m_deleteButton->setEnabled(m_alarmList->topLevelItemCount() > 0);
@@ -169,6 +199,12 @@ int CListsDlg::CurrentTab() const {
 void CListsDlg::SetCurrentTab(int tab) {
     m_tabs->setCurrentIndex(tab == ListCommandRules::kDates ? ListCommandRules::kDates
                                                             : ListCommandRules::kReminders);
+}
+
+void CListsDlg::ActivateCurrentList() {
+    raise();
+    activateWindow();
+    CurrentList()->setFocus(Qt::OtherFocusReason);
 }
 
 CListCtrl* CListsDlg::CurrentList() const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QList>
 
 #include <memory>
 #include "alarm/lists/listscommands.h"
@@ -17,8 +19,13 @@ class QPushButton;
 class QTabWidget;
 
 // The reminder lists window: the document's reminders and day notes on two
-// tabs, with buttons and context menus to add, delete and modify them.
+// tabs, with buttons and context menus to add, delete and modify them, and
+// the keys of the buttons: Insert adds, Delete deletes, Enter modifies.
 // Modeless; the main frame owns it and shows or hides it.
+//
+// Tests find "tabs", "alarmList", "dayList", "addButton", "deleteButton",
+// "modifyButton", "closeButton" and the key actions "addKey", "deleteKey"
+// and "modifyKey".
 class CListsDlg : public QDialog {
     Q_OBJECT
 
@@ -56,6 +63,9 @@ public:
 
     int CurrentTab() const;
     void SetCurrentTab(int tab);
+    // Brings the window to the front with the keyboard in the current tab's
+    // list (the frame's F6 and Shift+F6 come here).
+    void ActivateCurrentList();
 
 signals:
     // Day notes were added, changed or removed: the calendar must be refilled.
@@ -78,6 +88,7 @@ private:
     void UpdateButtons();
     void OnDoubleClick();
     void OnContextMenu(const QPoint& pos);
+    void AddKeyAction(const char* name, const QList<QKeySequence>& keys, int command);
 
     CAlarmDoc& m_doc;
     const Clock& m_clock;

@@ -22,6 +22,7 @@ CSelectSkinDlg::CSelectSkinDlg(const QStringList& names, QWidget* parent) : QDia
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("skinList"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setAccessibleName(Text("title"));
     m_list->addItem(QString::fromLatin1(kNone));
     m_list->addItems(names);
     // A double-click on a line chooses it, as OK would.

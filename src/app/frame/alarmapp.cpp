@@ -81,7 +81,7 @@ bool CAlarmApp::InitInstance() {
             &CMainFrame::ComeToFront);
     m_frame->ActivateFrame(false);
 
-    m_plugins.LoadPlugins();
+    LoadPlugins();
 
     // A document named on the command line (or opened from the file manager)
     // is the one the user asked for; the last one opens when none was named.
@@ -140,6 +140,14 @@ void CAlarmApp::RegisterDocumentType() {
     m_registration->start();
 }
 
+void CAlarmApp::LoadPlugins() {
+    m_plugins.LoadPlugins(PluginList::kFolder, m_frame ? std::uintptr_t(m_frame->winId()) : 0);
+}
+
+void CAlarmApp::StopPlugins() {
+    m_plugins.StopPlugins();
+}
+
 void CAlarmApp::SetLanguage(int language) {
     m_settings.Language = language;
     StringTable::Instance().SetLanguage(language);
@@ -182,7 +190,11 @@ void CAlarmApp::OnAppExit() {
         m_frame->CloseAndQuit();
     }
     SaveSettings();
-    m_plugins.UnloadPlugins();
+    // Only a program that is really ending lets its plug-ins go: after a
+    // cancelled save prompt it runs on, and so do they.
+    if (!m_frame || m_frame->IsDestroyed()) {
+        StopPlugins();
+    }
     if (!m_anotherInstanceRunning &&
         m_afterActions->GetPendingPowerAction() != AfterActionPerformer::PowerAction::None) {
         std::string error;

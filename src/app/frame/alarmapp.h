@@ -56,6 +56,14 @@ public:
     void SaveSettings();
     void SetLanguage(int language);
 
+    // Finds, loads and starts the plug-ins of the home folder's "plugins",
+    // giving each the main window's native id. Start-up calls it once, right
+    // after the main window is made.
+    void LoadPlugins();
+    // Stops and unloads every plug-in and empties the list: the Exit command's
+    // step, and no other way out's.
+    void StopPlugins();
+
     AppSettings& Settings() { return m_settings; }
     CAlarmDoc& Document() { return m_doc; }
     DocumentSession& Session() { return *m_session; }

@@ -34,6 +34,7 @@
 #include "app/frame/currentscreen.h"
 #include "app/frame/desktopalarmhost.h"
 #include "app/frame/documentsession.h"
+#include "app/frame/framepanes.h"
 #include "app/frame/menubuilder.h"
 #include "app/frame/missedreminderwatch.h"
 #include "app/frame/notifierlist.h"
@@ -108,6 +109,7 @@ CMainFrame::CMainFrame(CAlarmApp& app)
     statusBar()->hide();
 
     ReloadMenu();
+    m_panes = std::make_unique<FramePanes>(*m_view, [this] { return m_lists.get(); });
     AddAccelerators();
 
     const ScreenInfo screen = CurrentScreenInfo();
@@ -260,6 +262,7 @@ void CMainFrame::CreateListsWindow() {
     });
     connect(m_view, &CAlarmView::notesRequested, this,
             [this](const DateTime& date) { m_lists->OnCalendarRequest(date); });
+    m_lists->addActions(m_sharedAccelerators);
 }
 
 void CMainFrame::ShowLists(bool visible) {
@@ -273,7 +276,12 @@ void CMainFrame::ShowLists(bool visible) {
         m_lists->show();
         m_lists->raise();
     } else {
+        // Closed from the keyboard, the lists hand the keyboard back to the frame.
+        const bool hadKeyboard = m_lists->isActiveWindow();
         m_lists->hide();
+        if (hadKeyboard && isVisible()) {
+            activateWindow();
+        }
     }
     UpdateMenuStates();
 }
@@ -634,6 +642,11 @@ void CMainFrame::OnHotKey(int id) {
 void CMainFrame::PasteQuickString(int index) {
     const QuickPasteText text = PasteQuickStringText(m_doc, index, m_music.get());
     if (!text.ok) {
+        // A document with fewer strings than the hotkeys: say so rather than
+        // leave the user wondering why nothing was pasted.
+        ShowError(StringTable::Instance()
+                      .Dialog(QStringLiteral("quickPaste"), QStringLiteral("noString"))
+                      .arg(index + 1));
         return;
     }
     QApplication::clipboard()->setText(QString::fromStdString(text.text));
@@ -647,6 +660,30 @@ void CMainFrame::PasteQuickString(int index) {
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
         plain->paste();
     }
+}
+
+void CMainFrame::OnStopwatch() {
+    if (m_stopwatchDlg) {
+        m_stopwatchDlg->raise();
+        m_stopwatchDlg->activateWindow();
+        return;
+    }
+    auto* dialog = new CStopWatchDlg(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_stopwatchDlg = dialog;
+    dialog->open();
+}
+
+void CMainFrame::OnSpecialSymbols() {
+    if (m_specialSymDlg) {
+        m_specialSymDlg->raise();
+        m_specialSymDlg->activateWindow();
+        return;
+    }
+    auto* dialog = new CSpecialSymDlg(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_specialSymDlg = dialog;
+    dialog->open();
 }
 
 void CMainFrame::CopyDateToClipboard() {
@@ -723,12 +760,34 @@ void CMainFrame::OnCommand(int id) {
         case kCmdConfiguration:
             OnConfiguration();
             break;
+        case kCmdStopwatch:
+            OnStopwatch();
+            break;
+        case kCmdSpecialSymbols:
+            OnSpecialSymbols();
+            break;
         case kCmdListAdd:
         case kCmdListDelete:
         case kCmdListModify:
         case kCmdListActive:
             if (m_lists) {
                 m_lists->OnCommand(id);
+            }
+            break;
+        case kCmdNextPane:
+        case kCmdPrevPane:
+            m_panes->Move(id == kCmdNextPane);
+            break;
+        case kCmdButtonAdd:
+            // What is added shows in the lists, so they open for it.
+            ShowLists(true);
+            m_lists->OnCommand(kCmdListAdd);
+            break;
+        case kCmdButtonDelete:
+        case kCmdButtonModify:
+            // Only a selection the user can see is deleted or changed.
+            if (m_lists && m_lists->isVisible()) {
+                m_lists->OnCommand(id == kCmdButtonDelete ? kCmdListDelete : kCmdListModify);
             }
             break;
         default:
@@ -744,10 +803,6 @@ bool CMainFrame::IsCommandEnabled(int id) const {
     switch (id) {
         case kCmdAlarmTurnOff:
             return m_engine->IsAlarmShowing();
-        // Their windows are not part of this version of the program yet.
-        case kCmdSpecialSymbols:
-        case kCmdStopwatch:
-            return false;
         case kCmdListAdd:
         case kCmdListDelete:
         case kCmdListModify:
@@ -837,12 +892,24 @@ void CMainFrame::AddAccelerators() {
     struct Accelerator {
         QKeySequence keys;
         int command;
+        // Whether the key works in the lists window too.
+        bool shared = true;
     };
+    // The editing keys (copy, cut, paste, undo) belong to the text fields,
+    // which have them of their own.
     const Accelerator table[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_N), kCmdFileNew},
         {QKeySequence(Qt::CTRL | Qt::Key_O), kCmdFileOpen},
         {QKeySequence(Qt::CTRL | Qt::Key_S), kCmdFileSave},
         {QKeySequence(Qt::ALT | Qt::Key_Plus), kCmdLanguageRussian},
+        {QKeySequence(Qt::CTRL | Qt::Key_F2), kCmdStopwatch},
+        {QKeySequence(Qt::Key_F6), kCmdNextPane},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), kCmdPrevPane},
+        {QKeySequence(Qt::SHIFT | Qt::Key_R), kCmdReminders},
+        {QKeySequence(Qt::Key_Delete), kCmdButtonDelete, false},
+        {QKeySequence(Qt::Key_Return), kCmdButtonModify, false},
+        {QKeySequence(Qt::Key_Enter), kCmdButtonModify, false},
+        {QKeySequence(Qt::Key_Insert), kCmdButtonAdd, false},
     };
     for (const Accelerator& accelerator : table) {
         auto* action = new QAction(this);
@@ -852,6 +919,9 @@ void CMainFrame::AddAccelerators() {
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         addAction(action);
         m_accelerators.append(action);
+        if (accelerator.shared) {
+            m_sharedAccelerators.append(action);
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include "alarm/showingreminder.h"
 #include "app/config/settingsdlg.h"
+#include "app/tools/specialsymdlg.h"
+#include "app/tools/stopwatchdlg.h"
 
 #include <cstdint>
 
@@ -30,6 +32,7 @@ class GlobalHotkeys;
 class LinuxProgramLauncher;
 class MissedReminderWatch;
 class DesktopNotifications;
+class FramePanes;
 class MediaAlarmSound;
 class MprisPlayer;
 class MusicControl;
@@ -95,6 +98,9 @@ public:
     CAlarmView* View() const { return m_view; }
     // The open configuration dialog, or null.
     CSettingsDlg* SettingsDialog() const { return m_settingsDlg.data(); }
+    // The open stopwatch and special symbols windows, or null.
+    CStopWatchDlg* StopwatchDialog() const { return m_stopwatchDlg.data(); }
+    CSpecialSymDlg* SpecialSymbolsDialog() const { return m_specialSymDlg.data(); }
 
     // The interface language changed: menus, title and tray follow.
     void ReloadMenu();
@@ -132,6 +138,10 @@ private:
     // Once per user: the program goes on in the tray, and File > Exit quits.
     void ShowCloseToTrayNote();
     void PasteQuickString(int index);
+    // Tools > Stopwatch and Tools > Special symbols: one window of each at a
+    // time, modal to the frame without a loop of their own.
+    void OnStopwatch();
+    void OnSpecialSymbols();
     void CopyDateToClipboard();
     void OnAbout();
     void StoreWindowPositions();
@@ -175,12 +185,19 @@ private:
     std::unique_ptr<CProfile> m_skin;
     std::unique_ptr<CListsDlg> m_lists;
     CAlarmView* m_view = nullptr;
+    // What F6 and Shift+F6 move between.
+    std::unique_ptr<FramePanes> m_panes;
     QPointer<CSettingsDlg> m_settingsDlg;
+    QPointer<CStopWatchDlg> m_stopwatchDlg;
+    QPointer<CSpecialSymDlg> m_specialSymDlg;
     uint32_t m_captionColor = 0x808080;
 
     QTimer m_tickTimer;
     QHash<int, QAction*> m_menuActions;
+    // The accelerators; those of m_sharedAccelerators work in the lists
+    // window too, which has its own Insert, Delete and Enter.
     QList<QAction*> m_accelerators;
+    QList<QAction*> m_sharedAccelerators;
     QStringList m_hotkeyErrors;
     bool m_activated = false;
     bool m_destroyed = false;

@@ -1,5 +1,6 @@
 #include "alarm/lists/listsdlg.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
@@ -455,6 +456,54 @@ TEST_F(ListsDlgTest, TheCloseButtonHidesTheWindowAndSaysSo) {
     dialog->close();  // the window's own close box
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(closed.count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The keys of the buttons, pressed in the list that has the keyboard.
+TEST_F(ListsDlgTest, InsertDeleteAndEnterAreTheKeysOfTheButtons) {
+    AddAlarms(4);
+    AddDay("Pay day", DateTime(2024, 5, 31, 0, 0, 0), CDayInfo::Monthly);
+    const auto dialog = Open();
+    QApplication::setActiveWindow(dialog.get());
+    alarmList->setFocus();
+    const auto press = [this](int key) { QTest::keyClick(alarmList, Qt::Key(key)); };
+
+    // Enter modifies exactly one selected reminder, and nothing else.
+    Select(alarmList, {0, 1});
+    press(Qt::Key_Return);
+    EXPECT_TRUE(alarmEditorRuns.empty());
+    Select(alarmList, {1});
+    press(Qt::Key_Return);
+    ASSERT_EQ(alarmEditorRuns.size(), 1u);
+    EXPECT_EQ(alarmEditorRuns[0].m_strText, "1");
+    Select(alarmList, {2});
+    press(Qt::Key_Enter);  // the keypad's
+    ASSERT_EQ(alarmEditorRuns.size(), 2u);
+    EXPECT_EQ(alarmEditorRuns[1].m_strText, "2");
+    EXPECT_EQ(Column(alarmList, 1), QStringList({"0", "from the editor", "from the editor", "3"}));
+
+    // Delete removes the selected ones; with none selected it does nothing.
+    Select(alarmList, {0, 3});
+    press(Qt::Key_Delete);
+    EXPECT_EQ(Column(alarmList, 1), QStringList({"from the editor", "from the editor"}));
+    Select(alarmList, {});
+    press(Qt::Key_Delete);
+    EXPECT_EQ(doc.GetAlarmCount(), 2u);
+
+    // Insert adds to the list of the tab shown.
+    press(Qt::Key_Insert);
+    EXPECT_EQ(doc.GetAlarmCount(), 3u);
+    tabs->setCurrentIndex(R::kDates);
+    dayList->setFocus();
+    QTest::keyClick(dayList, Qt::Key_Insert);
+    EXPECT_EQ(doc.GetDayCount(), 2u);
+    Select(dayList, {0});
+    QTest::keyClick(dayList, Qt::Key_Delete);
+    EXPECT_EQ(doc.GetDayCount(), 1u);
+    EXPECT_EQ(doc.GetAlarmCount(), 3u);
 }
 
 }  // namespace

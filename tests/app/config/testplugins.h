@@ -17,7 +17,7 @@
 class TestPluginsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    void TearDown() override { m_plugins.UnloadPlugins(); }
+    void TearDown() override { m_plugins.StopPlugins(); }
 
     // Copies the plug-in to `file`, loads it and appends its record; the name
     // comes from its GetPluginName unless `name` is given.

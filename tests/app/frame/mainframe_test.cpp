@@ -17,14 +17,13 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-
-#include <QDeadlineTimer>
 
 #include <csignal>
 #include <functional>
@@ -44,8 +43,11 @@
 #include "app/frame/recentfilemenu.h"
 #include "app/frame/terminationsignals.h"
 #include "app/musiccontrol.h"
+#include "app/tools/specialsymdlg.h"
+#include "app/tools/stopwatchdlg.h"
 #include "app/tray/systemtray.h"
 #include "clock/clockstatic.h"
+#include "clock/textlayout.h"
 #include "clock/textstatic.h"
 #include "desktop/notifier/taskbarnotifier.h"
 #include "desktop/pages/setwallpaperdlgbar.h"
@@ -53,9 +55,12 @@
 #include "model/documentfile.h"
 #include "model/manualclock.h"
 #include "platform/hotkeys/globalhotkeys.h"
+#include "privatebus.h"
 #include "skin/profile.h"
 #include "strings/stringtable.h"
+#include "testenvironment.h"
 #include "testprocesses.h"
+#include "testprogramhome.h"
 #include "view/alarmview.h"
 #include "view/calwnd.h"
 
@@ -69,17 +74,7 @@ class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        QDir(m_dir.path()).mkpath("config");
-        QDir(m_dir.path()).mkpath("runtime");
-        // Only a private runtime folder is taken; otherwise the one-copy lock of
-        // parallel tests would meet in a shared fallback folder.
-        QFile::setPermissions(m_dir.filePath("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("config"));
-        // Nothing that would reach outside the test: no player, no speech.
-        Set("SoundSettings/IsMusic", 0);
-        Set("SoundSettings/IsSayTime", 0);
-        StringTable::Instance().SetLanguage(StringTable::kEnglish);
+        ASSERT_TRUE(m_home.Prepare());
     }
 
     void TearDown() override {
@@ -107,6 +102,15 @@ protected:
         return path;
     }
 
+    // A file of that name that holds no document.
+    QString WriteDamagedDocument(const char* name) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("not a document");
+        return path;
+    }
+
     CAlarmLine Reminder(const std::string& text, const DateTime& at) {
         CAlarmLine alarm(at, 30);
         alarm.m_strText = text;
@@ -115,13 +119,7 @@ protected:
 
     bool Start(const QString& document = QString()) {
         m_store.reset();
-        CAlarmApp::Options options;
-        options.documentPath = document;
-        options.homeFolder = m_dir.filePath("home");
-        options.shippedData = QStringLiteral(ZRV_SHIPPED_DATA);
-        options.clock = &m_clock;
-        options.registerDocumentType = false;
-        m_app = std::make_unique<CAlarmApp>(options);
+        m_app = std::make_unique<CAlarmApp>(m_home.Options(document, &m_clock));
         m_app->Session().SetReporter([this](const QString& message) { Report(message); });
         m_app->Session().SetAsker([this](const QString&) { return m_answer; });
         if (m_signals) {
@@ -184,10 +182,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    ScopedEnv m_runtime{"XDG_RUNTIME_DIR", (m_dir.path() + "/runtime").toUtf8()};
-    // No session bus of the user's: no panel, player or notification server
-    // there decides what the program does here.
-    ScopedEnv m_noSessionBus{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zorvane-test-bus"};
+    TestProgramHome m_home{m_dir.path()};
     ManualClock m_clock{kStart};
     std::unique_ptr<CAlarmApp> m_app;
     std::unique_ptr<QSettings> m_store;
@@ -307,15 +302,12 @@ TEST_F(MainFrameTest, DialogsOpenedAfterALanguageSwitchSpeakIt) {
 // A reminder that shuts the machine down: turned off with its exit action,
 // the document is saved, the program closes, and logind is asked last.
 TEST_F(MainFrameTest, AShutdownReminderSavesClosesAndPowersOff) {
-    QProcess bus;
-    const QString address = StartPrivateBus(&bus, m_dir.path());
-    ASSERT_FALSE(address.isEmpty());
-    ScopedEnv systemBus("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+    PrivateBus bus;
+    ASSERT_TRUE(bus.Start(m_dir.path()));
+    ScopedEnv systemBus("DBUS_SYSTEM_BUS_ADDRESS", bus.Address().toUtf8());
     QProcess standin;
-    standin.start(ZRV_LOGIND_STANDIN, {address});
+    ASSERT_TRUE(StartStandIn(&standin, ZRV_LOGIND_STANDIN, bus.Address()));
     QByteArray line;
-    ASSERT_TRUE(ReadProcessLine(standin, &line));
-    ASSERT_EQ(line, "ready");
 
     CAlarmLine alarm = Reminder("Good night", kStart);
     alarm.m_nAfterAction = CAlarmLine::Shutdown;
@@ -345,7 +337,7 @@ TEST_F(MainFrameTest, AShutdownReminderSavesClosesAndPowersOff) {
     ASSERT_TRUE(DocumentFile::Load(path.toStdString(), *CodePage::Get(1251), saved).ok);
     EXPECT_EQ(saved.GetAlarm(0)->m_nState, CAlarmLine::Fired);
     StopProcess(&standin);
-    StopProcess(&bus);
+    bus.Stop();
 }
 
 TEST_F(MainFrameTest, AProgramThatCannotStartIsReportedAndTheAlarmGoesOn) {
@@ -384,11 +376,6 @@ TEST_F(MainFrameTest, CommandsToggleTheirSettingsAndCheckMarks) {
         EXPECT_EQ(c.state(), before) << c.command;
     }
     EXPECT_EQ(settings.isClockVisible, true);
-    // Windows that are not part of the program yet are offered greyed.
-    for (int command : {kCmdStopwatch, kCmdSpecialSymbols}) {
-        ASSERT_NE(Frame().CommandAction(command), nullptr) << command;
-        EXPECT_FALSE(Frame().CommandAction(command)->isEnabled()) << command;
-    }
 }
 
 TEST_F(MainFrameTest, TheLanguageSwitchesMenusTitleAndSetting) {
@@ -680,11 +667,7 @@ TEST_F(MainFrameTest, WithoutATrayTheCloseButtonEndsTheProgramAsBefore) {
 // The box of a damaged last document at start: a signal takes the way out
 // of the session's end, with the positions and settings kept.
 TEST_F(MainFrameTest, ASignalWhileABoxOfTheStartIsOpenEndsTheProgram) {
-    const QString damaged = m_dir.filePath("damaged.alr");
-    QFile bad(damaged);
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a document");
-    bad.close();
+    const QString damaged = WriteDamagedDocument("damaged.alr");
     for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(number);
         m_app.reset();
@@ -714,11 +697,7 @@ TEST_F(MainFrameTest, ASignalWhileABoxOfTheStartIsOpenEndsTheProgram) {
 }
 
 TEST_F(MainFrameTest, ASignalWhileABoxOfTheRunningProgramIsOpenEndsTheProgram) {
-    const QString damaged = m_dir.filePath("damaged.alr");
-    QFile bad(damaged);
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a document");
-    bad.close();
+    const QString damaged = WriteDamagedDocument("damaged.alr");
     for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(number);
         m_app.reset();
@@ -745,10 +724,7 @@ TEST_F(MainFrameTest, ASignalWhileABoxOfTheRunningProgramIsOpenEndsTheProgram) {
 }
 
 TEST_F(MainFrameTest, ADocumentThatCannotBeOpenedEndsTheStart) {
-    QFile bad(m_dir.filePath("bad.alr"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a document");
-    bad.close();
+    const QFile bad(WriteDamagedDocument("bad.alr"));
     EXPECT_FALSE(Start(bad.fileName()));
     ASSERT_EQ(m_reports.size(), 1);
     EXPECT_TRUE(m_reports.front().contains("bad.alr"));
@@ -762,6 +738,103 @@ TEST_F(MainFrameTest, QuickPasteAndCopyDatePutTheirTextsOnTheClipboard) {
     m_app->Document().m_strDateFormat = "%Y-%m-%d";
     Frame().OnCommand(kCmdTrayCopyDate);
     EXPECT_EQ(QApplication::clipboard()->text(), "2024-05-15");
+}
+
+// A document with fewer quick-paste strings than the hotkeys: the hotkey
+// beyond them says so in the interface language and leaves the clipboard.
+TEST_F(MainFrameTest, QuickPasteBeyondTheStringsSaysSo) {
+    ASSERT_TRUE(Start());
+    m_app->Document().m_QuickStrings = {"only one"};
+    QApplication::clipboard()->setText("kept");
+    Frame().OnHotKey(10004);
+    EXPECT_TRUE(
+        ErrorBoxTexts().contains("This document has no quick-paste string 3. Enter it on "
+                                 "the QuickPaste page of the configuration."))
+        << ErrorBoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+
+    Frame().OnCommand(kCmdLanguageRussian);
+    Frame().OnHotKey(10003);
+    EXPECT_TRUE(
+        ErrorBoxTexts().contains("В этом документе нет строки быстрой вставки 2. Введите "
+                                 "её на странице QuickPaste в настройках."))
+        << ErrorBoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    // The string there is is pasted as ever.
+    Frame().OnHotKey(10002);
+    EXPECT_EQ(QApplication::clipboard()->text(), "only one");
+}
+
+TEST_F(MainFrameTest, ToolsStopwatchAndCtrlF2OpenOneStopwatch) {
+    ASSERT_TRUE(Start());
+    QAction* command = Frame().CommandAction(kCmdStopwatch);
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    QPointer<CStopWatchDlg> stopwatch = Frame().StopwatchDialog();
+    ASSERT_FALSE(stopwatch.isNull());
+    EXPECT_TRUE(stopwatch->isVisible());
+    EXPECT_EQ(stopwatch->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(stopwatch->IsCounting());
+    EXPECT_TRUE(
+        QRegularExpression("^00:00:0\\d\\.\\d{3}$").match(stopwatch->DisplayText()).hasMatch())
+        << stopwatch->DisplayText().toStdString();
+    // A second request brings the same one forward.
+    Frame().OnCommand(kCmdStopwatch);
+    EXPECT_EQ(Frame().StopwatchDialog(), stopwatch.data());
+    EXPECT_EQ(Frame().findChildren<CStopWatchDlg*>().size(), 1);
+
+    stopwatch->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(stopwatch.isNull());
+    EXPECT_EQ(Frame().StopwatchDialog(), nullptr);
+
+    // Ctrl+F2 in the main window opens a new one.
+    QApplication::setActiveWindow(&Frame());
+    QTest::keyClick(&Frame(), Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_NE(Frame().StopwatchDialog(), nullptr);
+    EXPECT_TRUE(Frame().StopwatchDialog()->isVisible());
+    EXPECT_EQ(Frame().findChildren<CStopWatchDlg*>().size(), 1);
+}
+
+// Tools > Special symbols puts a symbol on the clipboard; pasted into a
+// reminder's text, kept in its document, it shows as that symbol when the
+// alarm text appears. Cancel leaves the clipboard alone.
+TEST_F(MainFrameTest, ASpecialSymbolShowsInTheAlarmText) {
+    ASSERT_TRUE(Start());
+    QAction* command = Frame().CommandAction(kCmdSpecialSymbols);
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    CSpecialSymDlg* dialog = Frame().SpecialSymbolsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    Frame().OnCommand(kCmdSpecialSymbols);
+    EXPECT_EQ(Frame().SpecialSymbolsDialog(), dialog);
+    dialog->SelectCode(0xFE);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("copyButton"), Qt::LeftButton);
+    const QString symbol = QApplication::clipboard()->text();
+    EXPECT_EQ(symbol, QString(QChar(0x80)) + QChar(0xFE));
+    m_app.reset();
+
+    ASSERT_TRUE(Start(
+        WriteDocument("symbol.alr", {Reminder("Around the " + symbol.toStdString(), kStart)})));
+    Frame().OnTick();
+    CTextStatic* text = Frame().Host().TextWindow();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), "Around the " + symbol);
+    const TextBlock block = LayOutText(text->Text(), text->Look().m_fonts);
+    ASSERT_FALSE(block.glyphs.empty());
+    EXPECT_EQ(block.glyphs.back().role, TextFontRole::Symbol);
+    EXPECT_EQ(block.glyphs.back().text, QString::fromUcs4(U"\U0001F30E"));  // a globe
+
+    QApplication::clipboard()->setText("kept");
+    Frame().OnCommand(kCmdSpecialSymbols);
+    dialog = Frame().SpecialSymbolsDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectCode(0x21);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
 }
 
 // Offscreen there is no X server, so every hotkey fails, once, in the
@@ -1017,34 +1090,18 @@ TEST_F(MainFrameTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
     }
 }
 
-// Runs the event loop until `done` holds, at most kTestWaitMs.
-bool RunUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(kTestWaitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // The sound system of these tests: no server, so no output device, and
 // nothing started or written on the user's behalf.
 class AlarmSoundFrameTest : public MainFrameTest {
 protected:
     void SetUp() override {
         MainFrameTest::SetUp();
-        QFile client(m_dir.filePath("pulse-client.conf"));
-        ASSERT_TRUE(client.open(QIODevice::WriteOnly));
-        client.write("autospawn = no\n");
-        client.close();
-        m_sound.push_back(std::make_unique<ScopedEnv>(
-            "PULSE_CLIENTCONFIG", m_dir.filePath("pulse-client.conf").toUtf8()));
-        m_sound.push_back(std::make_unique<ScopedEnv>(
-            "PULSE_SERVER", ("unix:" + m_dir.filePath("no-sound-server")).toUtf8()));
-        m_sound.push_back(std::make_unique<ScopedEnv>("GST_REGISTRY_1_0",
-                                                      m_dir.filePath("gst-registry.bin").toUtf8()));
+        const EnvVariables noServer = NoSoundServer(m_dir.path());
+        ASSERT_FALSE(noServer.empty());
+        for (const EnvVariable& variable : noServer) {
+            m_sound.push_back(
+                std::make_unique<ScopedEnv>(variable.name.constData(), variable.value.toUtf8()));
+        }
         Set("SoundSettings/IsMusic", 1);
         Set("SoundSettings/WinampPath", "/nonexistent/zorvane-test-player");
         m_tone = m_dir.filePath("tone.wav");

@@ -5,17 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <functional>
 #include <memory>
 
 #include "app/commandids.h"
@@ -29,8 +25,9 @@
 #include "model/codepage.h"
 #include "model/documentfile.h"
 #include "model/manualclock.h"
-#include "strings/stringtable.h"
+#include "privatebus.h"
 #include "testprocesses.h"
+#include "testprogramhome.h"
 
 namespace {
 
@@ -38,37 +35,17 @@ DateTime At(int h, int m, int s = 0) {
     return DateTime(2024, 5, 15, h, m, s);
 }
 
-bool WaitUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(kTestWaitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 class MissedRemindersFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        QDir(m_dir.path()).mkpath("config");
-        QDir(m_dir.path()).mkpath("runtime");
-        QFile::setPermissions(m_dir.filePath("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("config"));
-        QSettings settings("Zorvane", "Zorvane");
-        settings.setValue("SoundSettings/IsMusic", 0);
-        settings.setValue("SoundSettings/IsSayTime", 0);
-        StringTable::Instance().SetLanguage(StringTable::kEnglish);
+        ASSERT_TRUE(m_home.Prepare());
     }
 
     void TearDown() override {
         m_app.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("frame-test-control"));
         StopProcess(&m_standin);
-        StopProcess(&m_bus);
+        m_bus.Stop();
     }
 
     QString WriteDocument(const std::vector<std::pair<std::string, DateTime>>& reminders) {
@@ -93,13 +70,7 @@ protected:
     }
 
     bool Start(const QString& document) {
-        CAlarmApp::Options options;
-        options.documentPath = document;
-        options.homeFolder = m_dir.filePath("home");
-        options.shippedData = QStringLiteral(ZRV_SHIPPED_DATA);
-        options.clock = &m_clock;
-        options.registerDocumentType = false;
-        m_app = std::make_unique<CAlarmApp>(options);
+        m_app = std::make_unique<CAlarmApp>(m_home.Options(document, &m_clock));
         return m_app->InitInstance();
     }
     CMainFrame& Frame() { return *m_app->Frame(); }
@@ -120,31 +91,23 @@ protected:
     // A private bus given to the program as its system bus, with logind's
     // stand-in on it.
     void StartLogind() {
-        m_address = StartPrivateBus(&m_bus, m_dir.path());
-        ASSERT_FALSE(m_address.isEmpty());
-        m_systemBus = std::make_unique<ScopedEnv>("DBUS_SYSTEM_BUS_ADDRESS", m_address.toUtf8());
-        m_standin.start(ZRV_LOGIND_STANDIN, {m_address});
-        QByteArray line;
-        ASSERT_TRUE(ReadProcessLine(m_standin, &line));
-        ASSERT_EQ(line, "ready");
+        ASSERT_TRUE(m_bus.Start(m_dir.path()));
+        m_systemBus =
+            std::make_unique<ScopedEnv>("DBUS_SYSTEM_BUS_ADDRESS", m_bus.Address().toUtf8());
+        ASSERT_TRUE(StartStandIn(&m_standin, ZRV_LOGIND_STANDIN, m_bus.Address()));
     }
     void PrepareForSleep(bool start) {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
-                                           "org.zorvane.Test.Login1", "EmitPrepareForSleep");
-        call << start;
         const QDBusMessage reply =
-            QDBusConnection::connectToBus(m_address, QStringLiteral("frame-test-control"))
-                .call(call);
+            m_bus.Call("org.freedesktop.login1", "/org/freedesktop/login1",
+                       "org.zorvane.Test.Login1", "EmitPrepareForSleep", {start});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
     QTemporaryDir m_dir;
-    ScopedEnv m_runtime{"XDG_RUNTIME_DIR", (m_dir.path() + "/runtime").toUtf8()};
+    TestProgramHome m_home{m_dir.path()};
     ManualClock m_clock{At(10, 0)};
-    QProcess m_bus;
+    PrivateBus m_bus;
     QProcess m_standin;
-    QString m_address;
     std::unique_ptr<ScopedEnv> m_systemBus;
     std::unique_ptr<CAlarmApp> m_app;
 };
@@ -181,12 +144,12 @@ TEST_F(MissedRemindersFrameTest, AReminderThatPassedInSleepIsListedAfterTheWakeU
     Frame().OnTick();
 
     PrepareForSleep(true);
-    ASSERT_TRUE(WaitUntil([&] { return StoredFor(path) == "2024-05-15T08:00:01Z"; }))
+    ASSERT_TRUE(RunUntil([&] { return StoredFor(path) == "2024-05-15T08:00:01Z"; }))
         << StoredFor(path).toStdString();
     // Asleep until 13:00, when logind says the machine woke.
     m_clock.Set(At(13, 0));
     PrepareForSleep(false);
-    ASSERT_TRUE(WaitUntil([&] { return !Listed().isEmpty(); }));
+    ASSERT_TRUE(RunUntil([&] { return !Listed().isEmpty(); }));
     EXPECT_EQ(Listed(), QStringList{"15/05/2024 12:00 Pills"});
     m_clock.Set(At(13, 0, 1));
     Frame().OnTick();

@@ -7,60 +7,34 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "privatebus.h"
 #include "testprocesses.h"
 
 namespace {
 
-// Runs the event loop until `done` holds, at most kTestWaitMs.
-bool RunUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(kTestWaitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 class TrayHostWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureTestApplication();
         ASSERT_TRUE(m_dir.isValid());
-        m_address = StartPrivateBus(&m_bus, m_dir.path());
-        ASSERT_FALSE(m_address.isEmpty()) << "dbus-daemon does not start";
-        static int connections = 0;
-        m_name = QStringLiteral("zrv-trayhost-test-%1").arg(++connections);
-        m_conn =
-            std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_address, m_name));
-        ASSERT_TRUE(m_conn->isConnected());
+        ASSERT_TRUE(m_bus.Start(m_dir.path())) << "dbus-daemon does not start";
     }
 
     void TearDown() override {
         m_watch.reset();
         StopProcess(&m_panel);
-        m_conn.reset();
-        QDBusConnection::disconnectFromBus(m_name);
-        StopProcess(&m_bus);
+        m_bus.Stop();
     }
 
     void MakeWatch() {
-        m_watch = std::make_unique<TrayHostWatch>(*m_conn, [this] { return m_xembed; });
+        m_watch = std::make_unique<TrayHostWatch>(m_bus.Connection(), [this] { return m_xembed; });
         QObject::connect(m_watch.get(), &TrayHostWatch::availabilityChanged,
                          [this](bool available) { m_changes.push_back(available); });
         QObject::connect(m_watch.get(), &TrayHostWatch::watcherRegistered,
@@ -68,19 +42,14 @@ protected:
     }
 
     // The panel's watcher, answering (or refusing) as asked.
-    void StartPanel(const QStringList& mode = {}) {
-        m_panel.start(QStringLiteral(ZRV_SNI_WATCHER), QStringList{m_address} + mode);
-        QByteArray line;
-        ASSERT_TRUE(ReadProcessLine(m_panel, &line) && line == "ready")
+    void StartPanel(const QString& mode = QString()) {
+        ASSERT_TRUE(StartStandIn(&m_panel, QStringLiteral(ZRV_SNI_WATCHER), m_bus.Address(), mode))
             << "the stand-in did not start";
     }
 
     QTemporaryDir m_dir;
-    QProcess m_bus;
+    PrivateBus m_bus;
     QProcess m_panel;
-    QString m_address;
-    QString m_name;
-    std::unique_ptr<QDBusConnection> m_conn;
     std::unique_ptr<TrayHostWatch> m_watch;
     bool m_xembed = false;
     std::vector<bool> m_changes;

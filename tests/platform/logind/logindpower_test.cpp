@@ -48,14 +48,8 @@ protected:
     void StartStandin(const QString& mode = QString()) {
         m_standin = std::make_unique<QProcess>();
         m_standin->setProcessEnvironment(m_env);
-        QStringList args{m_address};
-        if (!mode.isEmpty()) {
-            args << mode;
-        }
-        m_standin->start(ZRV_LOGIND_STANDIN, args);
-        QByteArray line;
-        ASSERT_TRUE(ReadProcessLine(*m_standin, &line));
-        ASSERT_EQ(line, "ready");
+        ASSERT_TRUE(StartStandIn(m_standin.get(), ZRV_LOGIND_STANDIN, m_address, mode))
+            << "the stand-in did not start";
     }
 
     struct Outcome {

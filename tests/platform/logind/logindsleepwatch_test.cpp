@@ -6,65 +6,40 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "privatebus.h"
 #include "testprocesses.h"
 
 namespace {
 
-// Runs this process's events until `done` holds, at most kTestWaitMs.
-bool WaitUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(kTestWaitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 class LogindSleepWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureTestApplication();
         ASSERT_TRUE(m_dir.isValid());
-        m_address = StartPrivateBus(&m_bus, m_dir.path());
-        ASSERT_FALSE(m_address.isEmpty()) << "dbus-daemon is not installed";
+        ASSERT_TRUE(m_bus.Start(m_dir.path())) << "dbus-daemon is not installed";
     }
 
     void TearDown() override {
         m_watch.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("sleep-test"));
         StopProcess(&m_standin);
-        StopProcess(&m_bus);
+        m_bus.Stop();
     }
 
     void StartStandin(const QString& mode = QString()) {
-        QStringList args{m_address};
-        if (!mode.isEmpty()) {
-            args << mode;
-        }
-        m_standin.start(ZRV_LOGIND_STANDIN, args);
-        QByteArray line;
-        ASSERT_TRUE(ReadProcessLine(m_standin, &line));
-        ASSERT_EQ(line, "ready");
+        ASSERT_TRUE(StartStandIn(&m_standin, ZRV_LOGIND_STANDIN, m_bus.Address(), mode))
+            << "the stand-in did not start";
     }
 
     LogindSleepWatch& Watch() {
         if (!m_watch) {
-            m_watch = std::make_unique<LogindSleepWatch>(
-                QDBusConnection::connectToBus(m_address, QStringLiteral("sleep-test")));
+            m_watch = std::make_unique<LogindSleepWatch>(m_bus.Connection());
             m_watch->SetSleepHandler([this](bool sleeping) { m_events.push_back(sleeping); });
             m_watch->SetErrorHandler([this](const std::string& e) { m_errors.push_back(e); });
         }
@@ -73,7 +48,7 @@ protected:
 
     // The stand-in's next line, with this process's events running meanwhile.
     QByteArray NextLine() {
-        const bool got = WaitUntil([this] {
+        const bool got = RunUntil([this] {
             if (!m_standin.canReadLine()) {
                 m_standin.waitForReadyRead(10);
             }
@@ -86,19 +61,15 @@ protected:
     }
 
     void Emit(bool start) {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
-                                           "org.zorvane.Test.Login1", "EmitPrepareForSleep");
-        call << start;
         const QDBusMessage reply =
-            QDBusConnection::connectToBus(m_address, QStringLiteral("sleep-test")).call(call);
+            m_bus.Call("org.freedesktop.login1", "/org/freedesktop/login1",
+                       "org.zorvane.Test.Login1", "EmitPrepareForSleep", {start});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
     QTemporaryDir m_dir;
-    QProcess m_bus;
+    PrivateBus m_bus;
     QProcess m_standin;
-    QString m_address;
     std::unique_ptr<LogindSleepWatch> m_watch;
     std::vector<bool> m_events;
     std::vector<std::string> m_errors;
@@ -109,9 +80,9 @@ TEST_F(LogindSleepWatchTest, GoingToSleepAndWakingReachTheHandler) {
     ASSERT_TRUE(Watch().IsConnected());
     Emit(true);
     EXPECT_EQ(NextLine(), "PrepareForSleep true");
-    ASSERT_TRUE(WaitUntil([this] { return m_events.size() == 1; }));
+    ASSERT_TRUE(RunUntil([this] { return m_events.size() == 1; }));
     Emit(false);
-    ASSERT_TRUE(WaitUntil([this] { return m_events.size() == 2; }));
+    ASSERT_TRUE(RunUntil([this] { return m_events.size() == 2; }));
     EXPECT_EQ(m_events, (std::vector<bool>{true, false}));
     EXPECT_TRUE(m_errors.empty());
 }
@@ -128,7 +99,7 @@ TEST_F(LogindSleepWatchTest, TheDelayLockIsHeldUntilTheMomentIsNotedBeforeSleep)
     Watch().HoldSleepDelay("Zorvane is showing a reminder");
     EXPECT_TRUE(Watch().HoldsSleepDelay());
     EXPECT_EQ(NextLine(), "Inhibit sleep Zorvane Zorvane is showing a reminder delay");
-    ASSERT_TRUE(WaitUntil([this] { return m_watch->HoldsGrantedLock(); }));
+    ASSERT_TRUE(RunUntil([this] { return m_watch->HoldsGrantedLock(); }));
     // Asked again while held: nothing new.
     Watch().HoldSleepDelay("again");
     Emit(true);
@@ -152,7 +123,7 @@ TEST_F(LogindSleepWatchTest, ALockLetGoWhileBeingAskedForIsLetGoAsItArrives) {
     Watch().ReleaseSleepDelay();
     Watch().HoldSleepDelay("why");
     EXPECT_EQ(NextLine(), "Inhibit sleep Zorvane why delay");
-    ASSERT_TRUE(WaitUntil([this] { return m_watch->HoldsGrantedLock(); }));
+    ASSERT_TRUE(RunUntil([this] { return m_watch->HoldsGrantedLock(); }));
     m_watch.reset();
     EXPECT_EQ(NextLine(), "Released sleep");
 }
@@ -161,7 +132,7 @@ TEST_F(LogindSleepWatchTest, ARefusedLockIsReported) {
     StartStandin("--refuse");
     Watch().HoldSleepDelay("why");
     EXPECT_EQ(NextLine(), "Inhibit sleep Zorvane why delay");
-    ASSERT_TRUE(WaitUntil([this] { return !m_errors.empty(); }));
+    ASSERT_TRUE(RunUntil([this] { return !m_errors.empty(); }));
     EXPECT_EQ(m_errors.front(),
               "logind gave no sleep delay lock: org.freedesktop.DBus.Error.AccessDenied: "
               "Permission denied");
@@ -184,9 +155,7 @@ TEST_F(LogindSleepWatchTest, AMissingSystemBusIsReportedAndNotRememberedAsMissin
             << m_errors[0];
     }
     // ... and comes up: the next watch reaches it.
-    StopProcess(&m_bus);
-    m_address = StartPrivateBus(&m_bus, later.path());
-    ASSERT_FALSE(m_address.isEmpty());
+    ASSERT_TRUE(m_bus.Start(later.path()));
     StartStandin();
     LogindSleepWatch watch;
     EXPECT_TRUE(watch.IsConnected());

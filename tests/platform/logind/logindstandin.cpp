@@ -89,17 +89,11 @@ public:
         }
         PrintStandInLine(
             (method + (message.arguments().at(0).toBool() ? " true" : " false")).toUtf8());
-        switch (m_mode) {
-            case StandInMode::Answer:
-                connection.send(message.createReply());
-                break;
-            case StandInMode::Refuse:
-                connection.send(message.createErrorReply(
-                    QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"),
-                    QStringLiteral("Interactive authentication required.")));
-                break;
-            case StandInMode::Silent:
-                break;
+        if (AnswerInMode(
+                m_mode, message, connection,
+                QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"),
+                QStringLiteral("Interactive authentication required."))) {
+            connection.send(message.createReply());
         }
         return true;
     }
@@ -116,16 +110,10 @@ private:
             message.arguments().at(0).toString(), message.arguments().at(1).toString(),
             message.arguments().at(2).toString(), message.arguments().at(3).toString()};
         PrintStandInLine(("Inhibit " + args.join(' ')).toUtf8());
-        switch (m_mode) {
-            case StandInMode::Answer:
-                break;
-            case StandInMode::Refuse:
-                connection.send(message.createErrorReply(
-                    QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
-                    QStringLiteral("Permission denied")));
-                return true;
-            case StandInMode::Silent:
-                return true;
+        if (!AnswerInMode(m_mode, message, connection,
+                          QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                          QStringLiteral("Permission denied"))) {
+            return true;
         }
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) {

@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
-#include <QtEndian>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -28,6 +27,8 @@
 
 #include "app/appsettings.h"
 #include "app/musiccontrol.h"
+#include "testenvironment.h"
+#include "wavbytes.h"
 
 namespace {
 
@@ -53,36 +54,15 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     return true;
 }
 
-QByteArray Le32(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray Le16(quint16 value) {
-    QByteArray bytes(2, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray Chunk(const QByteArray& id, QByteArray body) {
-    const quint32 size = body.size();
-    if (body.size() % 2) {
-        body.append('\0');
-    }
-    return id + Le32(size) + body;
-}
-
 // Silence as 8 kHz mono 8-bit PCM, with artist and title in an INFO list.
 bool WriteWav(const QString& path, int seconds, const QString& title) {
     constexpr int rate = 8000;
-    const QByteArray info =
-        "INFO" + Chunk("IART", kArtist.toUtf8() + '\0') + Chunk("INAM", title.toUtf8() + '\0');
-    const QByteArray format = Le16(1) + Le16(1) + Le32(rate) + Le32(rate) + Le16(1) + Le16(8);
-    const QByteArray body = "WAVE" + Chunk("fmt ", format) + Chunk("LIST", info) +
-                            Chunk("data", QByteArray(rate * seconds, char(0x80)));
+    const QByteArray info = "INFO" + RiffChunk("IART", kArtist.toUtf8() + '\0') +
+                            RiffChunk("INAM", title.toUtf8() + '\0');
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write("RIFF" + Le32(body.size()) + body) > 0;
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(MonoPcmWav(rate, 8, QByteArray(rate * seconds, char(0x80)),
+                                 RiffChunk("LIST", info))) > 0;
 }
 
 QString FileUri(const QString& path) {
@@ -99,15 +79,14 @@ protected:
         ASSERT_FALSE(m_audacious.isEmpty()) << "audacious is not installed";
 
         const QString root = m_dir.path();
-        for (const char* sub : {"run", "home/.config/audacious", "music", "bin"}) {
+        for (const char* sub : {"home/.config/audacious", "music", "bin"}) {
             ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(sub)));
         }
-        QFile::setPermissions(Path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", Path("run").toLocal8Bit());
-        qputenv("HOME", Path("home").toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", Path("home/.config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", Path("home/.local/share").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", Path("home/.cache").toLocal8Bit());
+        const EnvVariables user = MakeUserFolders(root);
+        ASSERT_FALSE(user.empty());
+        for (const EnvVariable& variable : user) {
+            qputenv(variable.name.constData(), variable.value.toLocal8Bit());
+        }
         qputenv("SDL_AUDIODRIVER", "dummy");
         EnableSdlOutput();
 

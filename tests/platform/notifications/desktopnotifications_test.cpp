@@ -5,151 +5,56 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QVariantMap>
 
-#include <functional>
+#include <cstdio>
 #include <memory>
 
+#include "notificationservermock.h"
+#include "privatebus.h"
 #include "testprocesses.h"
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
-
-bool RunUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(kTestWaitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// One method call the server received.
-struct Call {
-    QString method;
-    QVariantList args;
-};
+using Call = NotificationServerMock::Call;
 
 class DesktopNotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureTestApplication();
         ASSERT_TRUE(m_dir.isValid());
-        m_address = StartPrivateBus(&m_bus, m_dir.path());
-        ASSERT_FALSE(m_address.isEmpty()) << "dbus-daemon does not start";
-        static int connections = 0;
-        m_name = QStringLiteral("zrv-notify-test-%1").arg(++connections);
-        m_conn =
-            std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_address, m_name));
-        ASSERT_TRUE(m_conn->isConnected());
+        ASSERT_TRUE(m_bus.Start(m_dir.path())) << "dbus-daemon does not start";
     }
 
     void TearDown() override {
         m_notifications.reset();
-        StopProcess(&m_server);
+        m_server.Stop();
         if (HasFailure()) {
-            std::printf("the server said:\n%s\n", m_server.readAllStandardError().constData());
+            std::printf("the server said:\n%s\n", m_server.ErrorOutput().constData());
         }
-        m_conn.reset();
-        QDBusConnection::disconnectFromBus(m_name);
-        StopProcess(&m_bus);
+        m_bus.Stop();
     }
 
     // The notification server, with the capabilities given (its defaults,
     // which include markup, when empty).
     void StartServer(const QString& capabilities = QString()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", m_address);
-        m_server.setProcessEnvironment(env);
-        QStringList args{"-m", "dbusmock", "--template", "notification_daemon"};
-        if (!capabilities.isEmpty()) {
-            args << "-p" << QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities);
-        }
-        // Debian's own Python, where python3-dbusmock is installed.
-        m_server.start("/usr/bin/python3", args);
-        ASSERT_TRUE(m_server.waitForStarted(kTestWaitMs)) << "python3 is not installed";
-        ASSERT_TRUE(RunUntil([&] {
-            return Bus("NameHasOwner", {kService}).toBool() ||
-                   m_server.state() == QProcess::NotRunning;
-        }));
-        ASSERT_TRUE(Bus("NameHasOwner", {kService}).toBool())
-            << "python3-dbusmock does not run: " << m_server.readAllStandardError().constData();
+        ASSERT_TRUE(m_server.Start(m_bus.Address(), capabilities))
+            << m_server.Error().toStdString();
     }
 
-    QVariant Bus(const QString& method, const QVariantList& args) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method);
-        call.setArguments(args);
-        const QDBusMessage reply = m_conn->call(call, QDBus::Block, kTestWaitMs);
-        return reply.arguments().value(0);
-    }
-
-    QList<Call> Calls() {
-        const QDBusMessage reply =
-            m_conn->call(QDBusMessage::createMethodCall(kService, kPath, kMock, "GetCalls"),
-                         QDBus::Block, kTestWaitMs);
-        QList<Call> calls;
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            return calls;
-        }
-        const QDBusArgument list = reply.arguments().front().value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            Call call;
-            quint64 time = 0;
-            list.beginStructure();
-            list >> time >> call.method;
-            list.beginArray();
-            while (!list.atEnd()) {
-                QDBusVariant arg;
-                list >> arg;
-                call.args << arg.variant();
-            }
-            list.endArray();
-            list.endStructure();
-            calls << call;
-        }
-        list.endArray();
-        return calls;
-    }
-
-    QList<Call> CallsOf(const QString& method) {
-        QList<Call> found;
-        for (const Call& call : Calls()) {
-            if (call.method == method) {
-                found << call;
-            }
-        }
-        return found;
-    }
+    QList<Call> CallsOf(const QString& method) { return m_server.Calls(method); }
 
     // What the server sends when the user presses a button.
     void Press(uint id, const QString& key) {
-        QDBusMessage signal = QDBusMessage::createMethodCall(kService, kPath, kMock, "EmitSignal");
-        signal << QString(kService) << QStringLiteral("ActionInvoked") << QStringLiteral("us")
-               << QVariantList{QVariant::fromValue(id), key};
-        const QDBusMessage reply = m_conn->call(signal, QDBus::Block, kTestWaitMs);
+        const QDBusMessage reply = m_server.Press(id, key);
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
     void Make() {
-        m_notifications = std::make_unique<DesktopNotifications>(*m_conn);
+        m_notifications = std::make_unique<DesktopNotifications>(m_bus.Connection());
         QObject::connect(m_notifications.get(), &DesktopNotifications::actionInvoked,
                          [this](const QString& key) { m_pressed << key; });
     }
@@ -160,11 +65,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QProcess m_bus;
-    QProcess m_server;
-    QString m_address;
-    QString m_name;
-    std::unique_ptr<QDBusConnection> m_conn;
+    PrivateBus m_bus;
+    NotificationServerMock m_server;
     std::unique_ptr<DesktopNotifications> m_notifications;
     QStringList m_pressed;
 };

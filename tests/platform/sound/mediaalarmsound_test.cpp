@@ -12,27 +12,15 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QtEndian>
 
 #include <cmath>
 #include <string>
 
+#include "testenvironment.h"
 #include "testprocesses.h"
+#include "wavbytes.h"
 
 namespace {
-
-QByteArray Le32(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray Le16(quint16 value) {
-    QByteArray bytes(2, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
 
 // A tone as 16-bit mono PCM at 8 kHz.
 bool WriteTone(const QString& path, int milliseconds) {
@@ -43,11 +31,8 @@ bool WriteTone(const QString& path, int milliseconds) {
         const double value = 8000.0 * std::sin(2.0 * M_PI * 440.0 * i / rate);
         samples += Le16(quint16(qint16(std::lround(value))));
     }
-    const QByteArray format = Le16(1) + Le16(1) + Le32(rate) + Le32(rate * 2) + Le16(2) + Le16(16);
-    const QByteArray body = "WAVE" + QByteArray("fmt ") + Le32(format.size()) + format + "data" +
-                            Le32(samples.size()) + samples;
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write("RIFF" + Le32(body.size()) + body) > 0;
+    return file.open(QIODevice::WriteOnly) && file.write(MonoPcmWav(rate, 16, samples)) > 0;
 }
 
 struct ProbeRun {
@@ -61,26 +46,18 @@ protected:
     void SetUp() override {
         EnsureTestApplication();
         ASSERT_TRUE(m_dir.isValid());
-        for (const char* sub : {"run", "home/.config", "home/.cache", "no-plugins"}) {
-            ASSERT_TRUE(QDir(m_dir.path()).mkpath(QString::fromLatin1(sub)));
-        }
-        QFile::setPermissions(Path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile client(Path("client.conf"));
-        ASSERT_TRUE(client.open(QIODevice::WriteOnly));
-        // No sound server may be started on the test's behalf.
-        client.write("autospawn = no\n");
-        client.close();
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath("no-plugins"));
+        const EnvVariables user = MakeUserFolders(m_dir.path());
+        ASSERT_FALSE(user.empty());
+        // Nothing of the user's session: no sound server but the test's, and
+        // none started on the test's behalf.
+        const EnvVariables noServer = NoSoundServer(m_dir.path());
+        ASSERT_FALSE(noServer.empty());
 
         m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("HOME", Path("home"));
-        m_env.insert("XDG_RUNTIME_DIR", Path("run"));
-        m_env.insert("XDG_CONFIG_HOME", Path("home/.config"));
-        m_env.insert("XDG_CACHE_HOME", Path("home/.cache"));
-        m_env.insert("PULSE_CLIENTCONFIG", Path("client.conf"));
-        // Nothing of the user's session: no sound server but the test's.
-        m_env.insert("PULSE_SERVER", "unix:" + Path("run/no-server"));
+        InsertEnv(&m_env, user);
+        InsertEnv(&m_env, noServer);
         m_env.remove("DBUS_SESSION_BUS_ADDRESS");
-        m_env.insert("GST_REGISTRY_1_0", Path("home/.cache/gst-registry.bin"));
         m_env.insert("QT_QPA_PLATFORM", "offscreen");
 
         ASSERT_TRUE(WriteTone(Path("tone.wav"), 1500));

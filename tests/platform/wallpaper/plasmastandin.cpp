@@ -44,17 +44,10 @@ public:
             return true;
         }
         PrintStandInLine("script " + message.arguments().at(0).toString().toUtf8().toBase64());
-        switch (m_mode) {
-            case StandInMode::Answer:
-                connection.send(message.createReply(QString()));
-                break;
-            case StandInMode::Refuse:
-                connection.send(
-                    message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
-                                             QStringLiteral("Widget scripts are locked")));
-                break;
-            case StandInMode::Silent:
-                break;
+        if (AnswerInMode(m_mode, message, connection,
+                         QStringLiteral("org.freedesktop.DBus.Error.Failed"),
+                         QStringLiteral("Widget scripts are locked"))) {
+            connection.send(message.createReply(QString()));
         }
         return true;
     }

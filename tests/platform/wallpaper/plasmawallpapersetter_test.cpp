@@ -35,14 +35,8 @@ protected:
     }
 
     void StartStandin(const QString& mode = QString()) {
-        QStringList args{m_address};
-        if (!mode.isEmpty()) {
-            args << mode;
-        }
-        m_standin.start(ZRV_PLASMA_STANDIN, args);
-        QByteArray line;
-        ASSERT_TRUE(ReadProcessLine(m_standin, &line));
-        ASSERT_EQ(line, "ready");
+        ASSERT_TRUE(StartStandIn(&m_standin, ZRV_PLASMA_STANDIN, m_address, mode))
+            << "the stand-in did not start";
     }
 
     // The script of the next call the stand-in received.
