@@ -44,9 +44,13 @@ protected:
         m_xfconfd.start(kXfconfd, {});
         ASSERT_TRUE(m_xfconfd.waitForStarted(kTestWaitMs)) << "xfconfd is not installed";
         // The bus starts nothing on demand, so a query answers only once
-        // this xfconfd has its name.
+        // this xfconfd has its name; and a freshly started xfconfd may
+        // refuse its first writes while it is still setting up, so it is up
+        // when a write to a channel of the test's own goes through.
         const QDeadlineTimer deadline(kTestWaitMs);
-        while (RunTool("xfconf-query", {"-c", "xfce4-desktop", "-l"}).exitCode != 0) {
+        while (RunTool("xfconf-query",
+                       {"-c", "zrv-test-ready", "-p", "/up", "-n", "-t", "bool", "-s", "true"})
+                   .exitCode != 0) {
             ASSERT_FALSE(deadline.hasExpired()) << "xfconfd did not come up";
             ASSERT_EQ(m_xfconfd.state(), QProcess::Running) << "xfconfd ended";
             QThread::msleep(20);
