@@ -14,7 +14,7 @@ PACKAGES="
   xdg-utils shared-mime-info desktop-file-utils
   at-spi2-core python3-pyatspi
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
-  imagemagick xvfb xdotool x11-utils libxcb1-dev
+  imagemagick xvfb xdotool x11-utils libxcb1-dev openbox
   libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
   qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   pulseaudio python3-dbusmock

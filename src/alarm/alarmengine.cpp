@@ -4,6 +4,7 @@
 
 #include "alarm/alarmhost.h"
 #include "alarm/alarmprogram.h"
+#include "alarm/effectskin.h"
 #include "model/alarmdoc.h"
 #include "model/clock.h"
 
@@ -12,6 +13,15 @@ namespace {
 int WeekdayOf(int64_t day) {
     return static_cast<int>(((day + 6) % 7 + 7) % 7);
 }
+
+// What of a reminder the lists show and the file keeps, as the tick may change it.
+struct StoredState {
+    int32_t state;
+    DateTime time;
+
+    explicit StoredState(const CAlarmLine& r) : state(r.m_nState), time(r.m_dtTime) {}
+    bool Same(const CAlarmLine& r) const { return state == r.m_nState && time.SameAs(r.m_dtTime); }
+};
 }  // namespace
 
 AlarmEngine::AlarmEngine(CAlarmDoc& doc, const Clock& clock, AlarmHost& host)
@@ -72,7 +82,9 @@ void AlarmEngine::OnTimer() {
     // Ticks of the reminders showing so far in list order; the first showing
     // one is the one whose count equals it.
     int64_t shown = 0;
+    bool changed = false;
     for (CAlarmLine* r = m_doc.GetFirstAlarm(); r; r = m_doc.GetNextAlarm()) {
+        const StoredState before(*r);
         const Window window = WindowAt(*r, now);
         const DateTime& end = window.end;
         // Ticks counted in a window the clock is no longer in belong to that
@@ -102,8 +114,10 @@ void AlarmEngine::OnTimer() {
                 if (r->m_bShowOSD) {
                     ShowAlarmText(r->m_strText, true);
                 }
-                if (!r->m_strNotifier.empty()) {
-                    m_host.ShowNotification(r->m_strText, r->m_nShowSeconds, r->m_strNotifier);
+                const std::string notifier = EffectSkin::Resolve(
+                    r->m_strNotifier, m_doc.GetSkinCatalog(), EffectSkin::Kind::Notifier);
+                if (!notifier.empty()) {
+                    m_host.ShowNotification(r->m_strText, r->m_nShowSeconds, notifier);
                 }
                 if (!r->m_strWallpaper.empty()) {
                     m_host.SetReminderWallpaper(r->m_strWallpaper);
@@ -153,8 +167,13 @@ void AlarmEngine::OnTimer() {
         // The sticker test is the window test already made above.
         const bool due = active && r->m_nState != CAlarmLine::Inactive;
         UpdateAlarmStickers(*r, now, due, end);
+        changed = changed || !before.Same(*r);
     }
     m_lastTick = now;
+    if (changed) {
+        // Once for the whole walk, after it: the lists show the new state.
+        m_doc.UpdateAllViews();
+    }
 
     if (shown == 0) {
         if (EndAlarm(now)) {
@@ -208,12 +227,18 @@ void AlarmEngine::RefreshDay(const DateTime& now) {
 
 void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
     m_host.HideNotifications();
+    bool changed = false;
     for (CAlarmLine* r = m_doc.GetFirstAlarm(); r; r = m_doc.GetNextAlarm()) {
         if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
+            const StoredState before(*r);
             StopAlarm(*r, executeExitAction, postponeSeconds);
+            changed = changed || !before.Same(*r);
         }
     }
     m_bAlarmShowing = 0;
+    if (changed) {
+        m_doc.UpdateAllViews();
+    }
 }
 
 std::vector<ShowingReminder> AlarmEngine::ShowingReminders() {
@@ -249,11 +274,17 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
         return false;
     }
     m_host.HideNotifications();
+    bool changed = false;
     for (CAlarmLine* r : named) {
+        const StoredState before(*r);
         StopAlarm(*r, executeExitAction, postponeSeconds);
+        changed = changed || !before.Same(*r);
     }
     if (!othersShowing) {
         m_bAlarmShowing = 0;
+    }
+    if (changed) {
+        m_doc.UpdateAllViews();
     }
     return true;
 }
@@ -335,14 +366,18 @@ void AlarmEngine::UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& n
     if (m_stickers.empty() && (alarm.m_strSticker.empty() || !due)) {
         return;  // the common case: nothing to expire, nothing to add
     }
+    // The default sticker as it is now: the one the sticker was put up with
+    // unless the user chose another since.
+    const std::string skin =
+        EffectSkin::Resolve(alarm.m_strSticker, m_doc.GetSkinCatalog(), EffectSkin::Kind::Sticker);
     const size_t before = m_stickers.size();
     std::erase_if(m_stickers, [&](const ActiveSticker& s) {
         return s.expiry < now || (alarm.m_nState == CAlarmLine::Inactive &&
-                                  s.text == alarm.m_strText && s.skin == alarm.m_strSticker);
+                                  s.text == alarm.m_strText && s.skin == skin);
     });
     bool changed = m_stickers.size() != before;
-    if (due && !alarm.m_strSticker.empty() && !HasSticker(alarm.m_strText, alarm.m_strSticker)) {
-        changed = AddStickers(alarm.m_strText, alarm.m_strSticker, end) > 0 || changed;
+    if (due && !skin.empty() && !HasSticker(alarm.m_strText, skin)) {
+        changed = AddStickers(alarm.m_strText, skin, end) > 0 || changed;
     }
     if (changed) {
         ApplyStickers();
@@ -350,8 +385,12 @@ void AlarmEngine::UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& n
 }
 
 void AlarmEngine::UpdateDayStickers(const CDayInfo* note, const DateTime& now) {
-    if (note == nullptr || note->m_strSticker.empty() ||
-        HasSticker(note->m_strText, note->m_strSticker) || !note->Matches(now)) {
+    if (note == nullptr || note->m_strSticker.empty()) {
+        return;
+    }
+    const std::string skin =
+        EffectSkin::Resolve(note->m_strSticker, m_doc.GetSkinCatalog(), EffectSkin::Kind::Sticker);
+    if (skin.empty() || HasSticker(note->m_strText, skin) || !note->Matches(now)) {
         return;
     }
     int64_t today = 0;
@@ -359,8 +398,7 @@ void AlarmEngine::UpdateDayStickers(const CDayInfo* note, const DateTime& now) {
     if (!now.GetDayAndSeconds(today, seconds)) {
         return;
     }
-    if (AddStickers(note->m_strText, note->m_strSticker,
-                    DateTime::FromDayAndSeconds(today + 1, 0)) > 0) {
+    if (AddStickers(note->m_strText, skin, DateTime::FromDayAndSeconds(today + 1, 0)) > 0) {
         ApplyStickers();
     }
 }

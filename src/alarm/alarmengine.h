@@ -17,6 +17,12 @@ class Clock;
 // The once-a-second heart of the program: starts, runs and ends alarms,
 // refreshes the day, and carries out what follows an alarm. It reads the clock
 // on every tick, so a late or missed tick never replays the seconds it missed.
+//
+// When a tick, a turn-off or a postponement changes what a reminder keeps (its
+// state or its time), the document's views hear it once, through the
+// document's UpdateAllViews, so the lists never show a stale time. A
+// reminder's notifier and sticker named as the default skin are looked up in
+// the document's skins at the moment they are shown.
 class AlarmEngine {
 public:
     AlarmEngine(CAlarmDoc& doc, const Clock& clock, AlarmHost& host);

@@ -28,6 +28,7 @@ bool MissedReminderActions::ShowNow(CAlarmDoc& doc, const MissedReminder& missed
     alarm->m_dtLateStart = now;
     alarm->m_nState = CAlarmLine::Armed;
     alarm->m_nShownTicks = 0;
+    doc.UpdateAllViews();
     return true;
 }
 
@@ -54,6 +55,7 @@ bool MissedReminderActions::Dismiss(CAlarmDoc& doc, const MissedReminder& missed
     }
     if (alarm->m_bDaily == 0 && alarm->m_nState != CAlarmLine::Inactive) {
         alarm->m_nState = CAlarmLine::Fired;
+        doc.UpdateAllViews();
     }
     return true;
 }

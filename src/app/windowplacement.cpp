@@ -1,5 +1,7 @@
 #include "app/windowplacement.h"
 
+#include <algorithm>
+
 namespace {
 
 // A screen that reports no resolution is treated as the standard 96 dpi.
@@ -10,13 +12,20 @@ int Scale(int pixels, int dpi) {
 }  // namespace
 
 WindowPlacement WindowPlacement::ForMainFrame(int storedX, int storedY, const ScreenInfo& screen) {
+    return ForMainFrame(storedX, storedY, Scale(420, screen.dpiX), Scale(450, screen.dpiY), screen);
+}
+
+WindowPlacement WindowPlacement::ForMainFrame(int storedX, int storedY, int width, int height,
+                                              const ScreenInfo& screen) {
     WindowPlacement p;
-    p.width = Scale(420, screen.dpiX);
-    p.height = Scale(450, screen.dpiY);
+    p.width = width;
+    p.height = height;
     // A left edge at the screen width would put the whole frame off screen, so
     // it counts as outside too.
     p.left = storedX < 0 || storedX >= screen.width ? screen.width / 2 - 150 : storedX;
     p.top = storedY < 0 || storedY >= screen.height ? 50 : storedY;
+    p.left = std::max(0, std::min(p.left, screen.width - width));
+    p.top = std::max(0, std::min(p.top, screen.height - height));
     return p;
 }
 

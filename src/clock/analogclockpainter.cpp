@@ -4,12 +4,12 @@
 
 #include <QColor>
 #include <QPainter>
-#include <QPolygon>
 #include <QRect>
 #include <QString>
+#include <QtMath>
 
+#include "clock/clockcanvas.h"
 #include "clock/clockhands.h"
-#include "clock/wuline.h"
 #include "skin/analogclocklook.h"
 
 using clockhands::kFaceSize;
@@ -29,29 +29,17 @@ bool IsSeeThrough(QRgb pixel) {
 
 // A closed run of lines, each drawn twice, the second time a pixel to the
 // right, so the outline is two pixels wide.
-void Outline(QImage& image, const Quad& quad, QPoint shift, std::uint32_t colorref) {
+void Outline(ClockCanvas& canvas, const Quad& quad, QPoint shift, std::uint32_t colorref) {
     for (std::size_t i = 0; i < quad.size(); ++i) {
         const QPoint a = quad[i] + shift;
         const QPoint b = quad[(i + 1) % quad.size()] + shift;
-        DrawWuLine(image, a, b, colorref);
-        DrawWuLine(image, a + QPoint(1, 0), b + QPoint(1, 0), colorref);
+        canvas.Line(a, b, colorref);
+        canvas.Line(a + QPoint(1, 0), b + QPoint(1, 0), colorref);
     }
 }
 
-void Fill(QImage& image, const Quad& quad, std::uint32_t colorref) {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(ToColor(colorref), 1));
-    p.setBrush(ToColor(colorref));
-    p.drawPolygon(quad.data(), static_cast<int>(quad.size()));
-}
-
-// A circle in the box from (left, top) up to but not including (right,
-// bottom), filled and outlined in one colour.
-void Circle(QPainter& p, int left, int top, int right, int bottom, const QColor& color) {
-    p.setPen(QPen(color, 1));
-    p.setBrush(color);
-    p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+void Fill(ClockCanvas& canvas, const Quad& quad, std::uint32_t colorref) {
+    canvas.FillPolygon(quad.data(), static_cast<int>(quad.size()), colorref);
 }
 
 }  // namespace
@@ -72,7 +60,41 @@ void CAnalogClockPainter::Apply(const AnalogClockLook& look) {
 }
 
 QImage CAnalogClockPainter::Paint(const QImage& face, const QFont& dateFont,
-                                  const ClockFaceTime& time) const {
+                                  const ClockFaceTime& time, qreal ratio) const {
+    if (!qFuzzyCompare(ratio, 1.0) && ratio > 0) {
+        // The face's colours reach to the edge of its coverage, where they
+        // are averaged from the visible pixels alone; the date and the hands
+        // go over them, and the coverage becomes the alpha at the end.
+        const QImage coverage = ScaledFace(face, ratio);
+        QImage image(coverage.size(), QImage::Format_RGB32);
+        image.fill(ToColor(m_clrBack));
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(from[x]) != 0) {
+                    to[x] = qUnpremultiply(from[x]) | 0xFF000000u;
+                }
+            }
+        }
+        image.setDevicePixelRatio(ratio);
+        ClockCanvas canvas(image);
+        DrawOverFace(canvas, dateFont, time);
+
+        QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < out.height(); ++y) {
+            const auto* drawn = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            const auto* cover = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x) {
+                const QRgb c = drawn[x];
+                to[x] = qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c), qAlpha(cover[x])));
+            }
+        }
+        out.setDevicePixelRatio(ratio);
+        return out;
+    }
+
     QImage image(kFaceSize, kFaceSize, QImage::Format_RGB32);
     image.fill(ToColor(m_clrBack));
     if (!face.isNull()) {
@@ -89,32 +111,65 @@ QImage CAnalogClockPainter::Paint(const QImage& face, const QFont& dateFont,
             }
         }
     }
+    ClockCanvas canvas(image);
+    DrawOverFace(canvas, dateFont, time);
+    return image;
+}
 
+QImage CAnalogClockPainter::ScaledFace(const QImage& face, qreal ratio) {
+    QImage keyed(kFaceSize, kFaceSize, QImage::Format_ARGB32_Premultiplied);
+    keyed.fill(Qt::transparent);
+    if (!face.isNull()) {
+        const QImage source = face.convertToFormat(QImage::Format_RGB32);
+        const int width = std::min(source.width(), kFaceSize);
+        const int height = std::min(source.height(), kFaceSize);
+        for (int y = 0; y < height; ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                if (!IsSeeThrough(from[x])) {
+                    to[x] = from[x] | 0xFF000000u;
+                }
+            }
+        }
+    }
+    const int side = qCeil(kFaceSize * ratio);
+    if (side == kFaceSize) {
+        return keyed;
+    }
+    // Premultiplied, the transparent magenta adds nothing to the colours
+    // next to it while they are blended.
+    return keyed.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void CAnalogClockPainter::DrawOverFace(ClockCanvas& canvas, const QFont& dateFont,
+                                       const ClockFaceTime& time) const {
     if (m_bDatePresent) {
-        DrawDate(image, dateFont, time.day);
+        DrawDate(canvas.Image(), dateFont, time.day);
     }
 
     const int hourAngle = clockhands::HourAngle(time.hour, time.minute);
     const int hourRow = clockhands::RotationRow(hourAngle);
     if (m_nHandType == 2) {
-        DrawLineHand(image, m_nMinuteSize, time.minute, m_clrMinuteHand);
-        DrawLineHand(image, m_nHourSize, clockhands::HourPosition(time.hour, time.minute),
+        DrawLineHand(canvas, m_nMinuteSize, time.minute, m_clrMinuteHand);
+        DrawLineHand(canvas, m_nHourSize, clockhands::HourPosition(time.hour, time.minute),
                      m_clrHands);
     } else if (m_nHandType == 1) {
-        DrawPolygonHand(image, clockhands::DiamondMinuteHand(m_nMinuteSize, time.minute), true,
+        DrawPolygonHand(canvas, clockhands::DiamondMinuteHand(m_nMinuteSize, time.minute), true,
                         m_clrMinuteHand);
-        DrawPolygonHand(image, clockhands::DiamondHourHand(m_nHourSize, hourRow), true, m_clrHands);
+        DrawPolygonHand(canvas, clockhands::DiamondHourHand(m_nHourSize, hourRow), true,
+                        m_clrHands);
     } else {
-        DrawPolygonHand(image, clockhands::BarMinuteHand(m_nMinuteSize, time.minute), false,
+        DrawPolygonHand(canvas, clockhands::BarMinuteHand(m_nMinuteSize, time.minute), false,
                         m_clrMinuteHand);
-        DrawPolygonHand(image, clockhands::BarHourHand(m_nHourSize, hourRow), false, m_clrHands);
+        DrawPolygonHand(canvas, clockhands::BarHourHand(m_nHourSize, hourRow), false, m_clrHands);
     }
 
-    DrawCap(image);
+    DrawCap(canvas);
     if (m_bSecondPresent) {
-        DrawSecondHand(image, time.second);
+        DrawSecondHand(canvas, time.second);
     }
-    return image;
 }
 
 void CAnalogClockPainter::DrawDate(QImage& image, const QFont& font, int day) const {
@@ -125,11 +180,11 @@ void CAnalogClockPainter::DrawDate(QImage& image, const QFont& font, int day) co
                QString::asprintf("%2d", day));
 }
 
-void CAnalogClockPainter::DrawLineHand(QImage& image, int length, int position,
+void CAnalogClockPainter::DrawLineHand(ClockCanvas& canvas, int length, int position,
                                        std::uint32_t colorref) const {
     const auto draw = [&](int dx, int dy, std::uint32_t color) {
         for (const QLine& line : clockhands::LineHand(length, position, dx, dy)) {
-            DrawWuLine(image, line.p1(), line.p2(), color);
+            canvas.Line(line.p1(), line.p2(), color);
         }
     };
     if (m_b3DHands) {
@@ -139,36 +194,34 @@ void CAnalogClockPainter::DrawLineHand(QImage& image, int length, int position,
     draw(0, 0, colorref);
 }
 
-void CAnalogClockPainter::DrawPolygonHand(QImage& image, const std::array<Quad, 2>& quads,
+void CAnalogClockPainter::DrawPolygonHand(ClockCanvas& canvas, const std::array<Quad, 2>& quads,
                                           bool fillInnerOnly, std::uint32_t colorref) const {
     // Diamonds: the outer polygon gives the outline and its shading, the
     // inner one the solid core. Bars: both halves are outlined and filled.
     const std::size_t outlines = fillInnerOnly ? 1 : 2;
     for (std::size_t i = 0; i < outlines; ++i) {
         if (m_b3DHands) {
-            Outline(image, quads[i], QPoint(-1, -1), clockhands::LightColor(colorref));
-            Outline(image, quads[i], QPoint(1, 1), clockhands::DarkColor(colorref));
+            Outline(canvas, quads[i], QPoint(-1, -1), clockhands::LightColor(colorref));
+            Outline(canvas, quads[i], QPoint(1, 1), clockhands::DarkColor(colorref));
         }
-        Outline(image, quads[i], QPoint(0, 0), colorref);
+        Outline(canvas, quads[i], QPoint(0, 0), colorref);
     }
     for (std::size_t i = fillInnerOnly ? 1 : 0; i < quads.size(); ++i) {
-        Fill(image, quads[i], colorref);
+        Fill(canvas, quads[i], colorref);
     }
 }
 
-void CAnalogClockPainter::DrawCap(QImage& image) const {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
+void CAnalogClockPainter::DrawCap(ClockCanvas& canvas) const {
     if (m_b3DHands) {
-        Circle(p, 79, 79, 84, 84, Qt::white);
-        Circle(p, 81, 81, 86, 86, Qt::black);
+        canvas.Circle(79, 79, 84, 84, Qt::white);
+        canvas.Circle(81, 81, 86, 86, Qt::black);
     }
-    Circle(p, 80, 80, 85, 85, ToColor(m_clrHands));
+    canvas.Circle(80, 80, 85, 85, ToColor(m_clrHands));
 }
 
-void CAnalogClockPainter::DrawSecondHand(QImage& image, int second) const {
+void CAnalogClockPainter::DrawSecondHand(ClockCanvas& canvas, int second) const {
     const QPoint tip = clockhands::PositionPoint(m_nSecondSize, second);
     const QPoint inner = clockhands::PositionPoint(5, second);
-    DrawWuLine(image, tip, inner, m_clrSecondHand);
-    DrawWuLine(image, tip + QPoint(1, 0), inner + QPoint(1, 0), m_clrSecondHand);
+    canvas.Line(tip, inner, m_clrSecondHand);
+    canvas.Line(tip + QPoint(1, 0), inner + QPoint(1, 0), m_clrSecondHand);
 }

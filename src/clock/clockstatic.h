@@ -34,6 +34,8 @@ public:
     void OnClockTimer();
     // The clock's timer only updates the text; its countdown never runs down.
     void OnTimer() override;
+    // The clock is a desktop utility the user places.
+    OnScreenWindows::Role DesktopRole() const override { return OnScreenWindows::Role::Clock; }
 
 private:
     const Clock& m_clock;

@@ -4,8 +4,12 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
+#include <QtMath>
 
+#include "clock/nativeshape.h"
+#include "clock/onscreenwindows.h"
 #include "desktop/regionfrombitmap.h"
 
 namespace {
@@ -16,6 +20,33 @@ constexpr Qt::WindowFlags kWindowFlags =
 // Black up to 16 in each component is cut away.
 constexpr std::uint32_t kMaskKey = 0x000000;
 constexpr std::uint32_t kMaskTolerance = 0x101010;
+
+bool IsUnitRatio(qreal ratio) {
+    return qFuzzyCompare(ratio, 1.0);
+}
+
+// An image of `size` logical pixels at `ratio`, filled black.
+QImage BlackDeviceImage(QSize size, qreal ratio) {
+    const QSize logical = size.expandedTo(QSize(1, 1));
+    QImage image(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    return image;
+}
+
+// The logical pixels that hold any of `devicePixels`.
+QRegion LogicalCover(const QRegion& devicePixels, qreal ratio) {
+    QRegion cover;
+    for (const QRect& r : devicePixels) {
+        const int left = qFloor(r.left() / ratio);
+        const int top = qFloor(r.top() / ratio);
+        const int right = qCeil((r.right() + 1) / ratio);
+        const int bottom = qCeil((r.bottom() + 1) / ratio);
+        cover += QRect(left, top, right - left, bottom - top);
+    }
+    return cover;
+}
 
 }  // namespace
 
@@ -45,13 +76,18 @@ bool CRgnStatic::Create(QWidget* parent, const QString& name, const QRect& rect)
     m_bCreated = true;
     UpdateRegion();
     setVisible(m_bVisible > 0);
-    raise();
+    OnScreenWindows::Raise(this);
     m_timer.start(m_nTimerPeriodMs);
     return true;
 }
 
 void CRgnStatic::UpdateRegion() {
-    ApplyShape(RegionFromBitmap(RenderMask(size()), kMaskKey, kMaskTolerance));
+    const QImage mask = RenderMask(size());
+    ApplyShape(RegionFromBitmap(mask, kMaskKey, kMaskTolerance), mask.devicePixelRatio());
+}
+
+qreal CRgnStatic::DrawingRatio() const {
+    return devicePixelRatioF();
 }
 
 void CRgnStatic::OnTimer() {
@@ -66,29 +102,77 @@ void CRgnStatic::OnTimer() {
 }
 
 QImage CRgnStatic::RenderMask(QSize size) {
-    QImage mask(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    mask.fill(Qt::black);
+    QImage mask = BlackDeviceImage(size, DrawingRatio());
     QPainter p(&mask);
     DrawMask(p);
     return mask;
 }
 
-void CRgnStatic::ApplyShape(const QRegion& region) {
-    m_shape = region;
+void CRgnStatic::ApplyShape(const QRegion& devicePixels, qreal ratio) {
+    m_shape = devicePixels;
+    m_shapeRatio = ratio;
     // An empty mask would mean "no mask" and show the whole black window, so
     // a shape without pixels becomes one pixel outside the window: nothing
     // of it is visible.
-    setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+    const QRegion offWindow(-1, -1, 1, 1);
+    if (IsUnitRatio(ratio)) {
+        m_nativeShape = false;
+        setMask(devicePixels.isEmpty() ? offWindow : devicePixels);
+        return;
+    }
+    if (!isWindow()) {
+        m_nativeShape = false;
+        clearMask();
+        return;
+    }
+    if (HasNativeShape()) {
+        // Qt's mask would be pushed over ours: there is none.
+        m_nativeShape = true;
+        if (!mask().isEmpty()) {
+            clearMask();
+        }
+        // Until the native window exists this does nothing; it is given the
+        // shape when it is made (see event()).
+        SetNativeShape(this, devicePixels);
+        return;
+    }
+    // Elsewhere the mask counts whole logical pixels: those the shape touches.
+    m_nativeShape = false;
+    setMask(devicePixels.isEmpty() ? offWindow : LogicalCover(devicePixels, ratio));
+}
+
+void CRgnStatic::FollowRatio() {
+    if (!m_bCreated || m_ratioRebuildQueued || qFuzzyCompare(DrawingRatio(), m_shapeRatio)) {
+        return;
+    }
+    m_ratioRebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_ratioRebuildQueued = false;
+        if (!qFuzzyCompare(DrawingRatio(), m_shapeRatio)) {
+            UpdateRegion();
+            update();
+        }
+    });
+}
+
+bool CRgnStatic::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // A new native window (made at the first show, or again after a change of
+    // flags) starts without a shape.
+    if (m_nativeShape && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)) {
+        SetNativeShape(this, m_shape);
+    }
+    return handled;
 }
 
 void CRgnStatic::paintEvent(QPaintEvent*) {
-    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.fill(Qt::black);
+    QImage image = BlackDeviceImage(size(), DrawingRatio());
     QPainter offscreen(&image);
     Draw(offscreen);
     offscreen.end();
     QPainter p(this);
     p.drawImage(0, 0, image);
+    FollowRatio();
 }
 
 void CRgnStatic::closeEvent(QCloseEvent* event) {

@@ -16,6 +16,12 @@
 // It is a frameless tool window that stays on top and never takes the focus.
 // The user drags it by any visible pixel; a double click or a context-menu
 // request is passed on to the main window and changes nothing here.
+//
+// At a scale other than 1 (QT_SCALE_FACTOR, Xft.dpi) the window and its mask
+// are drawn at the device pixel ratio, in logical coordinates, so text is
+// drawn at full resolution; the shape is cut from those device pixels and
+// given to the X server as it is. A child window (the analog clock) draws
+// its own see-through pixels at such a ratio instead of taking a mask.
 class CRgnStatic : public QWidget {
     Q_OBJECT
 
@@ -38,10 +44,14 @@ public:
     virtual void OnTimer();
 
     bool IsCreated() const { return m_bCreated; }
-    // The shape last built, in window coordinates; empty when nothing is
-    // visible. (The window's own mask differs for an empty shape, see
-    // ApplyShape.)
+    // The shape last built, in the window's device pixels (window coordinates
+    // times ShapeRatio()); empty when nothing is visible. (The window's own
+    // mask differs for an empty shape, see ApplyShape.)
     const QRegion& Shape() const { return m_shape; }
+    // The device pixel ratio the shape was built at.
+    qreal ShapeRatio() const { return m_shapeRatio; }
+    // The device pixel ratio the window draws at now.
+    qreal DrawingRatio() const;
     // The window rectangle in screen coordinates.
     QRect WindowRect() const { return geometry(); }
     bool IsTimerActive() const { return m_timer.isActive(); }
@@ -52,11 +62,17 @@ signals:
     void notifyMainWindow(QWidget* window, bool contextMenu, QPoint screenPoint);
 
 protected:
-    // What DrawMask paints over `size`, as an image.
+    // What DrawMask paints over `size` (logical), as an image of the window's
+    // device pixels (its device pixel ratio set).
     QImage RenderMask(QSize size);
-    // Gives the window the shape `region` (window coordinates).
-    void ApplyShape(const QRegion& region);
+    // Gives the window the shape `devicePixels`, built at `ratio`.
+    void ApplyShape(const QRegion& devicePixels, qreal ratio);
+    // Rebuilds the shape once the window draws at another ratio than its
+    // shape was built at (it moved to a screen of another scale); the
+    // rebuild runs after the paint that noticed it.
+    void FollowRatio();
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -75,6 +91,10 @@ protected:
 private:
     bool m_bCreated = false;
     QRegion m_shape;
+    qreal m_shapeRatio = 1.0;
+    // The shape is the X server's own, in device pixels, not Qt's mask.
+    bool m_nativeShape = false;
+    bool m_ratioRebuildQueued = false;
     // A left-button drag: where it started, and whether the window moves.
     bool m_pressed = false;
     bool m_moving = false;

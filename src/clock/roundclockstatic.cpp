@@ -49,6 +49,9 @@ CRoundClockStatic::CRoundClockStatic(const Clock& clock, QWidget* parent)
     // it reach the view underneath.
     setWindowFlags(Qt::Widget);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // At a scale other than 1 the edge of the face is see-through in part,
+    // so the parent is painted beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_nCountdown = 0xFFFFFFFF;
     m_nTimerPeriodMs = 1000;
     m_look.m_clrBack = ColorRefFrom(palette().color(QPalette::Button));
@@ -158,7 +161,21 @@ void CRoundClockStatic::Refresh() {
 }
 
 void CRoundClockStatic::UpdateRegion() {
-    ApplyShape(RegionFromBitmap(m_bmpFace, kFaceKey, kFaceTolerance));
+    const qreal ratio = DrawingRatio();
+    if (qFuzzyCompare(ratio, 1.0)) {
+        ApplyShape(RegionFromBitmap(m_bmpFace, kFaceKey, kFaceTolerance), 1.0);
+        return;
+    }
+    const QImage face = CAnalogClockPainter::ScaledFace(m_bmpFace, ratio);
+    QImage covered(face.size(), QImage::Format_RGB32);
+    for (int y = 0; y < face.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(face.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(covered.scanLine(y));
+        for (int x = 0; x < face.width(); ++x) {
+            to[x] = qAlpha(from[x]) != 0 ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+    }
+    ApplyShape(RegionFromBitmap(covered, 0x000000, 0x000000), ratio);
 }
 
 void CRoundClockStatic::DrawMask(QPainter& p) {
@@ -187,10 +204,16 @@ void CRoundClockStatic::hideEvent(QHideEvent* event) {
     m_timer.stop();
 }
 
-QImage CRoundClockStatic::Render() const {
+QImage CRoundClockStatic::Render(qreal ratio) const {
     const DateTime now = m_clock.Now();
     const ClockFaceTime time{now.GetHour(), now.GetMinute(), now.GetSecond(), now.GetDay()};
-    return m_look.Paint(m_bmpFace, DateFont(), time);
+    return m_look.Paint(m_bmpFace, DateFont(), time, ratio);
+}
+
+void CRoundClockStatic::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, Render());
+    FollowRatio();
 }
 
 QFont CRoundClockStatic::DateFont() const {

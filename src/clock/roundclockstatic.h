@@ -20,6 +20,11 @@ struct AnalogClockLook;
 // hour and minute hands, the centre cap and the optional second hand at the
 // time of the clock given at construction (which must outlive the window).
 // Clicks pass through to the parent. Colours are 0x00BBGGRR.
+//
+// At a device pixel ratio other than 1 the face is scaled smoothly and the
+// rest drawn at full resolution (CAnalogClockPainter::Paint); the parent
+// shows through the see-through pixels, which follow the scaled face's
+// outline instead of a mask of whole logical pixels.
 class CRoundClockStatic : public CRgnStatic {
     Q_OBJECT
 
@@ -54,7 +59,8 @@ public:
     // was already made.
     bool Create(QWidget* parent, const QString& name, const QRect& rect) override;
     void Refresh() override;
-    // The shape from the face's magenta pixels.
+    // The shape from the face's magenta pixels, at the drawing ratio: the
+    // pixels the scaled face covers at all.
     void UpdateRegion() override;
     void DrawMask(QPainter& p) override;
     void Draw(QPainter& p) override;
@@ -62,8 +68,10 @@ public:
     void OnTimer() override;
 
     // What the next paint shows at the clock's time: face, date, hands, cap
-    // and second hand, 164 x 164.
-    QImage Render() const;
+    // and second hand, 164 x 164 at the window's drawing ratio.
+    QImage Render() const { return Render(DrawingRatio()); }
+    // The same at `ratio` (see CAnalogClockPainter::Paint).
+    QImage Render(qreal ratio) const;
 
     const CAnalogClockPainter& Look() const { return m_look; }
     const QImage& Face() const { return m_bmpFace; }
@@ -73,6 +81,8 @@ protected:
     // there is nothing to repaint, so the second timer rests.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Straight from Render, see-through pixels and all.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // The date's font: the window's font (the parent's) in Arial, bold, one

@@ -1,7 +1,11 @@
 #include "clock/textpainter.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintDevice>
+#include <QtMath>
 
 namespace {
 
@@ -15,8 +19,11 @@ int RoundedQuotient(int q, int n) {
     return q < 0 ? -magnitude : magnitude;
 }
 
-QImage BlackImage(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+// A black image over `size` logical pixels at the device pixel ratio of the
+// image being painted, so the raster operations meet pixel for pixel.
+QImage BlackImage(QSize size, qreal ratio) {
+    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     return image;
 }
@@ -43,20 +50,43 @@ QPoint CTextPainter::Placement(QSize window, QSize block) const {
 
 void CTextPainter::DrawTextAt(QPainter& p, const TextBlock& block, QPoint origin,
                               const QColor& color) const {
+    const qreal ratio = p.device() != nullptr ? p.device()->devicePixelRatioF() : 1.0;
     p.save();
     p.setPen(color);
+    // Qt smooths text drawn through a scaling transform whatever the font
+    // asks, and a smoothed edge would not match the mask. So at a device
+    // pixel ratio the glyphs are drawn in device pixels, with fonts of the
+    // device size, at the places the layout gives scaled: hard edges at full
+    // resolution.
+    const bool scaled = !qFuzzyCompare(ratio, 1.0);
+    if (scaled) {
+        p.scale(1 / ratio, 1 / ratio);
+    }
+    const auto deviceFont = [ratio, scaled](QFont font) {
+        if (scaled) {
+            if (font.pixelSize() > 0) {
+                font.setPixelSize(std::max(1, qRound(font.pixelSize() * ratio)));
+            } else {
+                font.setPointSizeF(font.pointSizeF() * ratio);
+            }
+        }
+        return font;
+    };
     TextFontRole selected = TextFontRole::Main;
-    p.setFont(m_fonts.Main());
+    p.setFont(deviceFont(m_fonts.Main()));
     int ascent = QFontMetrics(m_fonts.Main()).ascent();
     for (const TextGlyph& glyph : block.glyphs) {
         if (glyph.role != selected) {
             selected = glyph.role;
-            p.setFont(m_fonts.Font(selected));
+            p.setFont(deviceFont(m_fonts.Font(selected)));
             ascent = QFontMetrics(m_fonts.Font(selected)).ascent();
         }
         // Each glyph hangs from the top of its cell, so the small font sits
         // raised against the main one.
-        p.drawText(origin + glyph.topLeft + QPoint(0, ascent), glyph.text);
+        const QPoint baseline = origin + glyph.topLeft + QPoint(0, ascent);
+        p.drawText(
+            scaled ? QPoint(qRound(baseline.x() * ratio), qRound(baseline.y() * ratio)) : baseline,
+            glyph.text);
     }
     p.restore();
 }
@@ -91,12 +121,13 @@ void CTextPainter::Draw(QPainter& p, QSize window) const {
     QImage letters;
     QImage shadow;
     if (m_bShadow) {
-        letters = BlackImage(window);
+        const qreal ratio = p.device() != nullptr ? p.device()->devicePixelRatioF() : 1.0;
+        letters = BlackImage(window, ratio);
         QPainter lp(&letters);
         DrawTextAt(lp, block, origin, Qt::white);
         lp.end();
 
-        shadow = BlackImage(window);
+        shadow = BlackImage(window, ratio);
         QPainter sp(&shadow);
         DrawTextAt(sp, block, origin + m_ptShadow, ColorFromRef(m_clrShadow));
         DrawTextAt(sp, block, origin, Qt::black);

@@ -19,7 +19,9 @@
 std::uint32_t GradientColor(std::uint32_t start, std::uint32_t end, int i, int n);
 
 // How an on-screen text looks and how it is drawn, without any window: the
-// windows give it a painter on an off-screen image of their size.
+// windows give it a painter on an off-screen image of their size. All
+// coordinates are the window's (logical) pixels; on an image with a device
+// pixel ratio the text is drawn at that resolution.
 class CTextPainter {
 public:
     // Lays out the text with the current fonts.

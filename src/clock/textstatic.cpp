@@ -3,12 +3,20 @@
 #include <algorithm>
 
 #include <QPaintDevice>
+#include <QtMath>
+
+#include "clock/onscreenwindows.h"
 
 namespace {
 
+// The painted image's size in the window's (logical) pixels.
 QSize DeviceSize(const QPainter& p) {
     const QPaintDevice* device = p.device();
-    return device != nullptr ? QSize(device->width(), device->height()) : QSize();
+    if (device == nullptr) {
+        return {};
+    }
+    const qreal ratio = device->devicePixelRatioF();
+    return QSize(qRound(device->width() / ratio), qRound(device->height() / ratio));
 }
 
 }  // namespace
@@ -102,6 +110,9 @@ bool CTextStatic::Create(QWidget* parent, const QString& name, const QRect& rect
         return false;
     }
     m_rcCreate = rect;
+    // Before the base shows the window: its first mapping is already off the
+    // task list.
+    OnScreenWindows::Add(this, DesktopRole());
     return CRgnStatic::Create(parent, name, rect);
 }
 
@@ -118,7 +129,7 @@ void CTextStatic::Refresh() {
             setVisible(wanted);
         }
         if (wanted) {
-            raise();
+            OnScreenWindows::Raise(this);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include "clock/onscreenwindows.h"
 #include "clock/rgnstatic.h"
 #include "clock/textpainter.h"
 
@@ -51,7 +52,13 @@ public:
     // countdown running, so the next Refresh would show the window again.)
     void Hide();
 
+    // Makes the window as an on-screen window of the desktop (see
+    // OnScreenWindows), in the role DesktopRole gives.
     bool Create(QWidget* parent, const QString& name, const QRect& rect) override;
+    // An alarm's text comes and goes with the alarm.
+    virtual OnScreenWindows::Role DesktopRole() const {
+        return OnScreenWindows::Role::Notification;
+    }
     // Rebuilds the shape when it is out of date; while the countdown runs,
     // brings the window's visibility in line and keeps it on top.
     void Refresh() override;

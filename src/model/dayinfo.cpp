@@ -60,7 +60,7 @@ std::string CDayInfo::GetDateLabel(const WeekdayNames& names) const {
             }
             return Utf8Truncate(names.FullName(m_nWeekDay), kMaxDayNameChars);
         default:
-            return m_dtDate.Format("%d.%m.%Y");
+            return names.ShortDate(m_dtDate);
     }
 }
 

@@ -32,7 +32,9 @@ public:
     bool Matches(const DateTime& date) const;
     // 0 Monday ... 6 Sunday.
     int GetWeekDay() const;
-    // The date as the lists show it.
+    // The date as the lists show it: the day of the month for a monthly
+    // note, the weekday's name for a weekly one, else the date in the
+    // short form of `names`.
     std::string GetDateLabel(const WeekdayNames& names) const;
     // Colour (0x00BBGGRR) of the day number for a note type; black for no note.
     static uint32_t TypeColor(int32_t type);

@@ -16,6 +16,7 @@ void CCalBtn::SetDay(const MonthGrid::Day& day) {
     m_bAnniversary = day.anniversary;
     m_bFree = day.free;
     m_strNote = QString::fromStdString(day.note);
+    m_strNotes = QString::fromStdString(day.allNotes);
     m_bSelected = false;
     m_bPressed = false;
 }

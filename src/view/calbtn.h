@@ -44,6 +44,8 @@ public:
     CCalWnd* m_pCal = nullptr;
     QString m_strDay;
     QString m_strNote;
+    // The tooltip: the texts of all notes of the day, one a line.
+    QString m_strNotes;
     bool m_bSelected = false;
     int m_nKind = MonthGrid::OtherMonth;
     bool m_bPressed = false;

@@ -24,7 +24,7 @@
 #include <QTransform>
 
 #include "clock/textpainter.h"
-#include "platform/interfacelocale.h"
+#include "platform/interfaceformat.h"
 #include "skin/profile.h"
 #include "strings/stringtable.h"
 #include "view/calnavigation.h"
@@ -292,12 +292,12 @@ void CCalWnd::ShowNavigation(bool on) {
 }
 
 void CCalWnd::ReloadTexts() {
-    const int language = StringTable::Instance().Language();
-    const QLocale locale = InterfaceLocale(language);
-    // One rule for the grid and the header, so the names always sit over
-    // their days: English weeks start on Sunday, Russian and Ukrainian ones
-    // on Monday.
-    m_bSundayFirst = language == StringTable::kEnglish;
+    const InterfaceFormat format(StringTable::Instance().Language());
+    const QLocale& locale = format.Locale();
+    // One rule for the grid, the header and the editors' weekdays, so the
+    // names always sit over their days: English weeks start on Sunday,
+    // Russian and Ukrainian ones on Monday.
+    m_bSundayFirst = format.WeekStartsOnSunday();
 
     {
         const QSignalBlocker block(m_monthList);
@@ -348,7 +348,7 @@ CCalBtn* CCalWnd::CellAt(const QPoint& pos) {
 
 QString CCalWnd::ToolTipAt(const QPoint& pos) const {
     const CCalBtn* cell = CellAt(pos);
-    return cell != nullptr ? cell->m_strNote : QString();
+    return cell != nullptr ? cell->m_strNotes : QString();
 }
 
 QSize CCalWnd::sizeHint() const {
@@ -356,13 +356,20 @@ QSize CCalWnd::sizeHint() const {
 }
 
 bool CCalWnd::event(QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        // Qt gives tooltips only to the active window, and a desktop that
+        // focuses on click leaves the main window inactive while the pointer
+        // rests on it (shown from the tray, or beside the window being
+        // worked in). The notes of a day are what hovering it is for.
+        window()->setAttribute(Qt::WA_AlwaysShowToolTips);
+    }
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const CCalBtn* cell = CellAt(help->pos());
-        if (cell != nullptr && !cell->m_strNote.isEmpty()) {
-            // Notes are the user's plain text, never markup.
+        if (cell != nullptr && !cell->m_strNotes.isEmpty()) {
+            // Notes are the user's plain text, never markup; each keeps its line.
             QToolTip::showText(help->globalPos(),
-                               Qt::convertFromPlainText(cell->m_strNote, Qt::WhiteSpaceNormal),
+                               Qt::convertFromPlainText(cell->m_strNotes, Qt::WhiteSpaceNormal),
                                this, cell->m_rc);
         } else {
             QToolTip::hideText();

@@ -84,7 +84,8 @@ public:
     const CCalBtn* SelectedCell() const { return m_pSelCell; }
     // The cell at a point of the calendar, or null.
     const CCalBtn* CellAt(const QPoint& pos) const;
-    // The tooltip of the point: the note text of the cell there.
+    // The tooltip of the point: the texts of every note of the cell there,
+    // one a line. It shows whether or not the window is active.
     QString ToolTipAt(const QPoint& pos) const;
     // The weekday header's seven labels, left to right.
     const QStringList& HeaderNames() const { return m_headerNames; }

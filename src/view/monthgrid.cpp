@@ -25,6 +25,9 @@ void MonthGrid::ApplyNotes(Day& day, const CAlarmDoc& doc) {
             continue;
         }
         day.note = note->m_strText;
+        if (!note->m_strText.empty()) {
+            day.allNotes += (day.allNotes.empty() ? "" : "\n") + note->m_strText;
+        }
         if (note->m_nType == CDayInfo::Anniversary) {
             day.anniversary = true;
         } else if (note->m_nType == CDayInfo::Weekend || note->m_nType == CDayInfo::DayOff) {

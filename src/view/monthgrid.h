@@ -27,6 +27,8 @@ public:
         bool anniversary = false;
         bool free = false;
         std::string note;  // text of the last note of the day in the document's order
+        // The texts of every note of the day, in the document's order, one a line.
+        std::string allNotes;
     };
 
     // Days of the previous month before the 1st, from the 1st's weekday
@@ -39,7 +41,7 @@ public:
     // month); `doc` may be null (no notes); `freeDays` is the weekday mask.
     static std::array<Day, kCells> Fill(int year, int month, const DateTime& today,
                                         const CAlarmDoc* doc, int freeDays, bool sundayFirst);
-    // Notes of the document that apply on day.date: their marks, and the
-    // text of the last one.
+    // Notes of the document that apply on day.date: their marks, the text
+    // of the last one, and all their texts.
     static void ApplyNotes(Day& day, const CAlarmDoc& doc);
 };

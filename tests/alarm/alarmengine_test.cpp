@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "alarm/alarmsimulation.h"
+#include "alarm/missedreminderactions.h"
 #include "model/alarmdoc.h"
+#include "model/skincatalog.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -542,6 +544,148 @@ TEST_F(EngineTest, DayRefreshColoursTheTrayWithTheNoteType) {
                             "2024-05-15T23:59:59 RefreshTray \"2024-05-15\" 0 \"\"",
                             "2024-05-16T00:00:00 RefreshTray \"2024-05-16\" 32768 \"Holiday \"",
                             "2024-05-16T00:00:00 RefreshTray \"2024-05-16\" 32768 \"Holiday \""));
+}
+
+// Installed skins with a default the test chooses, as the settings pages do.
+class ChosenSkins : public SkinCatalog {
+public:
+    void LoadNotifierSkins() override {}
+    void LoadStickerSkins() override {}
+    void DeleteAll() override {}
+    std::string GetDefaultNotifierName() const override { return defaultNotifier; }
+    std::string GetDefaultStickerName() const override { return defaultSticker; }
+    std::vector<std::string> NotifierNames() const override { return notifiers; }
+    std::vector<std::string> StickerNames() const override { return stickers; }
+
+    std::string defaultNotifier = "n/a";  // what the skins say when none is chosen
+    std::string defaultSticker = "n/a";
+    std::vector<std::string> notifiers;
+    std::vector<std::string> stickers;
+};
+
+// A reminder whose box was ticked with no skin chosen shows the default skin
+// of the moment it fires: the one chosen on its page, else the first one
+// installed. A default chosen after the reminder was made counts.
+TEST_F(EngineTest, ANotifierAndStickerLeftToTheDefaultAreTheDefaultWhenTheAlarmComes) {
+    ChosenSkins skins;
+    skins.notifiers = {"Amber", "Sky"};
+    skins.stickers = {"", "Lemon", "Mint"};  // a skin without a name is never a default
+    skins.defaultNotifier = "Sky";
+    doc.SetSkinCatalog(&skins);
+    CAlarmLine& tea = Add("tea", At(10, 0, 0), 5);
+    tea.m_strNotifier = "n/a";
+    tea.m_strSticker = "n/a";
+    Add("walk", At(11, 0, 0), 5).m_strNotifier = "n/a";
+    Add("named", At(12, 0, 0), 5).m_strNotifier = "Amber";
+    Sim().host().SetStickerSkins({"Lemon", "Mint"});
+
+    Sim().Run(At(9, 59, 59), At(10, 0, 1));
+    skins.defaultNotifier = "n/a";  // the user takes the default away
+    Sim().Run(At(10, 59, 59), At(11, 0, 1));
+    skins.defaultNotifier = "Sky";
+    Sim().Run(At(11, 59, 59), At(12, 0, 1));
+    EXPECT_THAT(
+        Lines({"ShowNotification", "ApplyStickers"}),
+        ElementsAre("2024-05-15T10:00:00 ShowNotification \"tea\" 5 \"Sky\"",
+                    "2024-05-15T10:00:00 ApplyStickers "
+                    "[{\"skin\":\"Lemon\",\"text\":\"tea\",\"expiry\":\"2024-05-15T10:00:05\"}]",
+                    "2024-05-15T10:59:59 ApplyStickers []",
+                    "2024-05-15T11:00:00 ShowNotification \"walk\" 5 \"Amber\"",
+                    // a skin named by the reminder stays its own
+                    "2024-05-15T12:00:00 ShowNotification \"named\" 5 \"Amber\""));
+}
+
+TEST_F(EngineTest, WithoutAnInstalledSkinTheDefaultShowsNothing) {
+    ChosenSkins skins;
+    doc.SetSkinCatalog(&skins);
+    CAlarmLine& tea = Add("tea", At(10, 0, 0), 5);
+    tea.m_strNotifier = "n/a";
+    tea.m_strSticker = "n/a";
+    Sim().Run(At(10, 0, 0), At(10, 0, 6));
+    EXPECT_THAT(Lines({"ShowNotification", "ApplyStickers"}), IsEmpty());
+    EXPECT_EQ(Lines({"ShowAlarmText"}).size(), 1u) << "the alarm itself still comes";
+}
+
+TEST_F(EngineTest, ADayNoteStickerLeftToTheDefaultIsTheDefaultSticker) {
+    ChosenSkins skins;
+    skins.stickers = {"Gift", "Balloon"};
+    skins.defaultSticker = "Balloon";
+    doc.SetSkinCatalog(&skins);
+    CDayInfo note(DateTime(2024, 5, 15));
+    note.m_strText = "Birthday";
+    note.m_nRepeat = CDayInfo::Annual;
+    note.m_strSticker = "n/a";
+    doc.AddDay(note);
+    Sim().host().SetStickerSkins({"Gift", "Balloon"});
+    Sim().Run(At(9, 0, 0), At(9, 0, 1));
+    EXPECT_THAT(
+        Lines({"ApplyStickers"}),
+        ElementsAre(
+            "2024-05-15T09:00:00 ApplyStickers "
+            "[{\"skin\":\"Balloon\",\"text\":\"Birthday\",\"expiry\":\"2024-05-16T00:00:00\"}]"));
+}
+
+// The views of the document (the lists) hear every change the engine makes to
+// a reminder, once for it, and nothing while nothing stored changes.
+TEST_F(EngineTest, TheDocumentsViewsHearEveryChangeTheEngineMakesToAReminder) {
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int updates;  // heard so far
+    };
+    struct Case {
+        const char* what;
+        bool daily;
+        std::vector<Step> steps;
+    } const cases[] = {
+        {"a reminder runs out",
+         false,
+         {{"idle seconds", [this] { Sim().Run(At(9, 59, 0), At(9, 59, 59)); }, 0},
+          {"its seconds on screen", [this] { Sim().Run(At(10, 0, 0), At(10, 0, 5)); }, 0},
+          {"its window ends: fired", [this] { Sim().Tick(At(10, 0, 6)); }, 1}}},
+        {"a reminder is postponed",
+         false,
+         {{"it comes", [this] { Sim().Run(At(10, 0, 0), At(10, 0, 2)); }, 0},
+          {"postponed", [this] { Sim().engine().StopAlarms(false, 600); }, 1},
+          {"a turn-off with nothing showing", [this] { Sim().engine().StopAlarms(false, 0); }, 1},
+          {"it comes again", [this] { Sim().Run(At(10, 10, 0), At(10, 10, 2)); }, 1}}},
+        {"a daily reminder is turned off and armed for the next day",
+         true,
+         {{"it comes", [this] { Sim().Run(At(10, 0, 0), At(10, 0, 1)); }, 0},
+          {"turned off", [this] { Sim().engine().StopAlarms(false, 0); }, 1},
+          {"the rest of its window and after", [this] { Sim().Run(At(10, 0, 2), At(10, 5, 0)); },
+           2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.DeleteAllAlarms();
+        sim.reset();
+        int updates = 0;
+        doc.SetUpdateListener([&updates] { ++updates; });
+        Add("tea", At(10, 0, 0), 60).m_bDaily = c.daily ? 1 : 0;
+        if (!c.daily) {
+            doc.GetAlarm(0)->m_nShowSeconds = 5;
+        }
+        for (const Step& step : c.steps) {
+            step.run();
+            EXPECT_EQ(updates, step.updates) << step.what;
+        }
+        doc.SetUpdateListener({});
+    }
+    EXPECT_EQ(doc.GetAlarm(0)->m_nState, CAlarmLine::Armed);
+}
+
+TEST_F(EngineTest, MissedReminderActionsTellTheViewsToo) {
+    int updates = 0;
+    doc.SetUpdateListener([&updates] { ++updates; });
+    Add("tea", At(8, 0, 0), 5);
+    const MissedReminder missed = MissedReminder::Of(*doc.GetAlarm(0), 0, At(8, 0, 0));
+    ASSERT_TRUE(MissedReminderActions::Dismiss(doc, missed));
+    EXPECT_EQ(updates, 1);
+    ASSERT_TRUE(MissedReminderActions::ShowNow(doc, missed, At(9, 0, 0)));
+    EXPECT_EQ(updates, 2);
+    ASSERT_TRUE(MissedReminderActions::Postpone(doc, missed, At(9, 0, 0), 300));
+    EXPECT_EQ(updates, 3);
 }
 
 }  // namespace

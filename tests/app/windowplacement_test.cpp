@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <QPoint>
+
 namespace {
 
 using Rule = WindowPlacement (*)(int, int, const ScreenInfo&);
@@ -24,10 +26,11 @@ const Case kCases[] = {
     {"main left of screen", WindowPlacement::ForMainFrame, -5, 100, k1024, {362, 100, 420, 450}},
     {"main right of screen", WindowPlacement::ForMainFrame, 5000, 100, k1024, {362, 100, 420, 450}},
     {"main at right edge", WindowPlacement::ForMainFrame, 1024, 100, k1024, {362, 100, 420, 450}},
-    {"main last column", WindowPlacement::ForMainFrame, 1023, 0, k1024, {1023, 0, 420, 450}},
+    // Kept on the screen but reaching past its edge: moved in until whole.
+    {"main last column", WindowPlacement::ForMainFrame, 1023, 0, k1024, {604, 0, 420, 450}},
     {"main above screen", WindowPlacement::ForMainFrame, 0, -1, k1024, {0, 50, 420, 450}},
     {"main at bottom edge", WindowPlacement::ForMainFrame, 0, 768, k1024, {0, 50, 420, 450}},
-    {"main last row", WindowPlacement::ForMainFrame, 0, 767, k1024, {0, 767, 420, 450}},
+    {"main last row", WindowPlacement::ForMainFrame, 0, 767, k1024, {0, 318, 420, 450}},
     {"main at 120 dpi",
      WindowPlacement::ForMainFrame,
      10,
@@ -61,6 +64,42 @@ const Case kCases[] = {
     {"text below screen", WindowPlacement::ForText, 100, 768, k1024, {100, 648, 924, 120}},
     {"text negative", WindowPlacement::ForText, -30, -10, k1024, {-30, -10, 1054, 120}},
 };
+
+// The main frame at the size it really has. The screen of 960 x 540 is a
+// 1920 x 1080 monitor at double scale, where positions kept at single scale
+// no longer fit.
+struct SizedCase {
+    const char* name;
+    int x, y;
+    int width, height;
+    ScreenInfo screen;
+    QPoint expected;
+};
+
+const ScreenInfo kDoubled{960, 540, 96, 96, 0};
+
+const SizedCase kSizedCases[] = {
+    {"fits", 100, 100, 380, 270, kDoubled, {100, 100}},
+    {"fits exactly", 580, 270, 380, 270, kDoubled, {580, 270}},
+    {"past the right edge", 800, 100, 380, 270, kDoubled, {580, 100}},
+    {"past the bottom", 100, 400, 380, 270, kDoubled, {100, 270}},
+    {"past both", 900, 500, 380, 270, kDoubled, {580, 270}},
+    {"off screen, then moved in", 1700, 900, 380, 270, kDoubled, {330, 50}},
+    {"replaced, still too far", -1, -1, 380, 270, {400, 300, 96, 96, 0}, {20, 30}},
+    {"larger than the screen", 10, 10, 700, 500, {640, 480, 96, 96, 0}, {0, 0}},
+};
+
+TEST(WindowPlacement, MainFrameOfItsRealSizeOpensWholeOnTheScreen) {
+    for (const SizedCase& c : kSizedCases) {
+        SCOPED_TRACE(c.name);
+        const WindowPlacement p =
+            WindowPlacement::ForMainFrame(c.x, c.y, c.width, c.height, c.screen);
+        EXPECT_EQ(p.left, c.expected.x());
+        EXPECT_EQ(p.top, c.expected.y());
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+    }
+}
 
 TEST(WindowPlacement, Rules) {
     for (const Case& c : kCases) {

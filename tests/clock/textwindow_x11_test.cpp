@@ -1,9 +1,11 @@
 // The alarm text window on a real X server (Xvfb with a white root and no
 // window manager): only its letters and their shadow reach the screen, and
-// the mouse works on them.
+// the mouse works on them; at single scale and at double scale, where the
+// letters and the shape follow the screen's own pixels.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include <QImage>
 #include <QProcess>
@@ -14,7 +16,8 @@
 
 namespace {
 
-class TextWindowX11Test : public ::testing::Test {
+// The parameter is the program's scale (QT_SCALE_FACTOR).
+class TextWindowX11Test : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         EnsureTestApplication();
@@ -38,6 +41,7 @@ protected:
     void StartProbe(const QString& text) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_SCALE_FACTOR", QString::number(GetParam()));
         m_probe.setProcessEnvironment(env);
         m_probe.setProcessChannelMode(QProcess::SeparateChannels);
         m_probe.start(ZRV_TEXT_WINDOW_PROBE,
@@ -81,7 +85,7 @@ protected:
     QImage m_shape;
 };
 
-TEST_F(TextWindowX11Test, OnlyTheShapeReachesTheScreen) {
+TEST_P(TextWindowX11Test, OnlyTheShapeReachesTheScreen) {
     StartProbe("Ox");
     const QImage screen = Screenshot();
     ASSERT_FALSE(screen.isNull());
@@ -95,12 +99,12 @@ TEST_F(TextWindowX11Test, OnlyTheShapeReachesTheScreen) {
             shadow += expected == qRgb(0, 255, 0);
         }
     }
-    EXPECT_GT(letters, 100);
-    EXPECT_GT(shadow, 20);
+    EXPECT_GT(letters, 100 * GetParam() * GetParam());
+    EXPECT_GT(shadow, 20 * GetParam());
 }
 
 // Nothing to show leaves the desktop untouched, not a black box.
-TEST_F(TextWindowX11Test, EmptyTextLeavesTheDesktopAlone) {
+TEST_P(TextWindowX11Test, EmptyTextLeavesTheDesktopAlone) {
     StartProbe("");
     ASSERT_FALSE(m_window.isEmpty());
     const QImage screen = Screenshot();
@@ -115,12 +119,14 @@ TEST_F(TextWindowX11Test, EmptyTextLeavesTheDesktopAlone) {
 
 // A double click and a right click on a letter reach the main window; a drag
 // moves the window even without a window manager to do it.
-TEST_F(TextWindowX11Test, MouseOnTheLetters) {
+TEST_P(TextWindowX11Test, MouseOnTheLetters) {
     StartProbe("Ox");
+    // A point on a letter that is a whole pixel of the window's own.
     QPoint ink(-1, -1);
-    for (int y = 0; y < m_window.height() && ink.x() < 0; ++y) {
-        for (int x = 0; x < m_window.width(); ++x) {
-            if (Inside({x, y}) && Inside({x + 1, y}) && Inside({x, y + 1})) {
+    for (int y = 0; y < m_window.height() && ink.x() < 0; y += 2) {
+        for (int x = 0; x < m_window.width(); x += 2) {
+            if (Inside({x, y}) && Inside({x + 1, y}) && Inside({x, y + 1}) &&
+                Inside({x + 1, y + 1})) {
                 ink = QPoint(x, y);
                 break;
             }
@@ -140,5 +146,10 @@ TEST_F(TextWindowX11Test, MouseOnTheLetters) {
     Xdotool({"mousedown", "1", "mousemove_relative", "--", "40", "30", "mouseup", "1"});
     EXPECT_EQ(Line(), QStringLiteral("moved %1 %2").arg(m_window.x() + 40).arg(m_window.y() + 30));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, TextWindowX11Test, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Scale" + std::to_string(info.param);
+                         });
 
 }  // namespace

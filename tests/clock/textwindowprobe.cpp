@@ -4,6 +4,8 @@
 // inside) into the folder once the server has the window on screen, then says
 // "ready X Y W H"; afterwards "notify double", "notify menu X Y" for the
 // notifications to the main window and "moved X Y" when the window moves.
+// Pictures and places are in the screen's pixels, which at a scale other than
+// 1 (QT_SCALE_FACTOR) are not the window's own.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -46,7 +48,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Move) {
             const auto* widget = static_cast<QWidget*>(watched);
-            Say(QStringLiteral("moved %1 %2").arg(widget->x()).arg(widget->y()));
+            const qreal ratio = widget->devicePixelRatioF();
+            Say(QStringLiteral("moved %1 %2")
+                    .arg(qRound(widget->x() * ratio))
+                    .arg(qRound(widget->y() * ratio)));
         }
         return false;
     }
@@ -73,11 +78,14 @@ int main(int argc, char** argv) {
     text.SetShadowOffset(QPoint(3, 3));
     text.SetGradient(false, false);
     text.SetText(args[2]);
-    QObject::connect(
-        &text, &CRgnStatic::notifyMainWindow, [](QWidget*, bool contextMenu, QPoint point) {
-            Say(contextMenu ? QStringLiteral("notify menu %1 %2").arg(point.x()).arg(point.y())
-                            : QStringLiteral("notify double"));
-        });
+    QObject::connect(&text, &CRgnStatic::notifyMainWindow,
+                     [](QWidget*, bool contextMenu, QPoint point) {
+                         const qreal ratio = qGuiApp->devicePixelRatio();
+                         Say(contextMenu ? QStringLiteral("notify menu %1 %2")
+                                               .arg(qRound(point.x() * ratio))
+                                               .arg(qRound(point.y() * ratio))
+                                         : QStringLiteral("notify double"));
+                     });
     if (!text.Create(nullptr, QStringLiteral("AlarmText"), QRect(20, 30, 400, 120))) {
         return 1;
     }
@@ -91,11 +99,15 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     SyncWithServer();
 
-    QImage drawn(text.size(), QImage::Format_RGB32);
+    const qreal ratio = text.DrawingRatio();
+    const QSize device(qRound(text.width() * ratio), qRound(text.height() * ratio));
+    QImage drawn(device, QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(ratio);
     QPainter p(&drawn);
     text.Draw(p);
     p.end();
-    QImage shape(text.size(), QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(1);
+    QImage shape(device, QImage::Format_RGB32);
     shape.fill(Qt::black);
     QPainter s(&shape);
     for (const QRect& r : text.Shape()) {
@@ -109,6 +121,10 @@ int main(int argc, char** argv) {
     MoveReporter reporter;
     text.installEventFilter(&reporter);
     const QRect g = text.geometry();
-    Say(QStringLiteral("ready %1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    Say(QStringLiteral("ready %1 %2 %3 %4")
+            .arg(qRound(g.x() * ratio))
+            .arg(qRound(g.y() * ratio))
+            .arg(device.width())
+            .arg(device.height()));
     return app.exec();
 }

@@ -205,6 +205,29 @@ bool DesktopSession::StartHelper(QProcess* helper, const QString& program,
     return true;
 }
 
+bool DesktopSession::StartWindowManager(QProcess* manager) {
+    EndWithTheTest(manager);
+    manager->setProcessEnvironment(m_env);
+    manager->setProcessChannelMode(QProcess::SeparateChannels);
+    manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!manager->waitForStarted(kTestWaitMs)) {
+        m_error = QStringLiteral("openbox is not installed");
+        return false;
+    }
+    // A window manager announces itself on the root window.
+    const bool managing = PollUntil(
+        [this] {
+            return Run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
+                .out.contains("window id");
+        },
+        kTestWaitMs);
+    if (!managing) {
+        m_error =
+            QStringLiteral("openbox did not manage the screen: ") + manager->readAllStandardError();
+    }
+    return managing;
+}
+
 QStringList DesktopSession::FindWindows(const QString& pattern, bool onlyVisible) const {
     QStringList args{"search"};
     if (onlyVisible) {

@@ -74,6 +74,10 @@ public:
     ToolRun Run(const QString& program, const QStringList& args, int timeoutMs = kTestWaitMs) const;
     // Starts a helper that prints "ready" when it is, and waits for that line.
     bool StartHelper(QProcess* helper, const QString& program, const QStringList& args);
+    // Starts a window manager (openbox, with its default settings) on the
+    // server and waits until it manages the screen; false (with Error())
+    // when it does not.
+    bool StartWindowManager(QProcess* manager);
 
     // Top-level windows whose title matches `pattern` (a regular expression),
     // only those mapped when `onlyVisible`.

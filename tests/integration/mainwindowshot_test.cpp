@@ -56,7 +56,7 @@ TEST_F(MainWindowShotTest, GraphiteSkinAtAFixedMomentLooksAsReviewed) {
         &m_program, QStringLiteral(ZRV_FRAME_SNAPSHOT),
         {m_session.Path("zorvane-home"), QStringLiteral(ZRV_SHIPPED_DATA), "2024-05-15T10:08:42"}))
         << Text(m_session.Error());
-    const QString frame = VisibleWindow(QStringLiteral("^Zorvane "));
+    const QString frame = VisibleWindow(kFrameTitle);
     ASSERT_FALSE(frame.isEmpty());
     const std::optional<XWindow> window = m_session.Window(frame);
     ASSERT_TRUE(window.has_value());

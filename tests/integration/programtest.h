@@ -19,7 +19,8 @@
 // Window titles as the tests look for them.
 inline const QString kClockTitle = QStringLiteral("^AlarmClock$");
 inline const QString kAlarmTextTitle = QStringLiteral("^AlarmText$");
-inline const QString kFrameTitle = QStringLiteral("^Zorvane ");
+// The frame's title names the document first: "Untitled - Zorvane".
+inline const QString kFrameTitle = QStringLiteral(" - Zorvane$");
 inline const QString kTurnOffTitle = QStringLiteral("^Turn off alarm$");
 
 // Date-times of documents are local wall-clock times.

@@ -9,7 +9,6 @@
 #include <QDBusVariant>
 #include <QDate>
 #include <QImage>
-#include <QLocale>
 #include <QSet>
 #include <QStringList>
 
@@ -223,10 +222,9 @@ TEST_F(TrayIconTest, ItemShowsTodayAndItsNoteAndOffersTheTrayMenu) {
                                            {"ClockSettings/isClockVisible", 0}},
                                           {document}));
 
-    // The tip: today's date in the English short form, then each note of the
-    // day followed by a blank.
-    const QString expected = QLocale(QLocale::English, QLocale::UnitedStates)
-                                 .toString(QDate::currentDate(), QLocale::ShortFormat) +
+    // The tip: today's date in the English short form with its four-digit
+    // year, then each note of the day followed by a blank.
+    const QString expected = QDate::currentDate().toString(QStringLiteral("M/d/yyyy")) +
                              QStringLiteral(" - ") + note + QStringLiteral(" ");
     ToolTip tip;
     PollUntil(
@@ -237,28 +235,39 @@ TEST_F(TrayIconTest, ItemShowsTodayAndItsNoteAndOffersTheTrayMenu) {
         kTestWaitMs);
     EXPECT_EQ(tip.title, expected);
 
-    // The picture: today's day number alone, every drawn pixel in the
-    // anniversary green.
+    // The picture: today's day number in the anniversary green on a light
+    // leaf that covers the picture (but for its cut corners), so it reads on
+    // any panel; a 32-pixel picture drawn at its own size for double scale.
     const QList<QImage> images = ToImages(ItemProperty(QStringLiteral("IconPixmap")));
     const QImage* small = nullptr;
+    const QImage* large = nullptr;
     for (const QImage& image : images) {
         ASSERT_FALSE(image.isNull()) << "a picture's bytes do not match its size";
         if (image.size() == QSize(16, 16)) {
             small = &image;
+        } else if (image.size() == QSize(32, 32)) {
+            large = &image;
         }
     }
     ASSERT_NE(small, nullptr) << "no 16x16 picture among " << images.size();
-    int drawn = 0;
-    int green = 0;
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const QRgb pixel = small->pixel(x, y);
-            drawn += qAlpha(pixel) != 0;
-            green += pixel == qRgba(0x00, 0x80, 0x00, 0xFF);
+    ASSERT_NE(large, nullptr) << "no 32x32 picture among " << images.size();
+    for (const QImage* image : {small, large}) {
+        int opaque = 0;
+        int green = 0;
+        int light = 0;
+        for (int y = 0; y < image->height(); ++y) {
+            for (int x = 0; x < image->width(); ++x) {
+                const QRgb pixel = image->pixel(x, y);
+                opaque += qAlpha(pixel) == 0xFF;
+                green += pixel == qRgba(0x00, 0x80, 0x00, 0xFF);
+                light += qAlpha(pixel) == 0xFF && qGray(pixel) > 0xF0;
+            }
         }
+        const int area = image->width() * image->height();
+        EXPECT_GE(opaque, area * 9 / 10) << image->width() << ": the leaf is missing";
+        EXPECT_GT(green, area / 25) << image->width() << ": the day number is missing";
+        EXPECT_GT(light, area / 4) << image->width() << ": the page is not light";
     }
-    EXPECT_GT(drawn, 10) << "the day number is missing";
-    EXPECT_EQ(green, drawn) << "the day number is not all in the anniversary colour";
 
     // The menu: its seven items, "Turn off" greyed while no alarm shows.
     const MenuItem menu = OpenMenu();

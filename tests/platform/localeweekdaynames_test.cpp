@@ -36,4 +36,26 @@ TEST(LocaleWeekdayNames, WeeklyNoteShowsTheNameOfItsWeekday) {
     EXPECT_EQ(note.GetDateLabel(LocaleWeekdayNames(1)), "Friday");
 }
 
+TEST(LocaleWeekdayNames, DatedNotesShowTheShortDateOfTheLanguage) {
+    struct Case {
+        int repeat;
+        int language;
+        const char* label;
+    } const cases[] = {
+        {CDayInfo::Once, 1, "12/14/2026"},
+        {CDayInfo::Once, 0, "14.12.2026"},
+        {CDayInfo::Annual, 2, "14.12.2026"},
+        {CDayInfo::Interval, 1, "12/14/2026"},
+        // The day of the month alone needs no locale.
+        {CDayInfo::Monthly, 1, "14"},
+        {CDayInfo::Monthly, 0, "14"},
+    };
+    for (const Case& c : cases) {
+        CDayInfo note(DateTime(2026, 12, 14));
+        note.m_nRepeat = c.repeat;
+        EXPECT_EQ(note.GetDateLabel(LocaleWeekdayNames(c.language)), c.label)
+            << c.repeat << " " << c.language;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -326,6 +329,74 @@ TEST_F(CalWndTest, DayNotesColourTheCellsAndGiveTooltips) {
     cal.SetDocument(nullptr);
     EXPECT_EQ(cal.ToolTipAt(mum.m_rc.center()), QString());
     EXPECT_FALSE(mum.m_bAnniversary);
+}
+
+TEST_F(CalWndTest, TheTooltipListsEveryNoteOfTheDay) {
+    m_doc.AddDay(MakeNote("Mum", CDayInfo::Annual, DateTime(1960, 5, 9), CDayInfo::Anniversary));
+    m_doc.AddDay(MakeNote("Dentist", CDayInfo::Once, DateTime(2024, 5, 9), CDayInfo::ToDo));
+    m_doc.AddDay(MakeNote("Pay", CDayInfo::Monthly, DateTime(2024, 1, 9), CDayInfo::Note));
+    CCalWnd cal(m_clock, false);
+    cal.SetDocument(&m_doc);
+    const CCalBtn& day = CellOf(cal, DateTime(2024, 5, 9));
+    EXPECT_EQ(cal.ToolTipAt(day.m_rc.center()), QStringLiteral("Mum\nDentist\nPay"));
+    EXPECT_EQ(day.m_strNote, QStringLiteral("Pay")) << "the last note still decides the look";
+    EXPECT_EQ(cal.ToolTipAt(CellOf(cal, DateTime(2024, 5, 10)).m_rc.center()), QString());
+}
+
+namespace {
+
+// Tooltips wake at once, so a test need not wait the usual 700 ms.
+class PromptTooltips : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ToolTip_WakeUpDelay || hint == SH_ToolTip_FallAsleepDelay) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Lets queued events and due timers run until `done` or two seconds passed.
+bool ProcessEventsUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(2000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+}  // namespace
+
+TEST_F(CalWndTest, HoveringANotedDayShowsItsNotesWhileAnotherWindowIsActive) {
+    // As on a desktop that focuses on click: the main window stays inactive
+    // while the pointer rests on its calendar. The pointer moves as a real
+    // one does, through the window system, so Qt's own tooltip timing runs.
+    m_doc.AddDay(MakeNote("Mum", CDayInfo::Annual, DateTime(1960, 5, 9), CDayInfo::Anniversary));
+    m_doc.AddDay(MakeNote("Dentist", CDayInfo::Once, DateTime(2024, 5, 9), CDayInfo::ToDo));
+    QWidget frame;
+    auto* cal = new CCalWnd(m_clock, false, &frame);
+    PromptTooltips style;
+    cal->setStyle(&style);
+    cal->SetDocument(&m_doc);
+    frame.resize(cal->size());
+    frame.show();
+    QWidget other;
+    other.setGeometry(frame.geometry().translated(frame.width() + 50, 0));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(frame.isActiveWindow());
+
+    const QPoint at = CellOf(*cal, DateTime(2024, 5, 9)).m_rc.center();
+    QTest::mouseMove(cal, at - QPoint(1, 0));
+    QTest::mouseMove(cal, at);
+    EXPECT_TRUE(ProcessEventsUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Mum")) &&
+                QToolTip::text().contains(QStringLiteral("Dentist")))
+        << QToolTip::text().toStdString();
+
+    QToolTip::hideText();
 }
 
 TEST_F(CalWndTest, SkinColoursReachCellsControlsAndScreen) {

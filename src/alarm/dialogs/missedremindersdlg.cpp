@@ -14,7 +14,9 @@
 #include "alarm/dialogs/postponedlg.h"
 #include "alarm/showingreminder.h"
 #include "model/clock.h"
+#include "platform/interfaceformat.h"
 #include "strings/mnemonic.h"
+#include "strings/stringtable.h"
 
 namespace {
 
@@ -114,7 +116,7 @@ void CMissedRemindersDlg::SetTextSources(TextSource texts, TextSource postponeTe
 
 QString CMissedRemindersDlg::DueText(const MissedReminder& missed) {
     // As the reminder lists write a date and time.
-    return QString::fromStdString(missed.due.Format("%d/%m/%Y %H:%M"));
+    return InterfaceFormat(StringTable::Instance().Language()).DateAndTime(missed.due);
 }
 
 void CMissedRemindersDlg::ReloadTexts() {

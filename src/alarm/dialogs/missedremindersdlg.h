@@ -66,7 +66,7 @@ public:
     const std::vector<MissedReminder>& Missed() const { return m_missed; }
 
     void ReloadTexts();
-    // The due time as the list shows it.
+    // The due time as the list shows it, in the interface language.
     static QString DueText(const MissedReminder& missed);
 
     void reject() override;

@@ -9,12 +9,13 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/interfaceformat.h"
 #include "strings/mnemonic.h"
+#include "strings/stringtable.h"
 
 namespace {
 
@@ -46,19 +47,10 @@ QDateTime ToQDateTime(const DateTime& moment) {
                      QTime(moment.GetHour(), moment.GetMinute(), moment.GetSecond()));
 }
 
-// The locale's short date with a four-digit year, and its short time with
-// seconds: a countdown timer is due to the second, and a moment picked in the
-// field is exactly the one shown.
-QString DateTimeFormat(const QLocale& locale) {
-    QString date = locale.dateFormat(QLocale::ShortFormat);
-    if (!date.contains(QStringLiteral("yyyy"))) {
-        date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    }
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    if (!time.contains(QStringLiteral("ss"))) {
-        time.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
-    }
-    return date + u' ' + time;
+// The interface language's date and time with seconds: a countdown timer is
+// due to the second, and a moment picked in the field is exactly the one shown.
+InterfaceFormat CurrentFormat() {
+    return InterfaceFormat(StringTable::Instance().Language());
 }
 
 }  // namespace
@@ -72,7 +64,7 @@ CPostPoneDlg::CPostPoneDlg(const DateTime& now, QWidget* parent, TextSource text
     setWindowTitle(text(QStringLiteral("title")));
     m_choice.m_dtRemindOn = m_dtRemindOn;
     m_dueText = text(QStringLiteral("due"));
-    const QString format = DateTimeFormat(locale());
+    const InterfaceFormat format = CurrentFormat();
 
     m_reminderLabel = new QLabel(this);
     m_reminderLabel->setObjectName(QStringLiteral("reminderLabel"));
@@ -108,7 +100,8 @@ CPostPoneDlg::CPostPoneDlg(const DateTime& now, QWidget* parent, TextSource text
     m_remindOnField->setObjectName(QStringLiteral("remindOnField"));
     m_remindOnField->setAccessibleName(m_remindOnRadio->accessibleName());
     m_remindOnField->setCalendarPopup(false);
-    m_remindOnField->setDisplayFormat(format);
+    m_remindOnField->setLocale(format.Locale());
+    m_remindOnField->setDisplayFormat(format.DateFormat() + u' ' + format.TimeWithSecondsFormat());
     // Nothing before the dialog opened: "remind on" a past moment would move
     // the reminder back and it would not come again, a turn-off in disguise.
     const QDateTime opened = ToQDateTime(now);
@@ -178,10 +171,10 @@ CPostPoneDlg::CPostPoneDlg(const DateTime& now, QWidget* parent, TextSource text
 
 void CPostPoneDlg::SetReminders(const std::vector<ShowingReminder>& reminders) {
     QStringList lines;
-    const QString format = DateTimeFormat(locale());
+    const InterfaceFormat format = CurrentFormat();
     for (const ShowingReminder& r : reminders) {
         lines << QString::fromStdString(r.text)
-              << m_dueText.arg(locale().toString(ToQDateTime(r.start), format));
+              << m_dueText.arg(format.DateAndTimeWithSeconds(r.start));
     }
     m_reminderLabel->setText(lines.join(u'\n'));
     m_reminderLabel->setVisible(!reminders.empty());

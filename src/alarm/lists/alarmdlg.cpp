@@ -9,18 +9,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "alarm/effectskin.h"
+#include "alarm/lists/datefieldlanguage.h"
 #include "alarm/lists/editormessage.h"
 #include "alarm/lists/effectrow.h"
+#include "alarm/lists/numberspinbox.h"
 #include "alarm/lists/okcancelbuttons.h"
 #include "alarm/lists/reminderstateicon.h"
 #include "alarm/lists/spokennames.h"
 #include "alarm/lists/textfieldkeys.h"
 #include "model/alarmdoc.h"
 #include "model/clock.h"
+#include "platform/interfaceformat.h"
 #include "platform/localeweekdaynames.h"
+#include "strings/pluralforms.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -37,13 +41,39 @@ QString Text(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("alarmEditor"), QString::fromLatin1(key));
 }
 
-QLineEdit* DigitsEdit(QWidget* parent, int maxLength, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    return edit;
+QString EditingText(const char* key) {
+    return StringTable::Instance().Dialog(QStringLiteral("editing"), QString::fromLatin1(key));
+}
+
+NumberSpinBox* NumberField(QWidget* parent, int maximum, bool twoDigits, const char* name) {
+    auto* field = new NumberSpinBox(0, maximum, twoDigits, parent);
+    field->setObjectName(QString::fromLatin1(name));
+    return field;
+}
+
+// The layout below `root` that holds `widget` itself, or null.
+const QLayout* LayoutHolding(const QLayout* root, const QWidget* widget) {
+    if (root == nullptr) {
+        return nullptr;
+    }
+    if (root->indexOf(widget) >= 0) {
+        return root;
+    }
+    for (int i = 0; i < root->count(); ++i) {
+        if (const QLayout* found = LayoutHolding(root->itemAt(i)->layout(), widget)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The hint of a ticked effect box whose field names no skin: the default
+// skin, which the reminder will show.
+void ShowDefaultHint(QCheckBox* box, QLineEdit* field, const SkinCatalog* skins,
+                     EffectSkin::Kind kind) {
+    field->setPlaceholderText(box->isChecked()
+                                  ? QString::fromStdString(EffectSkin::DefaultName(skins, kind))
+                                  : QString());
 }
 
 }  // namespace
@@ -73,21 +103,19 @@ void CAlarmDlg::BuildControls() {
     m_activeBox->setObjectName(QStringLiteral("activeBox"));
     m_stateIcon = new QLabel(this);
     m_stateIcon->setObjectName(QStringLiteral("stateIcon"));
-    m_secondsEdit = DigitsEdit(this, AlarmEditorForm::kSecondsMaxLength, "secondsEdit");
+    m_secondsEdit = NumberField(this, AlarmEditorForm::kMaxSeconds, false, "secondsEdit");
     auto* displayLabel = new QLabel(Text("display"), this);
     displayLabel->setBuddy(m_secondsEdit);
-    auto* secondsLabel = new QLabel(Text("seconds"), this);
+    auto* secondsLabel = new QLabel(this);
+    secondsLabel->setObjectName(QStringLiteral("secondsLabel"));
 
     m_dateField = new QDateEdit(this);
     m_dateField->setObjectName(QStringLiteral("dateField"));
-    m_dateField->setDisplayFormat(locale().dateFormat(QLocale::ShortFormat));
+    DateFieldLanguage::Apply(m_dateField, StringTable::Instance().Language());
     m_dateField->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     // Hours and minutes of the moment, or of the countdown in timer mode.
-    m_hourEdit = DigitsEdit(this, AlarmEditorForm::kTimeFieldMaxLength, "hourEdit");
-    m_minuteEdit = DigitsEdit(this, AlarmEditorForm::kTimeFieldMaxLength, "minuteEdit");
-    for (QLineEdit* edit : {m_hourEdit, m_minuteEdit}) {
-        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    }
+    m_hourEdit = NumberField(this, AlarmEditorForm::kMaxHour, true, "hourEdit");
+    m_minuteEdit = NumberField(this, AlarmEditorForm::kMaxMinute, true, "minuteEdit");
     m_timerBox = new QCheckBox(Text("timer"), this);
     m_timerBox->setObjectName(QStringLiteral("timerBox"));
     m_dailyBox = new QCheckBox(Text("daily"), this);
@@ -137,7 +165,15 @@ void CAlarmDlg::BuildControls() {
     NameAfterLabel(m_messageEdit, messageLabel->text());
     NameAfterLabel(m_activeBox, m_activeBox->text());
     NameAfterLabel(m_secondsEdit, displayLabel->text());
-    m_secondsEdit->setAccessibleDescription(secondsLabel->text());
+    // "seconds" after the field agrees with the number in it ("1 second",
+    // "2 секунды"), for the eye and the screen reader alike.
+    const auto showSecondsWord = [this, secondsLabel] {
+        secondsLabel->setText(
+            PluralForms::UnitWord(m_secondsEdit->Text().toLongLong(), QStringLiteral("seconds")));
+        m_secondsEdit->setAccessibleDescription(secondsLabel->text());
+    };
+    showSecondsWord();
+    connect(m_secondsEdit, &QSpinBox::textChanged, this, showSecondsWord);
     m_dateField->setAccessibleName(SpokenText("date"));
     m_hourEdit->setAccessibleName(SpokenText("hours"));
     m_minuteEdit->setAccessibleName(SpokenText("minutes"));
@@ -181,9 +217,19 @@ void CAlarmDlg::BuildControls() {
     whenRow->addWidget(m_timerBox);
     whenRow->addWidget(m_dailyBox);
 
+    // The week starts where the interface language starts it, as in the
+    // main window's calendar; Tab walks the days in the order shown.
+    const InterfaceFormat format(StringTable::Instance().Language());
+    QCheckBox* shownDays[7] = {};
+    for (int bit = 0; bit < 7; ++bit) {
+        shownDays[format.WeekColumn(bit + 1)] = m_weekDayBoxes[bit];
+    }
     auto* weekRow = new QHBoxLayout;
-    for (QCheckBox* box : m_weekDayBoxes) {
-        weekRow->addWidget(box);
+    for (int column = 0; column < 7; ++column) {
+        weekRow->addWidget(shownDays[column]);
+        if (column > 0) {
+            setTabOrder(shownDays[column - 1], shownDays[column]);
+        }
     }
     weekRow->addStretch(1);
 
@@ -220,13 +266,12 @@ void CAlarmDlg::BuildControls() {
     connect(m_activeBox, &QCheckBox::clicked, this, &CAlarmDlg::OnActiveClicked);
     connect(m_dailyBox, &QCheckBox::clicked, this, &CAlarmDlg::OnDailyClicked);
     connect(m_timerBox, &QCheckBox::clicked, this, &CAlarmDlg::OnTimerClicked);
-    connect(m_notifierBox, &QCheckBox::clicked, this, [this] {
-        OnEffectClicked(m_notifierBox, m_notifierField, m_doc.GetDefaultNotifierName());
-    });
-    connect(m_wallpaperBox, &QCheckBox::clicked, this, &CAlarmDlg::ApplyEffectRules);
-    connect(m_stickerBox, &QCheckBox::clicked, this, [this] {
-        OnEffectClicked(m_stickerBox, m_stickerField, m_doc.GetDefaultStickerName());
-    });
+    // A box ticked without a skin chosen means the default skin, which the
+    // field names as a hint: the name is looked up when the alarm comes, so
+    // a default chosen later counts.
+    for (QCheckBox* box : {m_notifierBox, m_wallpaperBox, m_stickerBox}) {
+        connect(box, &QCheckBox::clicked, this, &CAlarmDlg::ApplyEffectRules);
+    }
     connect(m_notifierButton, &QPushButton::clicked, this,
             [this] { ChooseSkinInto(m_choosers, m_doc, true, m_notifierField); });
     connect(m_stickerButton, &QPushButton::clicked, this,
@@ -242,19 +287,21 @@ void CAlarmDlg::BuildControls() {
 }
 
 void CAlarmDlg::LoadFields(const AlarmEditorForm::Fields& f) {
-    m_secondsEdit->setText(f.showSeconds);
+    m_secondsEdit->SetText(f.showSeconds);
     if (f.date.isValid()) {
         m_dateField->setDate(f.date);
     }
-    m_hourEdit->setText(f.hour);
-    m_minuteEdit->setText(f.minute);
+    // The hour's range is a timer's or a moment's.
+    m_timerBox->setChecked(f.timer);
+    m_dailyBox->setChecked(f.daily);
+    ApplyScheduleRules();
+    m_hourEdit->SetText(f.hour);
+    m_minuteEdit->SetText(f.minute);
     m_hourEdit->selectAll();
     m_messageEdit->setText(f.message);
     m_soundEdit->setText(f.sound);
     m_programEdit->setText(f.program);
     m_activeBox->setChecked(f.active);
-    m_timerBox->setChecked(f.timer);
-    m_dailyBox->setChecked(f.daily);
     m_afterActionList->setCurrentIndex(
         f.afterAction >= 0 && f.afterAction < m_afterActionList->count() ? f.afterAction : -1);
     for (int bit = 0; bit < 7; ++bit) {
@@ -276,10 +323,10 @@ AlarmEditorForm::Fields CAlarmDlg::ReadFields() const {
     AlarmEditorForm::Fields f;
     f.message = m_messageEdit->text();
     f.active = m_activeBox->isChecked();
-    f.showSeconds = m_secondsEdit->text();
+    f.showSeconds = m_secondsEdit->Text();
     f.date = m_dateField->date();
-    f.hour = m_hourEdit->text();
-    f.minute = m_minuteEdit->text();
+    f.hour = m_hourEdit->Text();
+    f.minute = m_minuteEdit->Text();
     f.timer = m_timerBox->isChecked();
     f.daily = m_dailyBox->isChecked();
     f.weekDays = 0;
@@ -324,6 +371,9 @@ void CAlarmDlg::ApplyScheduleRules() {
     for (QCheckBox* box : m_weekDayBoxes) {
         box->setEnabled(weekDays);
     }
+    // A countdown may run for days; a moment of day ends at 23.
+    m_hourEdit->setMaximum(m_timerBox->isChecked() ? AlarmEditorForm::kMaxTimerHours
+                                                   : AlarmEditorForm::kMaxHour);
 }
 
 void CAlarmDlg::ApplyEffectRules() {
@@ -331,12 +381,9 @@ void CAlarmDlg::ApplyEffectRules() {
     m_wallpaperEdit->setEnabled(m_wallpaperBox->isChecked());
     m_wallpaperButton->setEnabled(m_wallpaperBox->isChecked());
     m_stickerButton->setEnabled(m_stickerBox->isChecked());
-}
-
-void CAlarmDlg::OnEffectClicked(QCheckBox* box, QLineEdit* field, const std::string& defaultName) {
-    field->setText(
-        AlarmEditorForm::EffectFieldAfterClick(box->isChecked(), field->text(), defaultName));
-    ApplyEffectRules();
+    const SkinCatalog* skins = m_doc.GetSkinCatalog();
+    ShowDefaultHint(m_notifierBox, m_notifierField, skins, EffectSkin::Kind::Notifier);
+    ShowDefaultHint(m_stickerBox, m_stickerField, skins, EffectSkin::Kind::Sticker);
 }
 
 void CAlarmDlg::OnActiveClicked() {
@@ -346,20 +393,51 @@ void CAlarmDlg::OnActiveClicked() {
     m_stateIcon->setAccessibleName(SpokenText(active ? "active" : "inactive"));
 }
 
+QCheckBox* CAlarmDlg::FirstWeekDayBox() const {
+    QCheckBox* first = m_weekDayBoxes[0];
+    // The boxes share one row; the first in it is the one with the lowest
+    // place in that row's layout.
+    const QLayout* row = LayoutHolding(layout(), first);
+    if (row == nullptr) {
+        return first;
+    }
+    for (QCheckBox* box : m_weekDayBoxes) {
+        if (row->indexOf(box) >= 0 && row->indexOf(box) < row->indexOf(first)) {
+            first = box;
+        }
+    }
+    return first;
+}
+
+void CAlarmDlg::Refuse(QWidget* field, const QString& message) {
+    field->setFocus(Qt::OtherFocusReason);
+    EditorMessage::Show(this, message);
+}
+
+void CAlarmDlg::RefuseNotInteger(QWidget* field) {
+    Refuse(field, EditingText("notIntegerIn").arg(field->accessibleName()));
+}
+
 void CAlarmDlg::accept() {
     const AlarmEditorForm::Fields fields = ReadFields();
     switch (AlarmEditorForm::Check(fields)) {
         case AlarmEditorForm::Error::EmptyMessage:
-            EditorMessage::Show(this, StringTable::Instance().Get(kEmptyMessageText));
-            m_messageEdit->setFocus();
+            Refuse(m_messageEdit, StringTable::Instance().Get(kEmptyMessageText));
             return;
         case AlarmEditorForm::Error::SecondsNotANumber:
-            EditorMessage::Show(this, Text("notInteger"));
-            m_secondsEdit->setFocus();
+            RefuseNotInteger(m_secondsEdit);
+            return;
+        case AlarmEditorForm::Error::HourNotANumber:
+            RefuseNotInteger(m_hourEdit);
+            return;
+        case AlarmEditorForm::Error::MinuteNotANumber:
+            RefuseNotInteger(m_minuteEdit);
             return;
         case AlarmEditorForm::Error::TimeOutOfRange:
-            EditorMessage::Show(this, Text("badTime"));
-            m_hourEdit->setFocus();
+            Refuse(m_hourEdit, Text("badTime"));
+            return;
+        case AlarmEditorForm::Error::NoWeekDay:
+            Refuse(FirstWeekDayBox(), EditingText("noWeekDay"));
             return;
         case AlarmEditorForm::Error::None:
             break;

@@ -8,12 +8,14 @@
 class CAlarmDoc;
 class CAlarmLine;
 class Clock;
+class NumberSpinBox;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 
 // "Reminder": edits one reminder. It works on the record it is given, which
 // the caller passes as a copy, and writes into it only when OK is accepted.
@@ -39,8 +41,13 @@ private:
     void OnTimerClicked(bool checked);
     void ApplyScheduleRules();
     void ApplyEffectRules();
-    void OnEffectClicked(QCheckBox* box, QLineEdit* field, const std::string& defaultName);
     void OnActiveClicked();
+    // The field of a refused value gets the keyboard, and a box says why.
+    void Refuse(QWidget* field, const QString& message);
+    // "Please enter an integer." naming the field.
+    void RefuseNotInteger(QWidget* field);
+    // The weekday box the row starts with, whichever day that is.
+    QCheckBox* FirstWeekDayBox() const;
 
     CAlarmLine& m_line;
     const CAlarmDoc& m_doc;
@@ -51,10 +58,10 @@ private:
     QLineEdit* m_messageEdit = nullptr;
     QCheckBox* m_activeBox = nullptr;
     QLabel* m_stateIcon = nullptr;
-    QLineEdit* m_secondsEdit = nullptr;
+    NumberSpinBox* m_secondsEdit = nullptr;
     QDateEdit* m_dateField = nullptr;
-    QLineEdit* m_hourEdit = nullptr;
-    QLineEdit* m_minuteEdit = nullptr;
+    NumberSpinBox* m_hourEdit = nullptr;
+    NumberSpinBox* m_minuteEdit = nullptr;
     QCheckBox* m_timerBox = nullptr;
     QCheckBox* m_dailyBox = nullptr;
     QCheckBox* m_weekDayBoxes[7] = {};  // by bit: Sunday first

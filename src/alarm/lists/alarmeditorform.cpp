@@ -1,5 +1,6 @@
 #include "alarm/lists/alarmeditorform.h"
 
+#include "alarm/effectskin.h"
 #include "alarm/lists/qdateconvert.h"
 #include "model/alarmline.h"
 
@@ -21,12 +22,12 @@ AlarmEditorForm::Fields AlarmEditorForm::Load(const CAlarmLine& line, const Date
     f.daily = line.m_bDaily != 0;
     f.weekDays = line.m_nWeekDays;
     f.osd = line.m_bShowOSD != 0;
-    f.notifier = QString::fromStdString(line.m_strNotifier);
-    f.notifierOn = !f.notifier.isEmpty();
+    f.notifier = ShownEffect(line.m_strNotifier);
+    f.notifierOn = !line.m_strNotifier.empty();
     f.wallpaper = QString::fromStdString(line.m_strWallpaper);
     f.wallpaperOn = !f.wallpaper.isEmpty();
-    f.sticker = QString::fromStdString(line.m_strSticker);
-    f.stickerOn = !f.sticker.isEmpty();
+    f.sticker = ShownEffect(line.m_strSticker);
+    f.stickerOn = !line.m_strSticker.empty();
     f.sound = QString::fromStdString(line.m_strSound);
     f.program = QString::fromStdString(line.m_strProgram);
     f.afterAction = line.m_nAfterAction;
@@ -37,23 +38,27 @@ AlarmEditorForm::Error AlarmEditorForm::Check(const Fields& f) {
     if (f.message.trimmed().isEmpty()) {
         return Error::EmptyMessage;
     }
-    bool ok = false;
-    f.showSeconds.toInt(&ok);
-    if (!ok) {
+    if (!IsInteger(f.showSeconds)) {
         return Error::SecondsNotANumber;
+    }
+    if (!IsInteger(f.hour)) {
+        return Error::HourNotANumber;
+    }
+    if (!IsInteger(f.minute)) {
+        return Error::MinuteNotANumber;
     }
     if (!f.timer) {
         // A timer carries minutes into hours and hours into days; a moment of
         // day cannot, and out of range it would be stored as a time that
         // never comes.
-        const int hour = FieldNumber(f.hour, &ok);
-        if (!ok || hour < 0 || hour > 23) {
+        const int hour = f.hour.toInt();
+        const int minute = f.minute.toInt();
+        if (hour < 0 || hour > kMaxHour || minute < 0 || minute > kMaxMinute) {
             return Error::TimeOutOfRange;
         }
-        const int minute = FieldNumber(f.minute, &ok);
-        if (!ok || minute < 0 || minute > 59) {
-            return Error::TimeOutOfRange;
-        }
+    }
+    if (f.daily && !f.timer && (f.weekDays & CAlarmLine::kAllWeekDays) == 0) {
+        return Error::NoWeekDay;
     }
     return Error::None;
 }
@@ -81,16 +86,21 @@ void AlarmEditorForm::Store(const Fields& f, const DateTime& now, CAlarmLine& li
     line.m_bShowOSD = f.osd ? 1 : 0;
 }
 
-QString AlarmEditorForm::EffectFieldAfterClick(bool ticked, const QString& field,
-                                               const std::string& defaultName) {
-    if (ticked && field.isEmpty()) {
-        return QString::fromStdString(defaultName);
+QString AlarmEditorForm::StoredEffect(bool ticked, const QString& field) {
+    if (!ticked) {
+        return {};
     }
-    return field;
+    return field.isEmpty() ? QString::fromLatin1(EffectSkin::kDefault) : field;
 }
 
-QString AlarmEditorForm::StoredEffect(bool ticked, const QString& field) {
-    return ticked ? field : QString();
+QString AlarmEditorForm::ShownEffect(const std::string& stored) {
+    return EffectSkin::IsDefault(stored) ? QString() : QString::fromStdString(stored);
+}
+
+bool AlarmEditorForm::IsInteger(const QString& text) {
+    bool ok = false;
+    text.toInt(&ok);
+    return ok;
 }
 
 QString AlarmEditorForm::CleanPath(const QString& typed) {

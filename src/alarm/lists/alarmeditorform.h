@@ -14,10 +14,15 @@ class CAlarmLine;
 class AlarmEditorForm {
 public:
     static constexpr int kMessageMaxLength = 80;
-    static constexpr int kSecondsMaxLength = 8;
-    static constexpr int kTimeFieldMaxLength = 2;
+    // The ranges of the number fields: the seconds' eight digits, a moment of
+    // day, and a timer's hours (its minutes are those of an hour too).
+    static constexpr int kMaxSeconds = 99999999;
+    static constexpr int kMaxHour = 23;
+    static constexpr int kMaxTimerHours = 99;
+    static constexpr int kMaxMinute = 59;
 
-    // The fields as the dialog shows them; texts as typed.
+    // The fields as the dialog shows them; texts as typed. A ticked effect
+    // box with an empty name field stands for the default skin.
     struct Fields {
         QString message;
         bool active = true;
@@ -44,7 +49,10 @@ public:
         None,
         EmptyMessage,  // only blanks in the message
         SecondsNotANumber,
+        HourNotANumber,
+        MinuteNotANumber,
         TimeOutOfRange,  // a moment of day past 23:59
+        NoWeekDay,       // a daily reminder on no day of the week would never come
     };
 
     // now: shown instead of a stored moment that is not valid.
@@ -56,13 +64,15 @@ public:
     // The date means nothing to a daily or timer reminder.
     static bool DateEnabled(bool daily, bool timer) { return !daily && !timer; }
     static bool WeekDaysEnabled(bool daily) { return daily; }
-    // The text of an effect's name field after its box was clicked: a box
-    // ticked over an empty field brings the default name.
-    static QString EffectFieldAfterClick(bool ticked, const QString& field,
-                                         const std::string& defaultName);
     // What an effect stores: nothing while its box is clear, so clearing the
-    // box switches the effect off.
+    // box switches the effect off; the default skin's mark (EffectSkin) for
+    // a ticked box without a name.
     static QString StoredEffect(bool ticked, const QString& field);
+    // What an effect's name field shows for a stored name: empty for the
+    // default skin, whose name the field gives as a hint instead.
+    static QString ShownEffect(const std::string& stored);
+    // Whether a number field holds a whole number (an empty one does not).
+    static bool IsInteger(const QString& text);
     // A typed path without trailing blanks and without double quotes.
     static QString CleanPath(const QString& typed);
     // A digits field as a number; an empty field counts as 0.

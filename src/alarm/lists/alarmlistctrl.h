@@ -24,6 +24,7 @@ public:
 
     explicit CAlarmListCtrl(QWidget* parent = nullptr);
 
+    // Times and dates are written as the interface language writes them.
     // The state mark is a picture; its word goes to screen readers as the
     // mark's text and as the description of the whole row, and shows as the
     // mark's tooltip.

@@ -15,8 +15,8 @@ DayEditorForm::Fields DayEditorForm::Load(const CDayInfo& day, const DateTime& n
     f.wallpaper = QString::fromStdString(day.m_strWallpaper);
     f.wallpaperOn = !f.wallpaper.isEmpty();
     f.blockWallpaper = day.m_bBlockWallpaper;
-    f.sticker = QString::fromStdString(day.m_strSticker);
-    f.stickerOn = !f.sticker.isEmpty();
+    f.sticker = AlarmEditorForm::ShownEffect(day.m_strSticker);
+    f.stickerOn = !day.m_strSticker.empty();
     return f;
 }
 
@@ -24,7 +24,10 @@ DayEditorForm::Error DayEditorForm::Check(const Fields& f) {
     if (f.note.trimmed().isEmpty()) {
         return Error::EmptyText;
     }
-    if (f.repeat == CDayInfo::Interval && AlarmEditorForm::FieldNumber(f.interval) == 0) {
+    if (!AlarmEditorForm::IsInteger(f.interval)) {
+        return Error::IntervalNotANumber;
+    }
+    if (f.repeat == CDayInfo::Interval && f.interval.toInt() == 0) {
         return Error::ZeroInterval;
     }
     return Error::None;

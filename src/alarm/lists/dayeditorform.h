@@ -12,9 +12,10 @@ class CDayInfo;
 class DayEditorForm {
 public:
     static constexpr int kNoteMaxLength = 79;
-    static constexpr int kIntervalMaxLength = 4;
+    static constexpr int kMaxInterval = 9999;  // four digits
 
-    // The fields as the dialog shows them; texts as typed.
+    // The fields as the dialog shows them; texts as typed. A ticked sticker
+    // box with an empty name field stands for the default sticker.
     struct Fields {
         QString note;
         QDate date;
@@ -31,7 +32,8 @@ public:
 
     enum class Error {
         None,
-        EmptyText,     // only blanks in the note
+        EmptyText,  // only blanks in the note
+        IntervalNotANumber,
         ZeroInterval,  // an interval note must step at least one day
     };
 

@@ -8,18 +8,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "alarm/effectskin.h"
 #include "alarm/lists/alarmeditorform.h"
+#include "alarm/lists/datefieldlanguage.h"
 #include "alarm/lists/editormessage.h"
 #include "alarm/lists/effectrow.h"
+#include "alarm/lists/numberspinbox.h"
 #include "alarm/lists/okcancelbuttons.h"
 #include "alarm/lists/spokennames.h"
 #include "alarm/lists/textfieldkeys.h"
 #include "model/alarmdoc.h"
 #include "model/dayinfo.h"
+#include "platform/interfaceformat.h"
 #include "platform/localeweekdaynames.h"
+#include "strings/pluralforms.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -39,6 +43,16 @@ int Selection(const QComboBox* list, int stored) {
 
 void Select(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+// The weekday list holds the days in the order of the interface language's
+// week, each with its number (0 Monday ... 6 Sunday) as its data.
+int SelectedWeekDay(const QComboBox* list, int stored) {
+    return list->currentIndex() >= 0 ? list->currentData().toInt() : stored;
+}
+
+void SelectWeekDay(QComboBox* list, int day) {
+    list->setCurrentIndex(list->findData(day));
 }
 
 }  // namespace
@@ -72,17 +86,20 @@ void CEditDay::BuildControls() {
 
     m_dateField = new QDateEdit(this);
     m_dateField->setObjectName(QStringLiteral("dateField"));
-    m_dateField->setDisplayFormat(locale().dateFormat(QLocale::ShortFormat));
+    DateFieldLanguage::Apply(m_dateField, strings.Language());
     m_dateField->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     auto* dateLabel = new QLabel(Text("date"), this);
     dateLabel->setBuddy(m_dateField);
 
-    // Full day names of the interface language, Monday first.
+    // Full day names of the interface language, from the first day of its
+    // week (Monday, or Sunday in English).
     m_weekDayList = new QComboBox(this);
     m_weekDayList->setObjectName(QStringLiteral("weekDayList"));
     const LocaleWeekdayNames names(strings.Language());
-    for (int day = 0; day < 7; ++day) {
-        m_weekDayList->addItem(QString::fromStdString(names.FullName(day)));
+    const int firstDay = InterfaceFormat(strings.Language()).FirstDayOfWeek() - 1;
+    for (int i = 0; i < 7; ++i) {
+        const int day = (firstDay + i) % 7;
+        m_weekDayList->addItem(QString::fromStdString(names.FullName(day)), day);
     }
 
     m_typeList = new QComboBox(this);
@@ -98,12 +115,18 @@ void CEditDay::BuildControls() {
     auto* repeatLabel = new QLabel(Text("interval"), this);
     repeatLabel->setBuddy(m_repeatList);
 
-    m_intervalEdit = new QLineEdit(this);
+    // A number field like the reminder editor's: it takes no more than its range.
+    m_intervalEdit = new NumberSpinBox(0, DayEditorForm::kMaxInterval, false, this);
     m_intervalEdit->setObjectName(QStringLiteral("intervalEdit"));
-    m_intervalEdit->setMaxLength(DayEditorForm::kIntervalMaxLength);
-    m_intervalEdit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), m_intervalEdit));
-    auto* daysLabel = new QLabel(Text("days"), this);
+    // "days" after the interval agrees with its number ("1 day", "2 дня").
+    auto* daysLabel = new QLabel(this);
+    daysLabel->setObjectName(QStringLiteral("daysLabel"));
+    const auto showDaysWord = [this, daysLabel] {
+        daysLabel->setText(
+            PluralForms::UnitWord(m_intervalEdit->Text().toLongLong(), QStringLiteral("days")));
+    };
+    showDaysWord();
+    connect(m_intervalEdit, &QSpinBox::textChanged, this, showDaysWord);
 
     const EffectRow wallpaper =
         EffectRow::Make(this, Text("wallpaper"), "wallpaper", "Edit", false);
@@ -182,9 +205,9 @@ void CEditDay::LoadFields(const DayEditorForm::Fields& f) {
     if (f.date.isValid()) {
         m_dateField->setDate(f.date);
     }
-    Select(m_weekDayList, f.weekDay);
+    SelectWeekDay(m_weekDayList, f.weekDay);
     m_noteEdit->setText(f.note);
-    m_intervalEdit->setText(f.interval);
+    m_intervalEdit->SetText(f.interval);
     Select(m_typeList, f.type);
     Select(m_repeatList, f.repeat);
     m_stickerField->setText(f.sticker);
@@ -197,10 +220,10 @@ DayEditorForm::Fields CEditDay::ReadFields() const {
     DayEditorForm::Fields f;
     f.note = m_noteEdit->text();
     f.date = m_dateField->date();
-    f.weekDay = Selection(m_weekDayList, m_day.m_nWeekDay);
+    f.weekDay = SelectedWeekDay(m_weekDayList, m_day.m_nWeekDay);
     f.type = Selection(m_typeList, m_day.m_nType);
     f.repeat = Selection(m_repeatList, m_day.m_nRepeat);
-    f.interval = m_intervalEdit->text();
+    f.interval = m_intervalEdit->Text();
     f.wallpaperOn = m_wallpaperBox->isChecked();
     f.wallpaper = m_wallpaperEdit->text();
     f.blockWallpaper = m_blockBox->isChecked();
@@ -217,6 +240,12 @@ void CEditDay::ApplyEnableRules() {
     m_wallpaperEdit->setEnabled(m_wallpaperBox->isChecked());
     m_wallpaperButton->setEnabled(m_wallpaperBox->isChecked());
     m_stickerButton->setEnabled(m_stickerBox->isChecked());
+    // Ticked without a sticker chosen, the note shows the default sticker;
+    // the field names it as a hint.
+    m_stickerField->setPlaceholderText(m_stickerBox->isChecked()
+                                           ? QString::fromStdString(EffectSkin::DefaultName(
+                                                 m_doc.GetSkinCatalog(), EffectSkin::Kind::Sticker))
+                                           : QString());
 }
 
 void CEditDay::OnDateChanged() {
@@ -225,8 +254,6 @@ void CEditDay::OnDateChanged() {
 }
 
 void CEditDay::OnStickerClicked() {
-    m_stickerField->setText(AlarmEditorForm::EffectFieldAfterClick(
-        m_stickerBox->isChecked(), m_stickerField->text(), m_doc.GetDefaultStickerName()));
     ApplyEnableRules();
 }
 
@@ -244,6 +271,13 @@ void CEditDay::accept() {
         case DayEditorForm::Error::EmptyText:
             EditorMessage::Show(this, Text("emptyText"));
             m_noteEdit->setFocus();
+            return;
+        case DayEditorForm::Error::IntervalNotANumber:
+            m_intervalEdit->setFocus();
+            EditorMessage::Show(
+                this, StringTable::Instance()
+                          .Dialog(QStringLiteral("editing"), QStringLiteral("notIntegerIn"))
+                          .arg(m_intervalEdit->accessibleName()));
             return;
         case DayEditorForm::Error::ZeroInterval:
             EditorMessage::Show(this, Text("zeroInterval"));

@@ -7,6 +7,7 @@
 
 class CAlarmDoc;
 class CDayInfo;
+class NumberSpinBox;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -52,7 +53,7 @@ private:
     QComboBox* m_weekDayList = nullptr;
     QComboBox* m_typeList = nullptr;
     QComboBox* m_repeatList = nullptr;
-    QLineEdit* m_intervalEdit = nullptr;
+    NumberSpinBox* m_intervalEdit = nullptr;
     QCheckBox* m_wallpaperBox = nullptr;
     QLineEdit* m_wallpaperEdit = nullptr;
     QPushButton* m_wallpaperButton = nullptr;

@@ -34,8 +34,9 @@ void EditorChoosers::ConfigureFileDialog(QFileDialog& dialog, EditorFileFilters:
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QStringList filters = EditorFileFilters::NameFilters(kind);
     if (kind == EditorFileFilters::Kind::Program) {
-        // Only Qt's own dialog can list files by their execute permission.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        // Qt's own dialog lists files by their execute permission; the
+        // desktop's chooser, used where the session offers one, lists every
+        // file under the same filter names.
         QFileDialog* shown = &dialog;
         const auto applyFilter = [shown, kind, filters](const QString& chosen) {
             QDir::Filters listed = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;

@@ -59,6 +59,25 @@ void CListCtrl::SelectRow(int row) {
     scrollToItem(item);
 }
 
+void CListCtrl::SelectRows(const std::vector<int>& rows) {
+    clearSelection();
+    QTreeWidgetItem* first = nullptr;
+    for (int row : rows) {
+        QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr;
+        if (item == nullptr) {
+            continue;
+        }
+        if (first == nullptr) {
+            first = item;
+            setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        }
+        item->setSelected(true);
+    }
+    if (first != nullptr) {
+        scrollToItem(first);
+    }
+}
+
 void CListCtrl::FitLastColumn() {
     const QFontMetrics metrics = fontMetrics();
     int width = std::max(m_lastColumnWidth, metrics.horizontalAdvance(headerItem()->text(2)) + 16);

@@ -23,6 +23,8 @@ public:
     std::vector<int> SelectedRows() const;
     // Makes `row` the one selected row; nothing for a row that is not there.
     void SelectRow(int row);
+    // Selects exactly these rows (those that are there), the first of them current.
+    void SelectRows(const std::vector<int>& rows);
 
 protected:
     // Called after a refill: the last column keeps its width unless a text needs more.

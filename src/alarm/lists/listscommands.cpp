@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "alarm/lists/listcommandrules.h"
 #include "model/alarmdoc.h"
 
 namespace {
@@ -15,7 +16,7 @@ std::vector<int> RowsForRemoval(std::vector<int> rows) {
 
 }  // namespace
 
-ListsCommands::ListsCommands(CAlarmDoc& doc) : m_doc(doc) {}
+ListsCommands::ListsCommands(CAlarmDoc& doc) : m_doc(doc), m_undo(doc) {}
 
 void ListsCommands::SetEditorRunners(AlarmEditorRunner alarm, DayEditorRunner day) {
     m_runAlarmEditor = std::move(alarm);
@@ -28,7 +29,9 @@ ListsCommands::Outcome ListsCommands::AddAlarm() {
         return {};
     }
     m_doc.AddAlarm(line);
-    return {true, false, static_cast<int>(m_doc.GetAlarmCount()) - 1};
+    const size_t added = m_doc.GetAlarmCount() - 1;
+    m_undo.Added(m_doc.AlarmAt(added));
+    return {true, false, static_cast<int>(added)};
 }
 
 ListsCommands::Outcome ListsCommands::AddDay(const DateTime& date) {
@@ -37,6 +40,7 @@ ListsCommands::Outcome ListsCommands::AddDay(const DateTime& date) {
         return {};
     }
     m_doc.AddDay(day);
+    m_undo.Added(m_doc.DayAt(m_doc.GetDayCount() - 1));
     return {true, true, -1};
 }
 
@@ -57,7 +61,9 @@ ListsCommands::Outcome ListsCommands::ModifyAlarm(int row) {
         // The reminder went away while it was being edited: nothing to write over.
         return {true, false, -1};
     }
+    const CAlarmLine before(*m_doc.AlarmAt(*at));
     m_doc.SetAlarm(copy, *at);
+    m_undo.Changed(m_doc.AlarmAt(*at), before);
     return {true, false, static_cast<int>(*at)};
 }
 
@@ -78,28 +84,42 @@ ListsCommands::Outcome ListsCommands::ModifyDay(int row) {
         // Setting a missing note would append it, perhaps to another document.
         return {true, false, -1};
     }
+    const CDayInfo before(*m_doc.DayAt(*at));
     m_doc.SetDay(copy, *at);
+    m_undo.Changed(m_doc.DayAt(*at), before);
     return {true, true, static_cast<int>(*at)};
 }
 
 ListsCommands::Outcome ListsCommands::DeleteAlarms(std::vector<int> rows) {
     Outcome outcome;
+    std::vector<std::pair<size_t, CAlarmLine>> removed;
     for (int row : RowsForRemoval(std::move(rows))) {
         if (row >= 0 && static_cast<size_t>(row) < m_doc.GetAlarmCount()) {
-            m_doc.RemoveAlarm(static_cast<size_t>(row));
+            const auto at = static_cast<size_t>(row);
+            removed.emplace_back(at, *m_doc.AlarmAt(at));
+            m_doc.RemoveAlarm(at);
             outcome.changed = true;
         }
+    }
+    if (outcome.changed) {
+        m_undo.Deleted(std::move(removed));
     }
     return outcome;
 }
 
 ListsCommands::Outcome ListsCommands::DeleteDays(std::vector<int> rows) {
     Outcome outcome;
+    std::vector<std::pair<size_t, CDayInfo>> removed;
     for (int row : RowsForRemoval(std::move(rows))) {
         if (row >= 0 && static_cast<size_t>(row) < m_doc.GetDayCount()) {
-            m_doc.RemoveDay(static_cast<size_t>(row));
+            const auto at = static_cast<size_t>(row);
+            removed.emplace_back(at, *m_doc.DayAt(at));
+            m_doc.RemoveDay(at);
             outcome.changed = true;
         }
+    }
+    if (outcome.changed) {
+        m_undo.Deleted(std::move(removed));
     }
     outcome.dayNotesChanged = outcome.changed;
     return outcome;
@@ -110,11 +130,31 @@ ListsCommands::Outcome ListsCommands::ToggleActive(int row) {
     if (line == nullptr) {
         return {};
     }
+    const CAlarmLine before(*line);
     line->m_nState =
         line->m_nState == CAlarmLine::Inactive ? CAlarmLine::Armed : CAlarmLine::Inactive;
     // The state is saved with the document, so the change must not be lost at exit.
     m_doc.SetModifiedFlag();
+    m_undo.Changed(line, before);
     return {true, false, row};
+}
+
+int ListsCommands::UndoTab() const {
+    const std::optional<ListsUndo::List> list = m_undo.StepList();
+    if (!list) {
+        return -1;
+    }
+    return *list == ListsUndo::List::DayNotes ? ListCommandRules::kDates
+                                              : ListCommandRules::kReminders;
+}
+
+ListsCommands::Outcome ListsCommands::Undo() {
+    const ListsUndo::Result result = m_undo.Undo();
+    Outcome outcome;
+    outcome.changed = result.changed;
+    outcome.dayNotesChanged = result.changed && result.list == ListsUndo::List::DayNotes;
+    outcome.selectRows = result.rows;
+    return outcome;
 }
 
 std::optional<size_t> ListsCommands::IndexOfAlarm(const CAlarmLine* record) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "alarm/lists/listsundo.h"
 #include "model/alarmline.h"
 #include "model/datetime.h"
 #include "model/dayinfo.h"
@@ -12,7 +13,8 @@ class CAlarmDoc;
 
 // What the lists window's commands do to the document, without the window:
 // new and changed records go through an editor on a copy and reach the
-// document only when the editor ends with OK.
+// document only when the editor ends with OK. The last change made here can
+// be taken back (Undo).
 class ListsCommands {
 public:
     // Run an editor on the record; true when it ended with OK.
@@ -24,6 +26,7 @@ public:
         bool changed = false;          // the list must be refilled
         bool dayNotesChanged = false;  // the calendar must be told
         int select = -1;               // the row to select after the refill, or -1
+        std::vector<int> selectRows;   // or these rows, when there are any
     };
 
     explicit ListsCommands(CAlarmDoc& doc);
@@ -42,6 +45,14 @@ public:
     // Inactive becomes armed; armed or fired becomes inactive.
     Outcome ToggleActive(int row);
 
+    // Takes the last add, change, delete or (de)activation back.
+    bool CanUndo() const { return m_undo.CanUndo(); }
+    // The tab of the list the undo concerns (ListCommandRules::Tab), or -1.
+    int UndoTab() const;
+    Outcome Undo();
+    // Another document came: what was done to the last one cannot be undone here.
+    void ForgetUndo() { m_undo.Forget(); }
+
 private:
     // Where a record is now: the document may have changed while an editor
     // was open (the tick keeps running, a document may be loaded).
@@ -49,6 +60,7 @@ private:
     std::optional<size_t> IndexOfDay(const CDayInfo* record);
 
     CAlarmDoc& m_doc;
+    ListsUndo m_undo;
     AlarmEditorRunner m_runAlarmEditor;
     DayEditorRunner m_runDayEditor;
 };

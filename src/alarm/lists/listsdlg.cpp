@@ -7,8 +7,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -38,6 +41,30 @@ constexpr int kDayNoteMenu = 159;
 QString Text(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("lists"), QString::fromLatin1(key));
 }
+
+QString EditingText(const char* key) {
+    return StringTable::Instance().Dialog(QStringLiteral("editing"), QString::fromLatin1(key));
+}
+
+// The selection and the scrolling of a list across a refill.
+struct ListPlace {
+    std::vector<int> selected;
+    int count = 0;
+    int scroll = 0;
+
+    explicit ListPlace(const CListCtrl& list)
+        : selected(list.SelectedRows()),
+          count(list.topLevelItemCount()),
+          scroll(list.verticalScrollBar()->value()) {}
+
+    void RestoreOn(CListCtrl& list) const {
+        if (list.topLevelItemCount() != count) {
+            return;  // other rows: the old selection would point at other records
+        }
+        list.SelectRows(selected);
+        list.verticalScrollBar()->setValue(scroll);
+    }
+};
 
 QPushButton* ToolButton(const QString& text, QWidget* parent, const char* name) {
     auto* button = new QPushButton(text, parent);
@@ -74,7 +101,18 @@ CListsDlg::CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent)
     buttons->addWidget(m_modifyButton);
     buttons->addStretch(1);
     buttons->addWidget(m_closeButton);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    m_editMenu = m_menuBar->addMenu(QString());
+    m_editMenu->setObjectName(QStringLiteral("editMenu"));
+    m_undoAction = m_editMenu->addAction(QString());
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_undoAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_undoAction, &QAction::triggered, this, &CListsDlg::OnUndo);
+
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(m_menuBar);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
     resize(440, 320);
@@ -108,8 +146,10 @@ CListsDlg::CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent)
             CEditDay editor(day, m_doc, this);
             return editor.exec() == QDialog::Accepted;
         });
+    SetDeleteAsker(nullptr);
 
     UpdateButtons();
+    UpdateUndo();
     ReloadTexts();
 }
 
@@ -129,6 +169,33 @@ void CListsDlg::SetEditorRunners(AlarmEditorRunner alarm, DayEditorRunner day) {
     m_commands.SetEditorRunners(std::move(alarm), std::move(day));
 }
 
+void CListsDlg::SetDeleteAsker(DeleteAsker asker) {
+    if (asker) {
+        m_askDelete = std::move(asker);
+        return;
+    }
+    m_askDelete = [this](int tab, int count) {
+        constexpr int kProgramName = 57344;
+        QMessageBox box(QMessageBox::Question, StringTable::Instance().Get(kProgramName),
+                        DeleteQuestion(tab, count), QMessageBox::Yes | QMessageBox::No, this);
+        box.setObjectName(QStringLiteral("deleteQuestion"));
+        box.button(QMessageBox::Yes)->setText(EditingText("yes"));
+        box.button(QMessageBox::No)->setText(EditingText("no"));
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
+    };
+}
+
+QString CListsDlg::DeleteQuestion(int tab, int count) {
+    return EditingText(tab == ListCommandRules::kDates ? "deleteNotes" : "deleteReminders")
+        .arg(count);
+}
+
+bool CListsDlg::AskDelete(int tab, int count) {
+    // One entry goes at once, as it always did; Undo brings it back.
+    return count <= 1 || !m_askDelete || m_askDelete(tab, count);
+}
+
 void CListsDlg::ApplySkin(CProfile& store) {
     const ListsSkinColors colors = ListsSkinColors::Read(store, QApplication::palette());
     QPalette palette = this->palette();
@@ -144,6 +211,8 @@ void CListsDlg::ApplySkin(CProfile& store) {
 void CListsDlg::ReloadTexts() {
     StringTable& strings = StringTable::Instance();
     setWindowTitle(Text("title"));
+    m_editMenu->setTitle(EditingText("editMenu"));
+    m_undoAction->setText(EditingText("undo"));
     m_tabs->setTabText(ListCommandRules::kReminders, strings.Get(kRemindersTabText));
     m_tabs->setTabText(ListCommandRules::kDates, strings.Get(kDatesTabText));
     m_alarmList->setHeaderLabels({QString(), Text("description"), Text("time")});
@@ -166,8 +235,36 @@ void CListsDlg::ReloadTexts() {
 }
 
 void CListsDlg::Refresh() {
+    const ListPlace alarms(*m_alarmList);
+    const ListPlace days(*m_dayList);
     FillAlarmList();
     FillDayList();
+    alarms.RestoreOn(*m_alarmList);
+    days.RestoreOn(*m_dayList);
+}
+
+void CListsDlg::ForgetUndo() {
+    m_commands.ForgetUndo();
+    UpdateUndo();
+}
+
+bool CListsDlg::CanUndo() const {
+    return m_commands.CanUndo();
+}
+
+void CListsDlg::OnUndo() {
+    const int tab = m_commands.UndoTab();
+    if (tab < 0) {
+        return;
+    }
+    // The list the change was made in comes to the front with it.
+    SetCurrentTab(tab);
+    Apply(m_commands.Undo(), tab);
+    UpdateUndo();
+}
+
+void CListsDlg::UpdateUndo() {
+    m_undoAction->setEnabled(m_commands.CanUndo());
 }
 
 void CListsDlg::FillAlarmList() {
@@ -242,6 +339,9 @@ void CListsDlg::OnCommand(int id) {
             Apply(reminders ? m_commands.AddAlarm() : m_commands.AddDay(m_clock.Now()), tab);
             break;
         case ListCommandRules::kDelete:
+            if (!AskDelete(tab, static_cast<int>(rows.size()))) {
+                break;
+            }
             Apply(reminders ? m_commands.DeleteAlarms(rows) : m_commands.DeleteDays(rows), tab);
             break;
         case ListCommandRules::kModify:
@@ -255,18 +355,24 @@ void CListsDlg::OnCommand(int id) {
         default:
             break;
     }
+    UpdateUndo();
 }
 
 void CListsDlg::Apply(const ListsCommands::Outcome& outcome, int tab) {
     if (!outcome.changed) {
         return;
     }
+    CListCtrl* list = tab == ListCommandRules::kDates ? static_cast<CListCtrl*>(m_dayList)
+                                                      : static_cast<CListCtrl*>(m_alarmList);
     if (tab == ListCommandRules::kDates) {
         FillDayList();
-        m_dayList->SelectRow(outcome.select);
     } else {
         FillAlarmList();
-        m_alarmList->SelectRow(outcome.select);
+    }
+    if (outcome.selectRows.empty()) {
+        list->SelectRow(outcome.select);
+    } else {
+        list->SelectRows(outcome.selectRows);
     }
     if (outcome.dayNotesChanged) {
         emit dayNotesChanged();

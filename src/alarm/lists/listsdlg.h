@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QList>
 
+#include <functional>
 #include <memory>
 #include "alarm/lists/listscommands.h"
 
@@ -14,24 +15,32 @@ class CListCtrl;
 class CProfile;
 class Clock;
 class DateTime;
+class QAction;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 
 // The reminder lists window: the document's reminders and day notes on two
 // tabs, with buttons and context menus to add, delete and modify them, and
 // the keys of the buttons: Insert adds, Delete deletes, Enter modifies.
-// Modeless; the main frame owns it and shows or hides it.
+// Deleting more than one entry asks first; Edit > Undo (Ctrl+Z) takes the
+// last add, change or delete back. Modeless; the main frame owns it and
+// shows or hides it.
 //
 // Tests find "tabs", "alarmList", "dayList", "addButton", "deleteButton",
-// "modifyButton", "closeButton" and the key actions "addKey", "deleteKey"
-// and "modifyKey".
+// "modifyButton", "closeButton", the key actions "addKey", "deleteKey" and
+// "modifyKey", the menu bar "menuBar" with "editMenu" and its "undoAction",
+// and the question before a delete, "deleteQuestion".
 class CListsDlg : public QDialog {
     Q_OBJECT
 
 public:
     using AlarmEditorRunner = ListsCommands::AlarmEditorRunner;
     using DayEditorRunner = ListsCommands::DayEditorRunner;
+    // Asks whether `count` selected entries of the list of `tab` may go;
+    // true for yes.
+    using DeleteAsker = std::function<bool(int tab, int count)>;
 
     CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent = nullptr);
     ~CListsDlg() override;
@@ -41,8 +50,11 @@ public:
     // The interface language changed: tab labels, headers, button tips and
     // the texts of the lists follow.
     void ReloadTexts();
-    // The document changed: refills both lists.
+    // The document changed: refills both lists. The selection stays while
+    // the lists keep their lengths (the tick changes reminders in place).
     void Refresh();
+    // Another document came: the last change cannot be taken back any more.
+    void ForgetUndo();
     // The calendar asked for a note on `date`: switches to the Dates tab and
     // adds one for that date.
     void OnCalendarRequest(const DateTime& date);
@@ -56,6 +68,15 @@ public:
     // How an editor is run: by default the real dialog, modal. A runner
     // returns true when the editor ended with OK.
     void SetEditorRunners(AlarmEditorRunner alarm, DayEditorRunner day);
+    // How a delete of several entries is confirmed: by default a question
+    // with Yes and No; null restores it.
+    void SetDeleteAsker(DeleteAsker asker);
+    // The question asked before `count` entries of the list of `tab` go.
+    static QString DeleteQuestion(int tab, int count);
+
+    // Edit > Undo: takes the last change back and shows it.
+    void OnUndo();
+    bool CanUndo() const;
 
     // The context menu of the current tab's list, its entries enabled and
     // checked as the commands are now.
@@ -89,6 +110,8 @@ private:
     void OnDoubleClick();
     void OnContextMenu(const QPoint& pos);
     void AddKeyAction(const char* name, const QList<QKeySequence>& keys, int command);
+    bool AskDelete(int tab, int count);
+    void UpdateUndo();
 
     CAlarmDoc& m_doc;
     const Clock& m_clock;
@@ -101,4 +124,8 @@ private:
     QPushButton* m_deleteButton = nullptr;
     QPushButton* m_modifyButton = nullptr;
     QPushButton* m_closeButton = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_editMenu = nullptr;
+    QAction* m_undoAction = nullptr;
+    DeleteAsker m_askDelete;
 };

@@ -1,17 +1,15 @@
 #include "alarm/lists/listtexts.h"
 
 #include "model/alarmline.h"
+#include "platform/interfaceformat.h"
 
 QString ListTexts::AlarmTime(const CAlarmLine& line, const QString& dailyLabel,
-                             const QString& timerLabel) {
+                             const QString& timerLabel, const InterfaceFormat& format) {
     if (line.m_bDaily) {
-        return dailyLabel + u' ' + QString::fromStdString(line.m_dtTime.Format("%H:%M"));
+        return dailyLabel + u' ' + format.Time(line.m_dtTime);
     }
     if (line.m_bTimer) {
-        return QStringLiteral("%1 %2:%3")
-            .arg(timerLabel)
-            .arg(line.m_nTimerMinutes / 60, 2)
-            .arg(line.m_nTimerMinutes % 60);
+        return timerLabel + u' ' + InterfaceFormat::Span(int64_t(line.m_nTimerMinutes) * 60);
     }
-    return QString::fromStdString(line.m_dtTime.Format("%d/%m/%Y-%H:%M"));
+    return format.DateAndTime(line.m_dtTime);
 }

@@ -3,15 +3,16 @@
 #include <QString>
 
 class CAlarmLine;
+class InterfaceFormat;
 
 // The time column of the reminder list.
 class ListTexts {
 public:
     // dailyLabel and timerLabel are the words before the time ("Daily:",
-    // "Timer:") in the interface language. Daily: "<label> HH:MM"; timer:
-    // "<label> " and the hours right-aligned in two places, ":" and the
-    // minutes unpadded; one-time: "dd/mm/yyyy-HH:MM". Daily wins when both
-    // flags are set.
+    // "Timer:") in the interface language; `format` writes times and dates
+    // as that language does. Daily: "<label> <time>"; timer: "<label> " and
+    // the length as h:mm:ss; one-time: the date and time. Daily wins when
+    // both flags are set.
     static QString AlarmTime(const CAlarmLine& line, const QString& dailyLabel,
-                             const QString& timerLabel);
+                             const QString& timerLabel, const InterfaceFormat& format);
 };

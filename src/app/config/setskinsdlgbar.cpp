@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 #include "clock/roundclockstatic.h"
 #include "skin/analogclocklook.h"
+#include "skin/profile.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -27,6 +29,13 @@ constexpr int kListWidth = 140;
 constexpr int kFaceSize = 164;
 constexpr int kDescriptionWidth = 240;
 constexpr int kDescriptionLines = 6;
+// What a row carries: the path OK stores for it, the full path of its file
+// (to find the current skin by) and its skin's place in the page's list.
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kFileRole = Qt::UserRole + 1;
+constexpr int kSkinRole = Qt::UserRole + 2;
+// What the skin store answers for a skin that names no clock face.
+constexpr const char* kNoFace = "n/a";
 
 // The mark of the current skin: a green disc with a white tick.
 QIcon MarkIcon() {
@@ -146,27 +155,71 @@ void CSetSkinsDlgBar::Initialise() {
     ReloadTexts();
 
     m_skinFolder = QDir::current().absoluteFilePath(QString::fromLatin1(kSkinsFolder));
-    const QStringList errors = m_skins.LoadFolder(m_skinFolder);
+    QStringList errors = m_skins.LoadFolder(m_skinFolder);
+    const int installed = m_skins.Count();
+    // The program's own skin, when it is there, so the user can go back to it.
+    const QString defaultFile = QString::fromStdString(CProfile::ResolvePath(kDefaultSkin));
+    const bool hasDefault = QFileInfo(defaultFile).isFile();
+    if (hasDefault) {
+        const QString error = m_skins.AppendFile(defaultFile);
+        if (!error.isEmpty()) {
+            errors.prepend(error);
+        }
+    }
+
+    // The default skin first, then the installed ones by name.
+    std::vector<int> order(static_cast<size_t>(installed));
+    for (int i = 0; i < installed; ++i) {
+        order[static_cast<size_t>(i)] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        const int byName =
+            m_skins.DisplayName(a).compare(m_skins.DisplayName(b), Qt::CaseInsensitive);
+        return byName < 0;
+    });
+    if (hasDefault) {
+        order.insert(order.begin(), installed);
+    }
+    // Skins that share a name are told apart by their files.
+    QStringList names;
+    for (int skin : order) {
+        names << m_skins.DisplayName(skin);
+    }
 
     // The rows are filled without reacting to each selection on the way; the
     // selection is shown once at the end.
     {
         const QSignalBlocker blocker(m_list);
         m_list->clear();
-        for (int row = 0; row < m_skins.Count(); ++row) {
-            m_list->addItem(QString::fromStdString(m_skins.At(row).m_strFileName));
+        for (int skin : order) {
+            const QString fileName = QString::fromStdString(m_skins.At(skin).m_strFileName);
+            const bool isDefault = skin == installed;
+            const QString file = isDefault ? defaultFile : QDir(m_skinFolder).filePath(fileName);
+            QString text = m_skins.DisplayName(skin);
+            if (names.count(text) > 1) {
+                text += QStringLiteral(" (%1)").arg(fileName);
+            }
+            auto* item = new QListWidgetItem(text, m_list);
+            item->setData(kPathRole, isDefault ? QString::fromLatin1(kDefaultSkin) : file);
+            item->setData(kFileRole, file);
+            item->setData(kSkinRole, skin);
+            item->setToolTip(file);
         }
         // The current skin is the row whose path is spelt exactly as the skin
         // path, else the first whose path is the same when both are upper-cased.
         int current = -1;
         for (int row = 0; row < m_list->count() && current < 0; ++row) {
-            if (RowPath(row) == m_strSkinPath) {
+            const QListWidgetItem* item = m_list->item(row);
+            if (item->data(kPathRole).toString() == m_strSkinPath ||
+                item->data(kFileRole).toString() == m_strSkinPath) {
                 current = row;
             }
         }
         const QString upper = m_strSkinPath.toUpper();
         for (int row = 0; row < m_list->count() && current < 0; ++row) {
-            if (RowPath(row).toUpper() == upper) {
+            const QListWidgetItem* item = m_list->item(row);
+            if (item->data(kPathRole).toString().toUpper() == upper ||
+                item->data(kFileRole).toString().toUpper() == upper) {
                 current = row;
             }
         }
@@ -195,14 +248,28 @@ void CSetSkinsDlgBar::Initialise() {
     }
 }
 
-void CSetSkinsDlgBar::OnSkinSelChanged() {
+int CSetSkinsDlgBar::SelectedRow() const {
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
-    m_setDefault->setEnabled(!selected.isEmpty());
-    if (selected.isEmpty()) {
+    return selected.isEmpty() ? -1 : m_list->row(selected.first());
+}
+
+const CSkinContext* CSetSkinsDlgBar::RowSkin(int row) const {
+    const QListWidgetItem* item = row >= 0 ? m_list->item(row) : nullptr;
+    if (item == nullptr) {
+        return nullptr;
+    }
+    const int skin = item->data(kSkinRole).toInt();
+    return skin >= 0 && skin < m_skins.Count() ? &m_skins.At(skin) : nullptr;
+}
+
+void CSetSkinsDlgBar::OnSkinSelChanged() {
+    const int row = SelectedRow();
+    m_setDefault->setEnabled(row >= 0);
+    if (row < 0) {
         ShowDescription(nullptr);
         return;
     }
-    const CSkinContext* skin = m_skins.FindByFileName(selected.first()->text());
+    const CSkinContext* skin = RowSkin(row);
     if (skin == nullptr) {
         return;
     }
@@ -211,15 +278,19 @@ void CSetSkinsDlgBar::OnSkinSelChanged() {
 }
 
 void CSetSkinsDlgBar::OnSetDefault() {
-    const QList<QListWidgetItem*> selected = m_list->selectedItems();
-    if (!selected.isEmpty()) {
+    const int row = SelectedRow();
+    if (row >= 0) {
         // The folder the skins were read from, spelt as it is on disk, so the
         // path names the very file.
-        const int row = m_list->row(selected.first());
         m_strSkinPath = RowPath(row);
         SetMarkedRow(row);
     }
     m_setDefault->setEnabled(false);
+}
+
+QString CSetSkinsDlgBar::ChosenSkinPath() const {
+    const int row = SelectedRow();
+    return row >= 0 ? RowPath(row) : m_strSkinPath;
 }
 
 void CSetSkinsDlgBar::ReloadTexts() {
@@ -228,13 +299,11 @@ void CSetSkinsDlgBar::ReloadTexts() {
     m_list->setAccessibleName(m_group->title());
     m_setDefault->setText(strings.Get(kSetDefaultId));
     m_strInfoFormat = strings.Get(kInfoFormatId);
-    const QList<QListWidgetItem*> selected = m_list->selectedItems();
-    ShowDescription(selected.isEmpty() ? nullptr
-                                       : m_skins.FindByFileName(selected.first()->text()));
+    ShowDescription(RowSkin(SelectedRow()));
 }
 
 QString CSetSkinsDlgBar::RowPath(int row) const {
-    return QDir(m_skinFolder).filePath(m_list->item(row)->text());
+    return m_list->item(row)->data(kPathRole).toString();
 }
 
 void CSetSkinsDlgBar::SetMarkedRow(int row) {
@@ -259,8 +328,14 @@ void CSetSkinsDlgBar::ShowPreview(const CSkinContext& skin) {
         return;
     }
     m_wndClock->ApplyLook(PreviewLook(skin));
-    // A face that cannot be loaded leaves the clock with the face it has.
-    m_wndClock->SetSkin(QString::fromStdString(skin.m_strClockSkin), 0, skin.m_clrHands);
+    if (skin.m_strClockSkin.empty() || skin.m_strClockSkin == kNoFace) {
+        // A skin that names no face has the clock's own, as the main window
+        // shows it, not the face of the skin looked at before.
+        m_wndClock->SetSkin(QString(), CRoundClockStatic::kBuiltInFace, skin.m_clrHands);
+    } else {
+        // A face that cannot be loaded leaves the clock with the face it has.
+        m_wndClock->SetSkin(QString::fromStdString(skin.m_strClockSkin), 0, skin.m_clrHands);
+    }
     m_wndClock->Refresh();
 }
 

@@ -16,11 +16,13 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-// The skins page of the configuration dialog: lists the skin files of the
-// Skins folder in the current directory, marks the current skin, describes
-// the selected one and shows it on a live analog clock, and lets the user
-// make it the default. The choice is only the page's path (SkinPath); the
-// dialog hands it on when it is closed with OK.
+// The skins page of the configuration dialog: lists the program's default
+// skin (the program folder's skin.xml) first and then the skin files of the
+// Skins folder in the current directory, each under its own name; marks the
+// current skin, describes the selected one and shows it on a live analog
+// clock, and lets the user make it the default. The choice is only the
+// page's path; the dialog hands ChosenSkinPath() on when it is closed with
+// OK, so the skin selected in the list is the one applied.
 //
 // Tests find the controls as "skinsGroup", "skinList", "setDefaultButton",
 // "description" and the preview clock as "clock".
@@ -30,6 +32,8 @@ class CSetSkinsDlgBar : public QWidget {
 public:
     // The folder below the current directory that holds the installed skins.
     static constexpr const char* kSkinsFolder = "Skins";
+    // The program's own skin, and the skin path that names it (the setting's default).
+    static constexpr const char* kDefaultSkin = "skin.xml";
     // The description when no skin is selected.
     static constexpr const char* kNoSelection = "N/A";
     // The preview clock's built-in hands and background colours (0x00BBGGRR).
@@ -40,13 +44,17 @@ public:
     explicit CSetSkinsDlgBar(const Clock& clock, QWidget* parent = nullptr);
 
     // The current skin's path: set before Initialise to mark its row; after
-    // "Set as default", the chosen skin's full path.
+    // "Set as default", the chosen skin's full path ("skin.xml" for the
+    // program's default skin).
     void SetSkinPath(const QString& path) { m_strSkinPath = path; }
     QString SkinPath() const { return m_strSkinPath; }
+    // The skin OK applies: the one selected in the list, else SkinPath().
+    QString ChosenSkinPath() const;
 
-    // (Re)builds the list from the Skins folder of the current directory,
-    // marks and selects the current skin, makes the preview clock the first
-    // time, and shows the selection. Files that cannot be loaded are listed
+    // (Re)builds the list from the program's default skin and the Skins
+    // folder of the current directory (by name), marks and selects the
+    // current skin, makes the preview clock the first time, and shows the
+    // selection. Files that cannot be loaded are listed
     // all the same; their messages are shown in one error box ("ErrorBox")
     // as soon as the page is on screen.
     void Initialise();
@@ -67,8 +75,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The full path a row stands for.
+    // The path a row stands for, and the skin it shows.
     QString RowPath(int row) const;
+    const CSkinContext* RowSkin(int row) const;
+    int SelectedRow() const;
     // Shows the mark on `row` only (-1: on none).
     void SetMarkedRow(int row);
     void ShowDescription(const CSkinContext* skin);

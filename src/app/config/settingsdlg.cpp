@@ -231,7 +231,8 @@ void CSettingsDlg::ReadPages() {
     m_copy.Wallpaper = m_wallpaperCopy;
     m_copy.DefaultNotifier = m_notifiers->DefaultName();
     m_copy.DefaultSticker = m_stickers->DefaultName();
-    m_copy.SkinPath = m_skins->SkinPath().toStdString();
+    // The skin selected in the list is the one OK applies, made the default or not.
+    m_copy.SkinPath = m_skins->ChosenSkinPath().toStdString();
 }
 
 void CSettingsDlg::ReloadTexts() {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "skin/profile.h"
 
@@ -24,23 +25,37 @@ QStringList CSkinContextList::LoadFolder(const QString& folder) {
     QStringList errors;
     const QDir dir(folder);
     for (const QString& name : SkinFileNames(folder)) {
-        CProfile store;
-        // A skin is only read; the file is never written back.
-        store.m_bSaveOnDestroy = false;
-        if (!store.Load(QFile::encodeName(dir.filePath(name)).toStdString())) {
-            errors << QString::fromStdString(store.LastError());
+        const QString error = AppendFile(dir.filePath(name));
+        if (!error.isEmpty()) {
+            errors << error;
         }
-        Append(ReadSkinContext(store, name.toStdString()));
     }
     return errors;
 }
 
+QString CSkinContextList::AppendFile(const QString& path) {
+    CProfile store;
+    // A skin is only read; the file is never written back.
+    store.m_bSaveOnDestroy = false;
+    QString error;
+    if (!store.Load(QFile::encodeName(path).toStdString())) {
+        error = QString::fromStdString(store.LastError());
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    const std::string ownName = store.FindValue("General", "Name");
+    Append(ReadSkinContext(store, fileName.toStdString()));
+    m_displayNames.back() = ownName.empty() ? fileName : QString::fromStdString(ownName);
+    return error;
+}
+
 void CSkinContextList::Append(CSkinContext skin) {
+    m_displayNames.push_back(QString::fromStdString(skin.m_strName));
     m_skins.push_back(std::move(skin));
 }
 
 void CSkinContextList::Clear() {
     m_skins.clear();
+    m_displayNames.clear();
 }
 
 const CSkinContext* CSkinContextList::FindByFileName(const QString& fileName) const {

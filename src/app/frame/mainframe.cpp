@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextEdit>
 #include <QUrl>
 #include <QWindowStateChangeEvent>
@@ -35,6 +36,7 @@
 #include "app/frame/desktopalarmhost.h"
 #include "app/frame/documentsession.h"
 #include "app/frame/framepanes.h"
+#include "app/frame/frametitle.h"
 #include "app/frame/menubuilder.h"
 #include "app/frame/missedreminderwatch.h"
 #include "app/frame/notifierlist.h"
@@ -96,7 +98,10 @@ CMainFrame::CMainFrame(CAlarmApp& app)
       m_settings(app.Settings()),
       m_doc(app.Document()) {
     setObjectName(QStringLiteral("Zorvane2"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/zorvane.png")));
+    // The program's icon in every size it has, as the program gives it to all
+    // its windows; a frame made without it (in tests) takes the large one.
+    setWindowIcon(QApplication::windowIcon().isNull() ? QIcon(QStringLiteral(":/icons/zorvane.png"))
+                                                      : QApplication::windowIcon());
     setAcceptDrops(true);
 
     m_view = new CAlarmView(m_doc, app.GetClock(), this);
@@ -118,8 +123,14 @@ CMainFrame::CMainFrame(CAlarmApp& app)
         menuBar()->sizeHint().height() >= kTallMenuBar ? kTallMenuHeight : kBaseHeight;
     const int height = baseHeight * screen.dpiY / 96;
     setFixedSize(width, height);
+    // The frame is placed whole on the screen at its real size, title bar and
+    // borders included (the window manager's own are not known before it is
+    // shown: the style's stand in for them).
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
     const WindowPlacement at =
-        WindowPlacement::ForMainFrame(m_settings.MainPositionX, m_settings.MainPositionY, screen);
+        WindowPlacement::ForMainFrame(m_settings.MainPositionX, m_settings.MainPositionY,
+                                      width + 2 * border, height + titleBar + border, screen);
     move(at.left, at.top);
 
     const Clock& clock = app.GetClock();
@@ -262,6 +273,9 @@ void CMainFrame::CreateListsWindow() {
     });
     connect(m_view, &CAlarmView::notesRequested, this,
             [this](const DateTime& date) { m_lists->OnCalendarRequest(date); });
+    // What was done to the last document cannot be undone in another.
+    connect(&m_app.Session(), &DocumentSession::documentChanged, m_lists.get(),
+            &CListsDlg::ForgetUndo);
     m_lists->addActions(m_sharedAccelerators);
 }
 
@@ -288,6 +302,7 @@ void CMainFrame::ShowLists(bool visible) {
 
 void CMainFrame::OnDocumentChanged() {
     statusBar()->showMessage(m_app.Session().DisplayName());
+    OnUpdateFrameTitle();
     if (m_lists) {
         m_lists->Refresh();
     }
@@ -572,6 +587,11 @@ void CMainFrame::OnTick() {
         m_alarmWasShowing = m_engine->IsAlarmShowing();
         OnAlarmShowing(m_alarmWasShowing);
     }
+    // The document changes in many places (the lists, the engine, the
+    // after-alarm save): the title's "*" follows within the second.
+    if (m_doc.IsModified() != m_titleModified) {
+        OnUpdateFrameTitle();
+    }
 }
 
 void CMainFrame::OnAlarmShowing(bool showing) {
@@ -794,6 +814,8 @@ void CMainFrame::OnCommand(int id) {
             break;
     }
     UpdateMenuStates();
+    // Saved, opened, or changed by the command.
+    OnUpdateFrameTitle();
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
@@ -926,14 +948,9 @@ void CMainFrame::AddAccelerators() {
 }
 
 void CMainFrame::OnUpdateFrameTitle() {
-    QString title = StringTable::Instance().Get(kStrTitle);
-    // The version text, then the special-build text, which this build has none of.
-    title.replace(title.indexOf(QStringLiteral("%s")), 2, QCoreApplication::applicationVersion());
-    const int second = title.indexOf(QStringLiteral("%s"));
-    if (second >= 0) {
-        title.replace(second, 2, QString());
-    }
-    setWindowTitle(title);
+    m_titleModified = m_doc.IsModified();
+    setWindowTitle(FrameTitle::Compose(StringTable::Instance().Get(kStrTitle),
+                                       m_app.Session().DisplayName(), m_titleModified));
 }
 
 void CMainFrame::SetLanguage(int language) {

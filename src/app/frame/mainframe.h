@@ -104,6 +104,8 @@ public:
 
     // The interface language changed: menus, title and tray follow.
     void ReloadMenu();
+    // The title: the document's name, "*" while it has unsaved changes, and
+    // the program's name (see FrameTitle).
     void OnUpdateFrameTitle();
 
     // The engine's once-a-second work.
@@ -206,4 +208,6 @@ private:
     // The reminders the desktop notification was sent for.
     std::vector<ShowingReminder> m_notified;
     bool m_quitRequested = false;
+    // Whether the title shows the document as changed.
+    bool m_titleModified = false;
 };

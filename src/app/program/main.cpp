@@ -4,8 +4,10 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 
 #include "app/frame/alarmapp.h"
+#include "app/frame/platformthemechoice.h"
 #include "app/frame/terminationsignals.h"
 
 namespace {
@@ -31,11 +33,24 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     }
+    // The desktop's own file chooser where the session offers one; Qt
+    // settles its theme while the application object is made.
+    const bool themeChosen = !PlatformThemeChoice::ApplyToEnvironment().isEmpty();
     QApplication app(argc, argv);
+    if (themeChosen) {
+        // Programs that alarms start choose their own.
+        qunsetenv("QT_QPA_PLATFORMTHEME");
+    }
+    // Before any window exists: every window carries the program's icon and
+    // the window class "zorvane", "Zorvane" (the program's file name, then
+    // this name), by which panels find the desktop entry zorvane.desktop.
     QApplication::setOrganizationName(QStringLiteral("Zorvane"));
     QApplication::setApplicationName(QStringLiteral("Zorvane"));
     QApplication::setApplicationVersion(QStringLiteral(ZRV_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("zorvane"));
+    QIcon icon(QStringLiteral(":/icons/zorvane.png"));
+    icon.addFile(QStringLiteral(":/icons/zorvane16.png"));
+    QApplication::setWindowIcon(icon);
     // The program lives in the tray: closing a dialog must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

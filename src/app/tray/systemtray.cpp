@@ -150,11 +150,22 @@ void CSystemTray::SetDayIcon(int day, uint32_t colour, bool calendarInTray) {
         SetIcon(ResourceIcon(QStringLiteral("calendar_off")));
         return;
     }
-    const QImage drawn = m_drawDay ? m_drawDay(day, colour) : QImage();
-    if (!drawn.isNull())
-        SetIcon(QIcon(QPixmap::fromImage(drawn)));
-    else
+    // The tray's own size must be drawn; a larger one that fails is left to
+    // the icon's scaling.
+    const QImage small = m_drawDay ? m_drawDay(day, colour, kTrayDayIconSizes[0]) : QImage();
+    if (small.isNull()) {
         SetIcon(ResourceIcon(QStringLiteral("day%1").arg(day)));
+        return;
+    }
+    QIcon drawn(QPixmap::fromImage(small));
+    for (const int size : kTrayDayIconSizes) {
+        if (size == kTrayDayIconSizes[0])
+            continue;
+        const QImage image = m_drawDay(day, colour, size);
+        if (!image.isNull())
+            drawn.addPixmap(QPixmap::fromImage(image));
+    }
+    SetIcon(drawn);
 }
 
 void CSystemTray::SetDayDrawer(DayDrawer drawer) {

@@ -29,7 +29,8 @@ class CSystemTray : public QObject {
     Q_OBJECT
 
 public:
-    using DayDrawer = std::function<QImage(int day, uint32_t colour)>;
+    // Draws the day number at one pixel size (see DrawDayIcon).
+    using DayDrawer = std::function<QImage(int day, uint32_t colour, int size)>;
 
     // `clock` times the animation; it must outlive the tray.
     explicit CSystemTray(const Clock& clock, QObject* parent = nullptr);
@@ -53,7 +54,8 @@ public:
 
     // Today's icon: the drawn day number in `colour` (0x00BBGGRR), the stored
     // day icon when drawing fails, or the calendar-off icon when the calendar
-    // is not wanted in the tray.
+    // is not wanted in the tray. The drawn icon holds a picture for each of
+    // kTrayDayIconSizes, so a panel at double scale shows 32 sharp pixels.
     void SetDay(int day, uint32_t colour, bool calendarInTray);
     // Replaces how the day number is drawn; DrawDayIcon unless set.
     void SetDayDrawer(DayDrawer drawer);

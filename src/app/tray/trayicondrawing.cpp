@@ -1,12 +1,13 @@
 #include "app/tray/trayicondrawing.h"
 
+#include "app/tray/dayleaf.h"
 #include "model/dayinfo.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 uint32_t TrayDayColour(int kind) {
     switch (kind) {
@@ -25,98 +26,83 @@ uint32_t TrayDayColour(int kind) {
 
 namespace {
 
-constexpr int kIconSize = 16;
-// Columns kept clear at each side, so the number never touches the edges.
-constexpr int kSideMargin = 1;
-constexpr int kSmallestPixelSize = 8;
+// Smoothing pays off only where a stroke is several pixels wide.
+constexpr int kSmoothFrom = 24;
 constexpr int kNarrowestStretch = 50;
 
-// The columns the number's pixels cover when drawn with `font`, its top
-// centre at (8 + shift, -1); empty when nothing is drawn.
-struct InkColumns {
-    int left = kIconSize;
-    int right = -1;
-    bool Empty() const { return right < left; }
-    int Width() const { return right - left + 1; }
-};
-
 void DrawNumber(QImage& image, const QFont& font, const QColor& ink, const QString& text,
-                int shift) {
+                QPoint baseline) {
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(ink);
-    // Top-centre alignment at (8, -1): a wide rectangle centred on x = 8.
-    painter.drawText(QRect(8 - 32 + shift, -1, 64, 32), Qt::AlignHCenter | Qt::AlignTop, text);
+    painter.drawText(baseline, text);
 }
 
-InkColumns MeasureInk(const QFont& font, const QString& text) {
-    // Drawn wider than the icon, so ink beyond its sides is seen too.
-    constexpr int kPad = 16;
-    QImage probe(kIconSize + 2 * kPad, kIconSize, QImage::Format_ARGB32);
+// The box the number's pixels cover when its baseline starts at the origin;
+// empty when nothing is drawn.
+QRect MeasureInk(const QFont& font, const QString& text, int size) {
+    // Room on every side, so ink far outside the icon is seen too.
+    const QPoint origin(2 * size, 3 * size);
+    QImage probe(6 * size, 5 * size, QImage::Format_ARGB32);
     probe.fill(Qt::transparent);
-    DrawNumber(probe, font, Qt::black, text, kPad);
-    InkColumns ink;
-    for (int y = 0; y < probe.height(); ++y)
-        for (int x = 0; x < probe.width(); ++x)
-            if (qAlpha(probe.pixel(x, y)) != 0) {
-                ink.left = std::min(ink.left, x - kPad);
-                ink.right = std::max(ink.right, x - kPad);
+    DrawNumber(probe, font, Qt::black, text, origin);
+    QRect ink;
+    for (int y = 0; y < probe.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+        for (int x = 0; x < probe.width(); ++x) {
+            if (qAlpha(row[x]) != 0) {
+                ink |= QRect(x, y, 1, 1);
             }
-    return ink;
+        }
+    }
+    return ink.translated(-origin);
 }
 
-bool FitsBetweenTheSides(const InkColumns& ink) {
-    return ink.Width() <= kIconSize - 2 * kSideMargin;
+bool Fits(const QRect& ink, const QRect& area) {
+    return ink.width() <= area.width() && ink.height() <= area.height();
 }
 
 }  // namespace
 
-QImage DrawDayIcon(int day, uint32_t colour) {
-    if (day < 1 || day > 31)
+QImage DrawDayIcon(int day, uint32_t colour, int size) {
+    if (day < 1 || day > 31 || size < 16)
         return {};
     const QString text = QString::number(day);
+    const DayLeaf leaf = DayLeaf::ForSize(size);
+    const QRect area = leaf.digits;
 
-    // The tray font: Arial bold, 16 pixels high. The height is the whole line
-    // (ascent plus descent), not the em size: at em 16 two bold digits are
-    // wider than the icon. No antialiasing, so every pixel is either the note
-    // colour or clear, as with a mask bitmap.
+    // The tray font is Arial bold. Whatever face the system resolved "Arial"
+    // to, the number must fit the page: the largest size whose pixels fit is
+    // taken, and a face too wide even at the smallest size is condensed.
     QFont font(QStringLiteral("Arial"));
     font.setWeight(QFont::Bold);
-    font.setStyleStrategy(QFont::NoAntialias);
-    int pixels = kIconSize;
-    for (; pixels > kSmallestPixelSize; --pixels) {
+    font.setKerning(false);
+    font.setStyleStrategy(size < kSmoothFrom ? QFont::NoAntialias : QFont::PreferAntialias);
+    // Digits stand about 0.7 of the font size tall: start a little above
+    // what fills the page and go down.
+    const int largest = int(std::ceil(area.height() * 1.6));
+    const int smallest = std::max(6, area.height() / 2);
+    QRect ink;
+    for (int pixels = largest; pixels >= smallest; --pixels) {
         font.setPixelSize(pixels);
-        if (QFontMetrics(font).height() <= kIconSize)
+        ink = MeasureInk(font, text, size);
+        if (ink.isEmpty() || Fits(ink, area))
             break;
     }
-    font.setPixelSize(pixels);
-
-    // Whatever face the system resolved "Arial" to, the number must fit inside
-    // the icon: a wider face is drawn smaller, and condensed when even the
-    // smallest size is too wide.
-    InkColumns ink = MeasureInk(font, text);
-    while (!ink.Empty() && !FitsBetweenTheSides(ink) && pixels > kSmallestPixelSize) {
-        font.setPixelSize(--pixels);
-        ink = MeasureInk(font, text);
-    }
-    for (int stretch = 95;
-         !ink.Empty() && !FitsBetweenTheSides(ink) && stretch >= kNarrowestStretch; stretch -= 5) {
+    for (int stretch = 95; !ink.isEmpty() && !Fits(ink, area) && stretch >= kNarrowestStretch;
+         stretch -= 5) {
         font.setStretch(stretch);
-        ink = MeasureInk(font, text);
+        ink = MeasureInk(font, text, size);
     }
-    if (ink.Empty())
+    if (ink.isEmpty() || !Fits(ink, area))
         return {};
 
-    // Centred as placed; moved in only where a side would be touched.
-    int shift = 0;
-    if (ink.left < kSideMargin)
-        shift = kSideMargin - ink.left;
-    else if (ink.right > kIconSize - 1 - kSideMargin)
-        shift = kIconSize - 1 - kSideMargin - ink.right;
-
-    QImage image(kIconSize, kIconSize, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    // The pixels, not the font's cell, are centred on the page, so faces
+    // with odd bearings sit in the middle too.
+    const QPoint baseline(area.left() + (area.width() - ink.width()) / 2 - ink.left(),
+                          area.top() + (area.height() - ink.height()) / 2 - ink.top());
+    QImage image = leaf.Draw();
     const QColor pen(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-    DrawNumber(image, font, pen, text, shift);
+    DrawNumber(image, font, pen, text, baseline);
     return image;
 }

@@ -1,10 +1,8 @@
 #include "app/tray/traytip.h"
 
-#include <QDate>
 #include <QList>
-#include <QLocale>
 
-#include "platform/interfacelocale.h"
+#include "platform/interfaceformat.h"
 
 QString CutTrayTip(const QString& text) {
     const QList<uint> codePoints = text.toUcs4();
@@ -17,8 +15,7 @@ QString CutTrayTip(const QString& text) {
 }
 
 QString TrayTip(const DateTime& today, int language, const std::string& notes) {
-    const QDate date(today.GetYear(), today.GetMonth(), today.GetDay());
-    const QString dateText = InterfaceLocale(language).toString(date, QLocale::ShortFormat);
+    const QString dateText = InterfaceFormat(language).Date(today);
     if (notes.empty())
         return CutTrayTip(dateText);
     return CutTrayTip(QStringLiteral("%1 - %2").arg(dateText, QString::fromStdString(notes)));

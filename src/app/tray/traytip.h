@@ -14,7 +14,7 @@ inline constexpr int kTrayTipMaxChars = 127;
 // cut never splits one.
 QString CutTrayTip(const QString& text);
 
-// The tray tip for today: the date in the short date format of the interface
-// language (0 Russian, 1 English, 2 Ukrainian; anything else English), alone
+// The tray tip for today: the date as the interface language writes it
+// (InterfaceFormat; 0 Russian, 1 English, 2 Ukrainian, anything else English), alone
 // or followed by " - " and today's notes (UTF-8), cut to the tip's size.
 QString TrayTip(const DateTime& today, int language, const std::string& notes);

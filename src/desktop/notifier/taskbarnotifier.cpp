@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStringList>
 
+#include "clock/onscreenwindows.h"
 #include "desktop/colorref.h"
 #include "desktop/dibimage.h"
 #include "desktop/regionfrombitmap.h"
@@ -56,6 +57,10 @@ CTaskbarNotifier::CTaskbarNotifier(QWidget* owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+    setObjectName(QStringLiteral("TaskbarNotifier"));
+    // What window lists and tests see; the popup itself has no title bar.
+    setWindowTitle(QStringLiteral("TaskbarNotifier"));
+    OnScreenWindows::Add(this, OnScreenWindows::Role::Notification);
     for (QTimer* timer : {&m_appearTimer, &m_stayTimer, &m_disappearTimer}) {
         timer->setTimerType(Qt::PreciseTimer);
     }

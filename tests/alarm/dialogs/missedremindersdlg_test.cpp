@@ -17,6 +17,7 @@
 #include "alarm/dialogs/postponedlg.h"
 #include "dialogtesthelpers.h"
 #include "model/manualclock.h"
+#include "strings/stringtable.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ using Lines = std::vector<std::string>;
 TEST_F(MissedRemindersDlgTest, ListsEachWithItsDueTimeTextAndNamedButtons) {
     ShowThree();
     EXPECT_EQ(Dialog().windowTitle(), "Missed reminders");
-    EXPECT_EQ(Rows(), (Lines{"15/05/2024 08:00 Pills", "15/05/2024 09:00 Standup",
-                             "15/05/2024 09:30 Tea"}));
+    EXPECT_EQ(Rows(), (Lines{"5/15/2024 8:00 AM Pills", "5/15/2024 9:00 AM Standup",
+                             "5/15/2024 9:30 AM Tea"}));
     EXPECT_EQ(List()->headerItem()->text(0), "Due");
     EXPECT_EQ(List()->headerItem()->text(1), "Reminder");
     EXPECT_EQ(List()->accessibleName(), "Missed reminders");
@@ -102,7 +103,7 @@ TEST_F(MissedRemindersDlgTest, ListsEachWithItsDueTimeTextAndNamedButtons) {
     QPushButton* show = RowButton(1, "showNowButton");
     EXPECT_EQ(show->text(), "Show now");
     EXPECT_EQ(show->accessibleName(), "Show now");
-    EXPECT_EQ(show->accessibleDescription(), "Standup, due 15/05/2024 09:00");
+    EXPECT_EQ(show->accessibleDescription(), "Standup, due 5/15/2024 9:00 AM");
     EXPECT_EQ(RowButton(1, "postponeButton")->accessibleName(), "Postpone...");
     EXPECT_EQ(RowButton(1, "dismissButton")->accessibleName(), "Dismiss");
     EXPECT_EQ(Button("showAllButton")->text(), "&Show all now");
@@ -119,11 +120,14 @@ TEST_F(MissedRemindersDlgTest, TakesItsTextsFromTheProgram) {
                : key == "rowDescription" ? QString("%1, время %2")
                                          : QString();
     };
+    // Dates and times are written in the interface language.
+    StringTable::Instance().SetLanguage(StringTable::kRussian);
     ShowThree();
     EXPECT_EQ(Dialog().windowTitle(), "Пропущенные напоминания");
     EXPECT_EQ(RowButton(0, "showNowButton")->accessibleName(), "Показать сейчас");
     EXPECT_EQ(RowButton(0, "showNowButton")->accessibleDescription(),
-              "Pills, время 15/05/2024 08:00");
+              "Pills, время 15.05.2024 08:00");
+    StringTable::Instance().SetLanguage(StringTable::kEnglish);
     // A text the program lacks stays English.
     EXPECT_EQ(RowButton(0, "dismissButton")->text(), "Dismiss");
     Dialog().SetTextSources({}, {});
@@ -134,9 +138,9 @@ TEST_F(MissedRemindersDlgTest, NothingIsListedTwiceAndADailyReminderStandsOnceAt
     Dialog().AddMissed({Missed("Pills", At(15, 8, 0)), Missed("Standup", At(14, 9, 0), true)});
     Dialog().AddMissed({Missed("Pills", At(15, 8, 0)), Missed("Standup", At(15, 9, 0), true),
                         Missed("Standup", At(13, 9, 0), true)});
-    EXPECT_EQ(Rows(), (Lines{"15/05/2024 08:00 Pills", "15/05/2024 09:00 Standup"}));
+    EXPECT_EQ(Rows(), (Lines{"5/15/2024 8:00 AM Pills", "5/15/2024 9:00 AM Standup"}));
     EXPECT_EQ(RowButton(1, "showNowButton")->accessibleDescription(),
-              "Standup, due 15/05/2024 09:00");
+              "Standup, due 5/15/2024 9:00 AM");
     ASSERT_EQ(Dialog().Missed().size(), 2u);
     EXPECT_EQ(Dialog().Missed()[1].due.ToIso(), "2024-05-15T09:00:00");
 }
@@ -145,7 +149,7 @@ TEST_F(MissedRemindersDlgTest, EachRowsButtonsActOnItsOwnReminder) {
     ShowThree();
     ClickButton(RowButton(1, "dismissButton"));
     EXPECT_EQ(m_done, Lines{"dismiss Standup"});
-    EXPECT_EQ(Rows(), (Lines{"15/05/2024 08:00 Pills", "15/05/2024 09:30 Tea"}));
+    EXPECT_EQ(Rows(), (Lines{"5/15/2024 8:00 AM Pills", "5/15/2024 9:30 AM Tea"}));
 
     // Postponing asks first; cancelled, nothing happens.
     ClickButton(RowButton(1, "postponeButton"));
@@ -153,7 +157,7 @@ TEST_F(MissedRemindersDlgTest, EachRowsButtonsActOnItsOwnReminder) {
     EXPECT_EQ(Rows().size(), 2u);
     m_chosen(900);
     EXPECT_EQ(m_done, (Lines{"dismiss Standup", "postpone Tea 900"}));
-    EXPECT_EQ(Rows(), Lines{"15/05/2024 08:00 Pills"});
+    EXPECT_EQ(Rows(), Lines{"5/15/2024 8:00 AM Pills"});
 
     ClickButton(RowButton(0, "showNowButton"));
     EXPECT_EQ(m_done.back(), "show Pills");
@@ -197,7 +201,7 @@ TEST_F(MissedRemindersDlgTest, TheButtonsForAllAndClosing) {
     }
     // Closed, the next missed ones start a fresh list.
     Dialog().AddMissed({Missed("Lunch", At(15, 12, 0))});
-    EXPECT_EQ(Rows(), Lines{"15/05/2024 12:00 Lunch"});
+    EXPECT_EQ(Rows(), Lines{"5/15/2024 12:00 PM Lunch"});
 }
 
 TEST_F(MissedRemindersDlgTest, ThePostponeDialogNamesTheRemindersAndGivesItsChoice) {

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogtesthelpers.h"
+#include "platform/interfaceformat.h"
+#include "strings/stringtable.h"
 
 namespace {
 
@@ -278,6 +280,30 @@ TEST(PostponeDlg, NamesTheRemindersWithTheirDueTimes) {
 
     dialog.SetReminders({});
     EXPECT_FALSE(label->isVisible());
+}
+
+TEST(PostponeDlg, DatesAndTimesAreThoseOfTheInterfaceLanguage) {
+    struct Case {
+        int language;
+        const char* field;
+        const char* due;
+    } const cases[] = {
+        {StringTable::kRussian, "15.05.2024 10:17:42", "Due: 15.05.2024 16:05:30"},
+        {StringTable::kEnglish, "5/15/2024 10:17:42 AM", "Due: 5/15/2024 4:05:30 PM"},
+        {StringTable::kUkrainian, "15.05.2024 10:17:42", "Due: 15.05.2024 16:05:30"},
+    };
+    for (const Case& c : cases) {
+        StringTable::Instance().SetLanguage(c.language);
+        CPostPoneDlg dialog(Now());
+        const Controls controls(&dialog);
+        EXPECT_EQ(controls.remindOnField->text().toStdString(), c.field) << c.language;
+        EXPECT_EQ(controls.remindOnField->locale(), InterfaceFormat(c.language).Locale());
+        dialog.SetReminders({{nullptr, DateTime(2024, 5, 15, 16, 5, 30), "Tea"}});
+        EXPECT_EQ(
+            Control<QLabel>(&dialog, "reminderLabel")->text().split('\n').value(1).toStdString(),
+            c.due);
+    }
+    StringTable::Instance().SetLanguage(StringTable::kEnglish);
 }
 
 TEST(PostponeDlg, CancelLeavesTheChoiceAsMade) {

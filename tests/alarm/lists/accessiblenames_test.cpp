@@ -222,8 +222,9 @@ TEST_F(AccessibleNamesTest, TheReminderEditorNamesEveryControl) {
                      {"cancelButton", {"Cancel", "Отмена", "Скасувати"}}},
                     language);
         // The seconds field's unit, and what each chooser chooses, are told too.
-        EXPECT_EQ(Announced(Control<QLineEdit>(&editor, "secondsEdit"), QAccessible::Description),
-                  In({"", {"seconds", "секунд", "секунд"}}, language));
+        EXPECT_EQ(
+            Announced(Control<QAbstractSpinBox>(&editor, "secondsEdit"), QAccessible::Description),
+            In({"", {"seconds", "секунд", "секунд"}}, language));
         QStringList descriptions;
         for (const char* chooser : {"notifierButton", "wallpaperButton", "stickerButton",
                                     "soundButton", "programButton"}) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "alarm/lists/numberspinbox.h"
 #include "alarm/lists/reminderstateicon.h"
 #include "liststesthelpers.h"
 #include "model/alarmdoc.h"
@@ -39,10 +40,10 @@ struct Controls {
         : message(Control<QLineEdit>(d, "messageEdit")),
           active(Control<QCheckBox>(d, "activeBox")),
           stateIcon(Control<QLabel>(d, "stateIcon")),
-          seconds(Control<QLineEdit>(d, "secondsEdit")),
+          seconds(Control<NumberSpinBox>(d, "secondsEdit")),
           date(Control<QDateEdit>(d, "dateField")),
-          hour(Control<QLineEdit>(d, "hourEdit")),
-          minute(Control<QLineEdit>(d, "minuteEdit")),
+          hour(Control<NumberSpinBox>(d, "hourEdit")),
+          minute(Control<NumberSpinBox>(d, "minuteEdit")),
           timer(Control<QCheckBox>(d, "timerBox")),
           daily(Control<QCheckBox>(d, "dailyBox")),
           osd(Control<QCheckBox>(d, "osdBox")),
@@ -87,10 +88,10 @@ struct Controls {
     QLineEdit* message;
     QCheckBox* active;
     QLabel* stateIcon;
-    QLineEdit* seconds;
+    NumberSpinBox* seconds;
     QDateEdit* date;
-    QLineEdit* hour;
-    QLineEdit* minute;
+    NumberSpinBox* hour;
+    NumberSpinBox* minute;
     QCheckBox* timer;
     QCheckBox* daily;
     QCheckBox* weekDays[7];
@@ -116,6 +117,18 @@ struct Controls {
 void Type(QLineEdit* edit, const QString& text) {
     edit->clear();
     QTest::keyClicks(edit, text);
+}
+
+// Empties a number field as a user does: all of it selected, then Backspace.
+void Erase(NumberSpinBox* field) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+}
+
+// Types into a number field as a user does, over what it held.
+void Type(NumberSpinBox* field, const QString& text) {
+    Erase(field);
+    QTest::keyClicks(field, text);
 }
 
 class AlarmDlgTest : public ::testing::Test, protected ChooserAnswers {
@@ -165,9 +178,12 @@ TEST_F(AlarmDlgTest, ShowsItsTextsLimitsAndActions) {
     }
     EXPECT_EQ(days, QStringList({"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}));
     EXPECT_EQ(c.message->maxLength(), 80);
-    EXPECT_EQ(c.seconds->maxLength(), 8);
-    EXPECT_EQ(c.hour->maxLength(), 2);
-    EXPECT_EQ(c.minute->maxLength(), 2);
+    const std::pair<NumberSpinBox*, int> ranges[] = {
+        {c.seconds, 99999999}, {c.hour, 23}, {c.minute, 59}};
+    for (const auto& [field, maximum] : ranges) {
+        EXPECT_EQ(field->minimum(), 0) << field->objectName().toStdString();
+        EXPECT_EQ(field->maximum(), maximum) << field->objectName().toStdString();
+    }
     EXPECT_TRUE(c.notifierField->isReadOnly());
     EXPECT_TRUE(c.stickerField->isReadOnly());
     EXPECT_FALSE(c.wallpaperEdit->isReadOnly());
@@ -193,7 +209,7 @@ TEST_F(AlarmDlgTest, LoadsAOneTimeReminder) {
     EXPECT_EQ(c.seconds->text(), "75");
     EXPECT_EQ(c.date->date(), QDate(2024, 5, 20));
     EXPECT_EQ(c.hour->text(), "07");
-    EXPECT_EQ(c.hour->selectedText(), "07");
+    EXPECT_EQ(c.hour->findChild<QLineEdit*>()->selectedText(), "07");
     EXPECT_EQ(c.minute->text(), "05");
     EXPECT_EQ(c.sound->text(), "/music/a.ogg");
     EXPECT_EQ(c.program->text(), "/usr/bin/xmessage");
@@ -209,8 +225,9 @@ TEST_F(AlarmDlgTest, LoadsATimerAsItsLength) {
     line.m_nTimerMinutes = 90;
     const auto dialog = Open();
     const Controls c(dialog.get());
-    EXPECT_EQ(c.hour->text(), "1");
+    EXPECT_EQ(c.hour->text(), "01");
     EXPECT_EQ(c.minute->text(), "30");
+    EXPECT_EQ(c.hour->maximum(), 99) << "a countdown may run for days";
     EXPECT_TRUE(c.timer->isChecked());
     EXPECT_FALSE(c.date->isEnabled());
     EXPECT_FALSE(c.AnyWeekDayEnabled());
@@ -277,15 +294,38 @@ TEST_F(AlarmDlgTest, AFiredReminderOpensActiveAndIsArmedOnOk) {
     EXPECT_EQ(line.m_nState, CAlarmLine::Armed);
 }
 
-TEST_F(AlarmDlgTest, NumberFieldsTakeDigitsOnly) {
+// The number fields take only what lies in their ranges, as it is typed: an
+// hour of 24 or a minute of 75 can no longer wait for OK to be refused.
+TEST_F(AlarmDlgTest, NumberFieldsTakeNumbersInTheirRangesOnly) {
     const auto dialog = Open();
     const Controls c(dialog.get());
-    Type(c.seconds, "1a2-3 4");
-    EXPECT_EQ(c.seconds->text(), "1234");
-    Type(c.seconds, "1234567890");
-    EXPECT_EQ(c.seconds->text(), "12345678");
-    Type(c.hour, "-123");
-    EXPECT_EQ(c.hour->text(), "12");
+    struct Case {
+        const char* what;
+        NumberSpinBox* Controls::*field;
+        const char* typed;
+        const char* shown;
+    } const cases[] = {
+        {"letters and signs", &Controls::seconds, "1a2-3 4", "1234"},
+        {"nine digits", &Controls::seconds, "1234567890", "12345678"},
+        {"a negative hour", &Controls::hour, "-7", "7"},
+        {"hour 24", &Controls::hour, "24", "2"},
+        {"hour 99", &Controls::hour, "99", "9"},
+        {"minute 60", &Controls::minute, "60", "6"},
+        {"minute 75", &Controls::minute, "75", "7"},
+        {"hour 23", &Controls::hour, "23", "23"},
+        {"minute 59", &Controls::minute, "59", "59"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Type(c.*k.field, k.typed);
+        EXPECT_EQ((c.*k.field)->text(), k.shown);
+    }
+    // A timer's hours go on to 99; back to a moment of day they end at 23.
+    ClickButton(c.timer);
+    Type(c.hour, "48");
+    EXPECT_EQ(c.hour->text(), "48");
+    ClickButton(c.timer);
+    EXPECT_EQ(c.hour->value(), 23);
 }
 
 TEST_F(AlarmDlgTest, EffectFieldsAtOpening) {
@@ -305,31 +345,71 @@ TEST_F(AlarmDlgTest, EffectFieldsAtOpening) {
     EXPECT_TRUE(c.stickerButton->isEnabled());
 }
 
-TEST_F(AlarmDlgTest, TickingAnEffectEnablesItAndBringsTheDefaultName) {
+// A box ticked without a skin chosen means the default skin: the field stays
+// empty and names the default as a hint, and the reminder keeps "the
+// default" rather than its name, so a default chosen later counts.
+TEST_F(AlarmDlgTest, TickingAnEffectWithoutASkinTakesTheDefaultAndHintsAtIt) {
+    {
+        const auto dialog = Open();
+        const Controls c(dialog.get());
+        EXPECT_EQ(c.notifierField->placeholderText(), "") << "no hint while the box is clear";
+        ClickButton(c.notifierBox);
+        EXPECT_EQ(c.notifierField->text(), "");
+        EXPECT_EQ(c.notifierField->placeholderText(), "Blue Slide");
+        EXPECT_TRUE(c.notifierButton->isEnabled());
+        ClickButton(c.stickerBox);
+        EXPECT_EQ(c.stickerField->text(), "");
+        EXPECT_EQ(c.stickerField->placeholderText(), "Post-it");
+        EXPECT_TRUE(c.stickerButton->isEnabled());
+        ClickButton(c.wallpaperBox);
+        EXPECT_TRUE(c.wallpaperEdit->isEnabled());
+        EXPECT_TRUE(c.wallpaperButton->isEnabled());
+        EXPECT_EQ(c.wallpaperEdit->text(), "");
+
+        ClickButton(c.stickerBox);
+        EXPECT_EQ(c.stickerField->placeholderText(), "");
+        EXPECT_FALSE(c.stickerButton->isEnabled());
+        ClickButton(c.ok);
+    }
+    EXPECT_EQ(line.m_strNotifier, "n/a");
+    EXPECT_EQ(line.m_strSticker, "");
+
+    // It opens again as it was left, with the default of now as the hint.
+    skins.defaultNotifier = "Green Bar";
     const auto dialog = Open();
     const Controls c(dialog.get());
-    ClickButton(c.notifierBox);
-    EXPECT_EQ(c.notifierField->text(), "Blue Slide");
-    EXPECT_TRUE(c.notifierButton->isEnabled());
-    ClickButton(c.stickerBox);
-    EXPECT_EQ(c.stickerField->text(), "Post-it");
-    EXPECT_TRUE(c.stickerButton->isEnabled());
-    ClickButton(c.wallpaperBox);
-    EXPECT_TRUE(c.wallpaperEdit->isEnabled());
-    EXPECT_TRUE(c.wallpaperButton->isEnabled());
-    EXPECT_EQ(c.wallpaperEdit->text(), "");
-
-    ClickButton(c.notifierBox);
-    EXPECT_EQ(c.notifierField->text(), "Blue Slide");
-    EXPECT_FALSE(c.notifierButton->isEnabled());
+    EXPECT_TRUE(c.notifierBox->isChecked());
+    EXPECT_EQ(c.notifierField->text(), "");
+    EXPECT_EQ(c.notifierField->placeholderText(), "Green Bar");
+    ClickButton(c.ok);
+    EXPECT_EQ(line.m_strNotifier, "n/a");
 }
 
-TEST_F(AlarmDlgTest, WithoutInstalledSkinsTheDefaultNameIsNa) {
+TEST_F(AlarmDlgTest, TheHintIsTheFirstSkinWhenNoDefaultIsChosenAndNoneWithoutSkins) {
+    struct Case {
+        const char* what;
+        std::string defaultName;
+        std::vector<std::string> installed;
+        const char* hint;
+    } const cases[] = {
+        {"no default chosen", "n/a", {"Green Bar", "Blue Slide"}, "Green Bar"},
+        {"no skin installed", "n/a", {}, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        skins.defaultNotifier = k.defaultName;
+        skins.notifiers = k.installed;
+        const auto dialog = Open();
+        const Controls c(dialog.get());
+        ClickButton(c.notifierBox);
+        EXPECT_EQ(c.notifierField->text(), "");
+        EXPECT_EQ(c.notifierField->placeholderText(), k.hint);
+    }
     doc.SetSkinCatalog(nullptr);
     const auto dialog = Open();
     const Controls c(dialog.get());
     ClickButton(c.notifierBox);
-    EXPECT_EQ(c.notifierField->text(), "n/a");
+    EXPECT_EQ(c.notifierField->placeholderText(), "");
     skinAnswer = QString();
     ClickButton(c.notifierButton);
     EXPECT_TRUE(offeredNames.isEmpty());
@@ -355,10 +435,12 @@ TEST_F(AlarmDlgTest, SkinPickersOfferTheInstalledNames) {
     skinAnswer = QString();  // "N/A"
     ClickButton(c.stickerButton);
     EXPECT_EQ(c.stickerField->text(), "");
+    EXPECT_EQ(c.stickerField->placeholderText(), "Post-it");
 
     ClickButton(c.ok);
     EXPECT_EQ(line.m_strNotifier, "Green Bar");
-    EXPECT_EQ(line.m_strSticker, "");
+    // No skin chosen with the box ticked: the default sticker.
+    EXPECT_EQ(line.m_strSticker, "n/a");
 }
 
 TEST_F(AlarmDlgTest, FileButtonsAskForTheirKindOfFile) {
@@ -391,23 +473,55 @@ TEST_F(AlarmDlgTest, FileButtonsAskForTheirKindOfFile) {
     }
 }
 
+// The weekday box the row starts with, as it shows: the leftmost.
+QWidget* FirstWeekDay(const Controls& c) {
+    QCheckBox* first = c.weekDays[0];
+    for (QCheckBox* box : c.weekDays) {
+        if (box->x() < first->x()) {
+            first = box;
+        }
+    }
+    return first;
+}
+
+// A refusal says what is wrong, names the field and gives it the keyboard;
+// the dialog stays open and the record is not touched.
 TEST_F(AlarmDlgTest, OkRefusesWhatCannotBeStoredAndKeepsTheRecord) {
     struct Case {
         const char* what;
         void (*change)(const Controls&);
         const char* message;
+        QWidget* (*field)(const Controls&);
+        bool byEnter = false;  // OK by Enter in the field, else by a click on OK
     } const cases[] = {
         {"blank message", [](const Controls& c) { Type(c.message, "   "); },
-         "Please enter reminder text."},
-        {"no seconds", [](const Controls& c) { c.seconds->clear(); }, "Please enter an integer."},
-        {"hour 24", [](const Controls& c) { Type(c.hour, "24"); },
-         "Please enter an hour from 0 to 23 and a minute from 0 to 59."},
-        {"minute 75 of a daily reminder",
+         "Please enter reminder text.", [](const Controls& c) -> QWidget* { return c.message; }},
+        {"no seconds", [](const Controls& c) { Erase(c.seconds); },
+         "Please enter an integer in the field \u201cDisplay message for\u201d.",
+         [](const Controls& c) -> QWidget* { return c.seconds; }},
+        {"no seconds, by Enter", [](const Controls& c) { Erase(c.seconds); },
+         "Please enter an integer in the field \u201cDisplay message for\u201d.",
+         [](const Controls& c) -> QWidget* { return c.seconds; }, true},
+        {"no hour", [](const Controls& c) { Erase(c.hour); },
+         "Please enter an integer in the field \u201cHours\u201d.",
+         [](const Controls& c) -> QWidget* { return c.hour; }},
+        {"no minute of a timer",
+         [](const Controls& c) {
+             ClickButton(c.timer);
+             Erase(c.minute);
+         },
+         "Please enter an integer in the field \u201cMinutes\u201d.",
+         [](const Controls& c) -> QWidget* { return c.minute; }, true},
+        {"no weekday of a daily reminder",
          [](const Controls& c) {
              ClickButton(c.daily);
-             Type(c.minute, "75");
+             for (QCheckBox* box : c.weekDays) {
+                 if (box->isChecked()) {
+                     ClickButton(box);
+                 }
+             }
          },
-         "Please enter an hour from 0 to 23 and a minute from 0 to 59."},
+         "Choose at least one day of the week.", FirstWeekDay},
     };
     const std::string before = Describe(line);
     for (const Case& k : cases) {
@@ -415,28 +529,71 @@ TEST_F(AlarmDlgTest, OkRefusesWhatCannotBeStoredAndKeepsTheRecord) {
         const auto dialog = Open();
         const Controls c(dialog.get());
         k.change(c);
-        ClickButton(c.ok);
+        QWidget* field = k.field(c);
+        if (k.byEnter) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            ClickButton(c.ok);
+        }
         QMessageBox* box = EditorMessageBox(dialog.get());
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), k.message);
+        EXPECT_EQ(box->text(), QString::fromUtf8(k.message));
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(dialog->focusWidget(), field);
         CloseMessageBox(box);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(Describe(line), before);
     }
 }
 
-TEST_F(AlarmDlgTest, MinutesOfATimerCarryIntoHours) {
+TEST_F(AlarmDlgTest, RefusalsAreInTheInterfaceLanguage) {
+    struct Case {
+        int language;
+        const char* noDay;
+        const char* noHour;
+    } const cases[] = {
+        {StringTable::kRussian, "Выберите хотя бы один день недели.",
+         "Введите целое число в поле \u00abЧасы\u00bb."},
+        {StringTable::kUkrainian, "Виберіть хоча б один день тижня.",
+         "Введіть ціле число в поле \u00abГодини\u00bb."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.language);
+        const ScopedLanguage language(k.language);
+        const auto dialog = Open();
+        const Controls c(dialog.get());
+        Erase(c.hour);
+        ClickButton(c.ok);
+        QMessageBox* box = EditorMessageBox(dialog.get());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QString::fromUtf8(k.noHour));
+        CloseMessageBox(box);
+
+        Type(c.hour, "7");
+        ClickButton(c.daily);
+        for (QCheckBox* day : c.weekDays) {
+            day->setChecked(false);
+        }
+        ClickButton(c.ok);
+        box = EditorMessageBox(dialog.get());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QString::fromUtf8(k.noDay));
+        CloseMessageBox(box);
+    }
+}
+
+TEST_F(AlarmDlgTest, ATimerCountsFromOk) {
     const auto dialog = Open();
     const Controls c(dialog.get());
     ClickButton(c.timer);
-    Type(c.hour, "1");
-    Type(c.minute, "90");
+    Type(c.hour, "26");
+    Type(c.minute, "30");
     clock.Set(DateTime(2024, 5, 15, 10, 20, 7));  // time passes while the editor is open
     ClickButton(c.ok);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(line.m_nTimerMinutes, 150);
-    EXPECT_EQ(line.m_dtTime.ToIso(), "2024-05-15T12:50:07");
+    // A day and 2:30 from the moment of OK.
+    EXPECT_EQ(line.m_dtTime.ToIso(), "2024-05-16T12:50:07");
     EXPECT_EQ(line.m_bTimer, 1);
 }
 

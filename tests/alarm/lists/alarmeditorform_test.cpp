@@ -89,8 +89,15 @@ TEST(AlarmEditorForm, WhatOkRefuses) {
         {"hour 24", [](Form::Fields& f) { f.hour = "24"; }, Form::Error::TimeOutOfRange},
         {"minute 60", [](Form::Fields& f) { f.minute = "60"; }, Form::Error::TimeOutOfRange},
         {"23:59", [](Form::Fields& f) { f.hour = "23", f.minute = "59"; }, Form::Error::None},
-        {"empty hour and minute are midnight",
-         [](Form::Fields& f) { f.hour.clear(), f.minute.clear(); }, Form::Error::None},
+        // A field left empty names itself, rather than counting as 0.
+        {"no hour", [](Form::Fields& f) { f.hour.clear(); }, Form::Error::HourNotANumber},
+        {"no minute", [](Form::Fields& f) { f.minute.clear(); }, Form::Error::MinuteNotANumber},
+        {"no timer hours",
+         [](Form::Fields& f) {
+             f.timer = true;
+             f.hour.clear();
+         },
+         Form::Error::HourNotANumber},
         {"daily hour 30",
          [](Form::Fields& f) {
              f.daily = true;
@@ -104,6 +111,26 @@ TEST(AlarmEditorForm, WhatOkRefuses) {
              f.minute = "99";
          },
          Form::Error::None},
+        {"a daily reminder on no day",
+         [](Form::Fields& f) {
+             f.daily = true;
+             f.weekDays = 0;
+         },
+         Form::Error::NoWeekDay},
+        {"a daily reminder on one day",
+         [](Form::Fields& f) {
+             f.daily = true;
+             f.weekDays = 0x40;
+         },
+         Form::Error::None},
+        {"only the daily reminder needs a day", [](Form::Fields& f) { f.weekDays = 0; },
+         Form::Error::None},
+        {"days beyond the week are none",
+         [](Form::Fields& f) {
+             f.daily = true;
+             f.weekDays = 0x80;
+         },
+         Form::Error::NoWeekDay},
         {"the message is checked first",
          [](Form::Fields& f) {
              f.message = " ";
@@ -207,11 +234,28 @@ TEST(AlarmEditorForm, AClearedEffectBoxStoresNoName) {
     EXPECT_EQ(line.m_strSticker, "Post-it");
 }
 
-TEST(AlarmEditorForm, TickingAnEffectOverAnEmptyFieldBringsTheDefault) {
-    EXPECT_EQ(Form::EffectFieldAfterClick(true, "", "Blue Slide"), "Blue Slide");
-    EXPECT_EQ(Form::EffectFieldAfterClick(true, "Green Bar", "Blue Slide"), "Green Bar");
-    EXPECT_EQ(Form::EffectFieldAfterClick(false, "", "Blue Slide"), "");
-    EXPECT_EQ(Form::EffectFieldAfterClick(false, "Green Bar", "Blue Slide"), "Green Bar");
+// A ticked box with no skin chosen stands for the default skin: it is stored
+// as the default's mark and comes back as a ticked box with an empty field.
+TEST(AlarmEditorForm, ATickedEffectWithoutANameTakesTheDefaultSkin) {
+    CAlarmLine line(Now(), 60);
+    Form::Fields f = Valid();
+    f.notifierOn = true;
+    f.stickerOn = true;
+    f.sticker = "Pin";
+    Form::Store(f, Now(), line);
+    EXPECT_EQ(line.m_strNotifier, "n/a");
+    EXPECT_EQ(line.m_strSticker, "Pin");
+
+    const Form::Fields shown = Form::Load(line, Now());
+    EXPECT_TRUE(shown.notifierOn);
+    EXPECT_EQ(shown.notifier, "");
+    EXPECT_TRUE(shown.stickerOn);
+    EXPECT_EQ(shown.sticker, "Pin");
+    // Stored again unchanged.
+    CAlarmLine again(Now(), 60);
+    Form::Store(shown, Now(), again);
+    EXPECT_EQ(again.m_strNotifier, "n/a");
+    EXPECT_EQ(again.m_strSticker, "Pin");
 }
 
 }  // namespace

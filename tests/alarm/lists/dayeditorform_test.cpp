@@ -60,7 +60,9 @@ TEST(DayEditorForm, WhatOkRefuses) {
         {"blanks only", "   ", CDayInfo::Annual, "1", Form::Error::EmptyText},
         {"no text", "", CDayInfo::Annual, "1", Form::Error::EmptyText},
         {"interval 0", "Gym", CDayInfo::Interval, "0", Form::Error::ZeroInterval},
-        {"interval left empty", "Gym", CDayInfo::Interval, "", Form::Error::ZeroInterval},
+        {"interval left empty", "Gym", CDayInfo::Interval, "", Form::Error::IntervalNotANumber},
+        {"interval left empty on a weekly note", "Gym", CDayInfo::Weekly, "",
+         Form::Error::IntervalNotANumber},
         {"interval 0 of a weekly note", "Gym", CDayInfo::Weekly, "0", Form::Error::None},
         {"interval 0 of a once note", "Gym", CDayInfo::Once, "0", Form::Error::None},
         {"interval 9999", "Gym", CDayInfo::Interval, "9999", Form::Error::None},
@@ -110,6 +112,14 @@ TEST(DayEditorForm, AClearedBoxStoresNoWallpaperAndNoSticker) {
     Form::Store(f, day);
     EXPECT_EQ(day.m_strWallpaper, "/pictures/sea.jpg");
     EXPECT_EQ(day.m_strSticker, "Pin");
+
+    // Ticked without a name: the default sticker, shown again as an empty field.
+    f.sticker.clear();
+    Form::Store(f, day);
+    EXPECT_EQ(day.m_strSticker, "n/a");
+    const Form::Fields again = Form::Load(day, Now());
+    EXPECT_TRUE(again.stickerOn);
+    EXPECT_EQ(again.sticker, "");
 }
 
 TEST(DayEditorForm, EnableRulesFollowTheRepetition) {

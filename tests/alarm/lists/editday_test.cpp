@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "alarm/lists/numberspinbox.h"
 #include "liststesthelpers.h"
 #include "model/alarmdoc.h"
 #include "model/manualclock.h"
@@ -46,7 +47,7 @@ struct Controls {
           weekDay(Control<QComboBox>(d, "weekDayList")),
           type(Control<QComboBox>(d, "typeList")),
           repeat(Control<QComboBox>(d, "repeatList")),
-          interval(Control<QLineEdit>(d, "intervalEdit")),
+          interval(Control<NumberSpinBox>(d, "intervalEdit")),
           wallpaperBox(Control<QCheckBox>(d, "wallpaperBox")),
           wallpaperEdit(Control<QLineEdit>(d, "wallpaperEdit")),
           wallpaperButton(Control<QPushButton>(d, "wallpaperButton")),
@@ -63,7 +64,7 @@ struct Controls {
     QComboBox* weekDay;
     QComboBox* type;
     QComboBox* repeat;
-    QLineEdit* interval;
+    NumberSpinBox* interval;
     QCheckBox* wallpaperBox;
     QLineEdit* wallpaperEdit;
     QPushButton* wallpaperButton;
@@ -78,6 +79,13 @@ struct Controls {
 void Type(QLineEdit* edit, const QString& text) {
     edit->clear();
     QTest::keyClicks(edit, text);
+}
+
+// Types into a number field as a user does, over what it held.
+void Type(NumberSpinBox* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
 }
 
 class EditDayTest : public ::testing::Test, protected ChooserAnswers {
@@ -108,7 +116,7 @@ TEST_F(EditDayTest, ShowsItsTextsListsAndLimits) {
     for (const QLabel* label : dialog->findChildren<QLabel*>()) {
         labels << label->text();
     }
-    for (const char* text : {"&Note:", "&Date:", "Event &Type:", "Event &Interval:", "Days"}) {
+    for (const char* text : {"&Note:", "&Date:", "Event &Type:", "Event &Interval:", "day"}) {
         EXPECT_TRUE(labels.contains(text)) << text;
     }
     EXPECT_EQ(c.wallpaperBox->text(), "Change &Wallpaper:");
@@ -117,12 +125,15 @@ TEST_F(EditDayTest, ShowsItsTextsListsAndLimits) {
     EXPECT_EQ(Items(c.type),
               QStringList({"Note", "Anniversary", "Weekend", "Holiday", "Day Off", "TO DO"}));
     EXPECT_EQ(Items(c.repeat), QStringList({"Annual", "Monthly", "Weekly", "Interval", "Once"}));
-    EXPECT_EQ(Items(c.weekDay), QStringList({"Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
-                                             "Saturday", "Sunday"}));
+    // English weeks start on Sunday.
+    EXPECT_EQ(Items(c.weekDay), QStringList({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
+                                             "Friday", "Saturday"}));
     EXPECT_EQ(c.type->maxVisibleItems(), 14);
     EXPECT_EQ(c.repeat->maxVisibleItems(), 14);
     EXPECT_EQ(c.note->maxLength(), 79);
-    EXPECT_EQ(c.interval->maxLength(), 4);
+    // A number field like the reminder editor's, up to four digits.
+    EXPECT_EQ(c.interval->minimum(), 0);
+    EXPECT_EQ(c.interval->maximum(), 9999);
     c.repeat->setCurrentIndex(CDayInfo::Interval);
     Type(c.interval, "1x-23456");
     EXPECT_EQ(c.interval->text(), "1234");
@@ -139,7 +150,7 @@ TEST_F(EditDayTest, LoadsTheNote) {
     const Controls c(dialog.get());
     EXPECT_EQ(c.note->text(), "Pay day");
     EXPECT_EQ(c.date->date(), QDate(2024, 5, 31));
-    EXPECT_EQ(c.weekDay->currentIndex(), 4);  // 31 May 2024 is a Friday
+    EXPECT_EQ(c.weekDay->currentText(), "Friday");  // 31 May 2024 is a Friday
     EXPECT_EQ(c.type->currentIndex(), CDayInfo::Holiday);
     EXPECT_EQ(c.repeat->currentIndex(), CDayInfo::Monthly);
     EXPECT_EQ(c.interval->text(), "12");
@@ -192,7 +203,9 @@ TEST_F(EditDayTest, OkRefusesABlankNoteAndAnIntervalOfZero) {
     } const cases[] = {
         {"   ", CDayInfo::Annual, "1", "Please enter tip text"},
         {"Gym", CDayInfo::Interval, "0", "Interval should be greater than 0"},
-        {"Gym", CDayInfo::Interval, "", "Interval should be greater than 0"},
+        // An emptied field is named rather than taken for 0.
+        {"Gym", CDayInfo::Interval, "",
+         "Please enter an integer in the field \u201cInterval in days\u201d."},
     };
     const std::string before = Describe(day);
     for (const Case& k : cases) {
@@ -204,7 +217,9 @@ TEST_F(EditDayTest, OkRefusesABlankNoteAndAnIntervalOfZero) {
         ClickButton(c.ok);
         QMessageBox* box = EditorMessageBox(dialog.get());
         ASSERT_NE(box, nullptr) << k.message;
-        EXPECT_EQ(box->text(), k.message);
+        EXPECT_EQ(box->text(), QString::fromUtf8(k.message));
+        EXPECT_EQ(dialog->focusWidget(), k.note[0] == ' ' ? static_cast<QWidget*>(c.note)
+                                                          : static_cast<QWidget*>(c.interval));
         CloseMessageBox(box);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(c.note->text(), k.note);
@@ -215,8 +230,9 @@ TEST_F(EditDayTest, OkRefusesABlankNoteAndAnIntervalOfZero) {
 TEST_F(EditDayTest, IntervalZeroIsKeptForOtherRepetitions) {
     const auto dialog = Open();
     const Controls c(dialog.get());
-    c.repeat->setCurrentIndex(CDayInfo::Once);
+    c.repeat->setCurrentIndex(CDayInfo::Interval);
     Type(c.interval, "0");
+    c.repeat->setCurrentIndex(CDayInfo::Once);
     ClickButton(c.ok);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(day.m_nInterval, 0);
@@ -228,7 +244,7 @@ TEST_F(EditDayTest, AWeeklyNoteKeepsTheDateOfItsDisabledField) {
     const Controls c(dialog.get());
     c.date->setDate(QDate(2024, 6, 3));
     c.repeat->setCurrentIndex(CDayInfo::Weekly);
-    c.weekDay->setCurrentIndex(2);
+    c.weekDay->setCurrentIndex(c.weekDay->findText("Wednesday"));
     c.type->setCurrentIndex(CDayInfo::Weekend);
     Type(c.note, " Market ");
     ClickButton(c.block);
@@ -263,12 +279,26 @@ TEST_F(EditDayTest, WallpaperFollowsItsBox) {
     EXPECT_EQ(day.m_strWallpaper, "/pictures/hills.png");
 }
 
-TEST_F(EditDayTest, TickingTheStickerBringsTheDefaultSticker) {
+// Ticked without a sticker chosen, the note shows the default sticker of the
+// moment; the field names it as a hint.
+TEST_F(EditDayTest, TickingTheStickerWithoutChoosingOneTakesTheDefault) {
+    {
+        const auto dialog = Open();
+        const Controls c(dialog.get());
+        EXPECT_EQ(c.stickerField->placeholderText(), "");
+        ClickButton(c.stickerBox);
+        EXPECT_EQ(c.stickerField->text(), "");
+        EXPECT_EQ(c.stickerField->placeholderText(), "Post-it");
+        EXPECT_TRUE(c.stickerButton->isEnabled());
+        ClickButton(c.ok);
+        EXPECT_EQ(day.m_strSticker, "n/a");
+    }
+    skins.defaultSticker = "Pin";
     const auto dialog = Open();
     const Controls c(dialog.get());
-    ClickButton(c.stickerBox);
-    EXPECT_EQ(c.stickerField->text(), "Post-it");
-    EXPECT_TRUE(c.stickerButton->isEnabled());
+    EXPECT_TRUE(c.stickerBox->isChecked());
+    EXPECT_EQ(c.stickerField->text(), "");
+    EXPECT_EQ(c.stickerField->placeholderText(), "Pin");
     skinAnswer = QStringLiteral("Tape");
     ClickButton(c.stickerButton);
     EXPECT_EQ(offeredNames, QStringList({"Post-it", "Pin", "Tape"}));
@@ -276,7 +306,7 @@ TEST_F(EditDayTest, TickingTheStickerBringsTheDefaultSticker) {
     EXPECT_EQ(day.m_strSticker, "Tape");
 }
 
-TEST_F(EditDayTest, NoStickerEitherByChoosingNaOrByClearingTheBox) {
+TEST_F(EditDayTest, ClearingTheBoxTakesTheStickerAwayAndNaMeansTheDefault) {
     for (bool clearBox : {false, true}) {
         day.m_strSticker = "Pin";
         const auto dialog = Open();
@@ -291,7 +321,8 @@ TEST_F(EditDayTest, NoStickerEitherByChoosingNaOrByClearingTheBox) {
             EXPECT_EQ(c.stickerField->text(), "");
         }
         ClickButton(c.ok);
-        EXPECT_EQ(day.m_strSticker, "") << (clearBox ? "box cleared" : "N/A chosen");
+        EXPECT_EQ(day.m_strSticker, clearBox ? "" : "n/a")
+            << (clearBox ? "box cleared" : "N/A chosen");
     }
 }
 

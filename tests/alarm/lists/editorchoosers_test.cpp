@@ -17,7 +17,8 @@ TEST(EditorChoosers, ProgramsAreListedByTheirExecutePermission) {
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog.nameFilters(), EditorFileFilters::NameFilters(Kind::Program));
-    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    // The desktop's own chooser is not ruled out.
+    EXPECT_FALSE(dialog.testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_TRUE(dialog.filter().testFlag(QDir::Executable));
     EXPECT_TRUE(dialog.filter().testFlag(QDir::AllDirs));
 

@@ -96,6 +96,10 @@ protected:
                 day.m_strText = "from the editor";
                 return editorOk;
             });
+        dialog->SetDeleteAsker([this](int tab, int count) {
+            deleteQuestions.emplace_back(tab, count);
+            return deleteAnswer;
+        });
         dialog->show();
         alarmList = Control<QTreeWidget>(dialog.get(), "alarmList");
         dayList = Control<QTreeWidget>(dialog.get(), "dayList");
@@ -124,6 +128,8 @@ protected:
     ManualClock clock;
     CAlarmDoc doc;
     bool editorOk = true;
+    bool deleteAnswer = true;
+    std::vector<std::pair<int, int>> deleteQuestions;  // tab, count
     std::vector<CAlarmLine> alarmEditorRuns;
     std::vector<CDayInfo> dayEditorRuns;
     QTreeWidget* alarmList = nullptr;
@@ -161,8 +167,8 @@ TEST_F(ListsDlgTest, ListsTheRemindersWithTheirStateAndTime) {
     AddAlarm("Dentist", DateTime(2007, 3, 5, 9, 5, 0));
     const auto dialog = Open();
     EXPECT_EQ(Column(alarmList, 1), QStringList({"Daily walk", "Tea", "Egg", "Dentist"}));
-    EXPECT_EQ(Column(alarmList, 2),
-              QStringList({"Daily: 07:30", "Timer:  1:30", "Timer:  1:5", "05/03/2007-09:05"}));
+    EXPECT_EQ(Column(alarmList, 2), QStringList({"Daily: 7:30 AM", "Timer: 1:30:00",
+                                                 "Timer: 1:05:00", "3/5/2007 9:05 AM"}));
     EXPECT_EQ(Column(alarmList, 0), QStringList({"", "", "", ""}));
     const QImage active = ReminderStateIcon::Pixmap(true).toImage();
     const QImage inactive = ReminderStateIcon::Pixmap(false).toImage();
@@ -180,8 +186,37 @@ TEST_F(ListsDlgTest, ListsTheDayNotesWithTheirDates) {
     AddDay("Trip", DateTime(2024, 8, 2), CDayInfo::Once);
     const auto dialog = Open();
     EXPECT_EQ(Column(dayList, 1), QStringList({"Birthday", "Rent", "Market", "Trip"}));
-    EXPECT_EQ(Column(dayList, 2), QStringList({"31.05.1980", "05", "Friday", "02.08.2024"}));
+    EXPECT_EQ(Column(dayList, 2), QStringList({"5/31/1980", "05", "Friday", "8/2/2024"}));
     EXPECT_TRUE(dayList->topLevelItem(0)->icon(0).isNull());
+}
+
+TEST_F(ListsDlgTest, DatesAndTimesAreWrittenAsTheInterfaceLanguageWritesThem) {
+    AddAlarm("Daily walk", DateTime(2001, 1, 1, 7, 30, 0), 1);
+    AddAlarm("Tea", Now(), 0, 1, 2);
+    AddAlarm("Dentist", DateTime(2026, 12, 13, 16, 28, 0));
+    AddDay("Birthday", DateTime(1980, 5, 31), CDayInfo::Annual);
+    AddDay("Market", DateTime(2024, 5, 14), CDayInfo::Weekly, 4);
+    struct Case {
+        int language;
+        QStringList times;
+        QStringList dates;
+    } const cases[] = {
+        {StringTable::kRussian,
+         {"Ежедневно: 07:30", "Таймер: 0:02:00", "13.12.2026 16:28"},
+         {"31.05.1980", "пятница"}},
+        {StringTable::kUkrainian,
+         {"Щодня: 07:30", "Таймер: 0:02:00", "13.12.2026 16:28"},
+         {"31.05.1980", "пʼятниця"}},
+        {StringTable::kEnglish,
+         {"Daily: 7:30 AM", "Timer: 0:02:00", "12/13/2026 4:28 PM"},
+         {"5/31/1980", "Friday"}},
+    };
+    for (const Case& c : cases) {
+        const ScopedLanguage language(c.language);
+        const auto dialog = Open();
+        EXPECT_EQ(Column(alarmList, 2), c.times) << c.language;
+        EXPECT_EQ(Column(dayList, 2), c.dates) << c.language;
+    }
 }
 
 TEST_F(ListsDlgTest, ButtonsFollowTheSelection) {
@@ -386,7 +421,7 @@ TEST_F(ListsDlgTest, CalendarRequestAddsANoteForThatDate) {
     ASSERT_EQ(dayEditorRuns.size(), 1u);
     EXPECT_EQ(dayEditorRuns[0].m_dtDate.ToIso(), "2024-12-24T00:00:00");
     EXPECT_EQ(notes.count(), 1);
-    EXPECT_EQ(Column(dayList, 2), QStringList({"24.12.2024"}));
+    EXPECT_EQ(Column(dayList, 2), QStringList({"12/24/2024"}));
 
     ClickButton(addButton);  // the request's date is not kept
     ASSERT_EQ(dayEditorRuns.size(), 2u);

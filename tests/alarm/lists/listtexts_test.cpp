@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/alarmline.h"
+#include "platform/interfaceformat.h"
+#include "strings/stringtable.h"
 
 namespace {
 
@@ -14,33 +16,53 @@ CAlarmLine Line(DateTime time, int daily, int timer, int timerMinutes = 0) {
     return line;
 }
 
-TEST(ListTexts, TimeColumnOfEachKind) {
+TEST(ListTexts, TimeColumnOfEachKindInEachLanguage) {
     struct Case {
         const char* what;
         CAlarmLine line;
-        const char* text;
+        const char* english;
+        const char* russian;  // Ukrainian writes the same
     } const cases[] = {
-        {"daily", Line(DateTime(2024, 5, 15, 7, 30, 12), 1, 0), "Daily: 07:30"},
-        {"daily set years ago", Line(DateTime(1999, 1, 2, 23, 5, 0), 1, 0), "Daily: 23:05"},
-        {"daily wins over timer", Line(DateTime(2024, 5, 15, 7, 30, 0), 1, 1, 90), "Daily: 07:30"},
-        {"timer of 90 minutes", Line(DateTime(2024, 5, 15), 0, 1, 90), "Timer:  1:30"},
-        {"timer minutes unpadded", Line(DateTime(2024, 5, 15), 0, 1, 65), "Timer:  1:5"},
-        {"timer of nothing", Line(DateTime(2024, 5, 15), 0, 1, 0), "Timer:  0:0"},
-        {"timer hours fill both places", Line(DateTime(2024, 5, 15), 0, 1, 23 * 60 + 59),
-         "Timer: 23:59"},
-        {"one-time", Line(DateTime(2007, 3, 5, 9, 5, 0), 0, 0), "05/03/2007-09:05"},
-        {"one-time that cannot fall due", Line(DateTime::MakeInvalid(), 0, 0), "Invalid DateTime"},
+        {"daily", Line(DateTime(2024, 5, 15, 7, 30, 12), 1, 0), "Daily: 7:30 AM", "Daily: 07:30"},
+        {"daily in the afternoon", Line(DateTime(1999, 1, 2, 23, 5, 0), 1, 0), "Daily: 11:05 PM",
+         "Daily: 23:05"},
+        {"daily wins over timer", Line(DateTime(2024, 5, 15, 7, 30, 0), 1, 1, 90), "Daily: 7:30 AM",
+         "Daily: 07:30"},
+        {"two-minute timer", Line(DateTime(2024, 5, 15), 0, 1, 2), "Timer: 0:02:00",
+         "Timer: 0:02:00"},
+        {"timer of 65 minutes", Line(DateTime(2024, 5, 15), 0, 1, 65), "Timer: 1:05:00",
+         "Timer: 1:05:00"},
+        {"timer of nothing", Line(DateTime(2024, 5, 15), 0, 1, 0), "Timer: 0:00:00",
+         "Timer: 0:00:00"},
+        {"longest timer", Line(DateTime(2024, 5, 15), 0, 1, 23 * 60 + 59), "Timer: 23:59:00",
+         "Timer: 23:59:00"},
+        {"one-time", Line(DateTime(2026, 12, 13, 4, 28, 0), 0, 0), "12/13/2026 4:28 AM",
+         "13.12.2026 04:28"},
+        {"one-time that cannot fall due", Line(DateTime::MakeInvalid(), 0, 0), "Invalid DateTime",
+         "Invalid DateTime"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ListTexts::AlarmTime(c.line, "Daily:", "Timer:").toStdString(), c.text) << c.what;
+        EXPECT_EQ(
+            ListTexts::AlarmTime(c.line, "Daily:", "Timer:", InterfaceFormat(StringTable::kEnglish))
+                .toStdString(),
+            c.english)
+            << c.what;
+        for (int language : {StringTable::kRussian, StringTable::kUkrainian}) {
+            EXPECT_EQ(ListTexts::AlarmTime(c.line, "Daily:", "Timer:", InterfaceFormat(language))
+                          .toStdString(),
+                      c.russian)
+                << c.what << " " << language;
+        }
     }
 }
 
 TEST(ListTexts, LabelsComeFromTheCaller) {
-    EXPECT_EQ(ListTexts::AlarmTime(Line(DateTime(2024, 5, 15, 7, 30, 0), 1, 0), "Ежедневно:", "x"),
+    const InterfaceFormat russian(StringTable::kRussian);
+    EXPECT_EQ(ListTexts::AlarmTime(Line(DateTime(2024, 5, 15, 7, 30, 0), 1, 0), "Ежедневно:", "x",
+                                   russian),
               "Ежедневно: 07:30");
-    EXPECT_EQ(ListTexts::AlarmTime(Line(DateTime(2024, 5, 15), 0, 1, 90), "x", "Таймер:"),
-              "Таймер:  1:30");
+    EXPECT_EQ(ListTexts::AlarmTime(Line(DateTime(2024, 5, 15), 0, 1, 90), "x", "Таймер:", russian),
+              "Таймер: 1:30:00");
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ void ExpectKeysOnEveryField(QWidget* dialog) {
     const auto* keys = dialog->findChild<TextFieldKeys*>();
     ASSERT_NE(keys, nullptr);
     const QList<QLineEdit*> fields = TextFields(dialog);
-    EXPECT_GE(fields.size(), 4);
+    EXPECT_GE(fields.size(), 3);  // the day editor's note, wallpaper and sticker
     for (QLineEdit* field : fields) {
         EXPECT_TRUE(keys->Fields().contains(field)) << field->objectName().toStdString();
     }

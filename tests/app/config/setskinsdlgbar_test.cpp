@@ -90,7 +90,9 @@ protected:
     ManualClock m_clock;
 };
 
-TEST_F(SkinsPageTest, ListsTheXmlFilesOfTheSkinsFolderByName) {
+// Each skin shows its own name; a skin whose file gives none shows the file's
+// name, and skins of the same name are told apart by their files.
+TEST_F(SkinsPageTest, ListsTheXmlFilesOfTheSkinsFolderByTheirNames) {
     AddSkin("Twin.xml", "twin.XML");
     AddSkin("Empty.xml");
     AddSkin("Blue.xml");
@@ -101,7 +103,7 @@ TEST_F(SkinsPageTest, ListsTheXmlFilesOfTheSkinsFolderByName) {
     ASSERT_TRUE(QFile::link("Skins/Missing.bmp", "Skins/Dead.xml"));
 
     const auto page = MakePage(QString());
-    EXPECT_EQ(Rows(*page), QStringList({"Blue.xml", "Empty.xml", "twin.XML"}));
+    EXPECT_EQ(Rows(*page), QStringList({"Blue (Blue.xml)", "Blue (twin.XML)", "Empty.xml"}));
     ASSERT_EQ(page->Skins().Count(), 3);
     EXPECT_EQ(page->Skins().At(2).m_strName, "Blue");
     EXPECT_EQ(page->SkinFolder(), QDir::current().absoluteFilePath("Skins"));
@@ -150,24 +152,37 @@ TEST_F(SkinsPageTest, NamesThatDifferOnlyInCaseAreTwoSkins) {
     AddSkin("Twin.xml", "BLUE.xml");
     const auto page = MakePage(SkinPath("blue.xml"));
     // The path matches neither spelling exactly: the first in the list is marked.
-    EXPECT_EQ(MarkedRows(*page), QStringList({"BLUE.xml"}));
+    EXPECT_EQ(MarkedRows(*page), QStringList({"Blue (BLUE.xml)"}));
 
     const auto exact = MakePage(SkinPath("Blue.xml"));
-    EXPECT_EQ(MarkedRows(*exact), QStringList({"Blue.xml"}));
+    EXPECT_EQ(MarkedRows(*exact), QStringList({"Blue (Blue.xml)"}));
     EXPECT_EQ(Description(*exact), kBlueText);
-    Select(*exact, "BLUE.xml");
+    Select(*exact, "Blue (BLUE.xml)");
     EXPECT_EQ(Description(*exact), "Name: Blue\nAuthor: Bob\nDescription:  The other Blue.");
 }
 
-TEST_F(SkinsPageTest, SkinsWithTheSameNameAreListedByFile) {
+TEST_F(SkinsPageTest, SkinsWithTheSameNameAreListedSeparately) {
     AddSkin("Blue.xml");
     AddSkin("Twin.xml");
     const auto page = MakePage(QString());
-    EXPECT_EQ(Rows(*page), QStringList({"Blue.xml", "Twin.xml"}));
-    Select(*page, "Twin.xml");
+    EXPECT_EQ(Rows(*page), QStringList({"Blue (Blue.xml)", "Blue (Twin.xml)"}));
+    Select(*page, "Blue (Twin.xml)");
     EXPECT_EQ(Description(*page), "Name: Blue\nAuthor: Bob\nDescription:  The other Blue.");
-    Select(*page, "Blue.xml");
+    EXPECT_EQ(page->ChosenSkinPath(), SkinPath("Twin.xml"));
+    Select(*page, "Blue (Blue.xml)");
     EXPECT_EQ(Description(*page), kBlueText);
+}
+
+TEST_F(SkinsPageTest, SkinsAreListedByNameWhateverTheirFilesAreCalled) {
+    AddSkin("Empty.xml", "a-first.xml");
+    AddSkin("Blue.xml", "z-last.xml");
+    const QString named = QStringLiteral("<xml><General><Name>cedar</Name></General></xml>");
+    QFile cedar("Skins/b.xml");
+    ASSERT_TRUE(cedar.open(QIODevice::WriteOnly));
+    cedar.write(named.toUtf8());
+    cedar.close();
+    const auto page = MakePage(QString());
+    EXPECT_EQ(Rows(*page), QStringList({"a-first.xml", "Blue", "cedar"}));
 }
 
 TEST_F(SkinsPageTest, TextsFollowTheInterfaceLanguage) {
@@ -204,7 +219,7 @@ TEST_F(SkinsPageTest, SetAsDefaultStoresThePathOfTheSkinFile) {
     EXPECT_EQ(Description(*page), "N/A");
     page->OnSetDefault();  // nothing selected: nothing changes
     EXPECT_EQ(page->SkinPath(), SkinPath("Blue.xml"));
-    EXPECT_EQ(MarkedRows(*page), QStringList({"Blue.xml"}));
+    EXPECT_EQ(MarkedRows(*page), QStringList({"Blue"}));
 
     Select(*page, "Empty.xml");
     ASSERT_TRUE(button->isEnabled());
@@ -229,7 +244,7 @@ TEST_F(SkinsPageTest, ABrokenSkinIsListedWithDefaultsAndReported) {
     const qint64 blueSize = QFileInfo("Skins/Blue.xml").size();
     {
         const auto page = MakePage(QString());
-        EXPECT_EQ(Rows(*page), QStringList({"Blue.xml", "Broken.xml"}));
+        EXPECT_EQ(Rows(*page), QStringList({"Blue", "Broken.xml"}));
         const CSkinContext* broken = page->Skins().FindByFileName("Broken.xml");
         ASSERT_NE(broken, nullptr);
         const CSkinContext defaults;
@@ -269,9 +284,15 @@ TEST_F(SkinsPageTest, ThePreviewTakesTheSelectedSkinsLook) {
     AddSkin("Blue.xml");
     AddSkin("Twin.xml");
     AddSkin("Empty.xml");
-    // Blue's face; the others name none that can be loaded.
+    // Blue's face; Lost names one that is not there, the others name none.
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(ZRV_TEST_DATA "/clock/roundface.bmp"), "Skins/Face.bmp"));
+    QFile lost("Skins/Lost.xml");
+    ASSERT_TRUE(lost.open(QIODevice::WriteOnly));
+    lost.write(
+        "<xml><General><Name>Lost</Name></General>"
+        "<AnalogClock><Skin>Skins/Missing.bmp</Skin></AnalogClock></xml>");
+    lost.close();
     CRoundClockStatic reference(m_clock);
     const QImage builtIn = reference.Face();
     ASSERT_TRUE(reference.SetSkin("Skins/Face.bmp", 0, 0));
@@ -298,7 +319,7 @@ TEST_F(SkinsPageTest, ThePreviewTakesTheSelectedSkinsLook) {
     } const cases[] = {
         // Sizes 100, 100 and 5 are clamped to 80, 70 and 10; the minute hand
         // takes the hands colour.
-        {"Blue.xml",
+        {"Blue (Blue.xml)",
          0xF02010,
          0xF02010,
          0x2010F0,
@@ -312,22 +333,8 @@ TEST_F(SkinsPageTest, ThePreviewTakesTheSelectedSkinsLook) {
          70,
          10,
          roundFace},
-        // Hour 100 becomes 60, sizes 5 become 10; no face: Blue's stays.
-        {"Twin.xml",
-         0xA0A0A0,
-         0xA0A0A0,
-         0xA0A0A0,
-         0x000000,
-         1,
-         true,
-         false,
-         true,
-         {76, 100},
-         10,
-         10,
-         60,
-         roundFace},
-        {"Empty.xml",
+        // A face that cannot be loaded leaves the clock with the face it has.
+        {"Lost",
          0xA0A0A0,
          0xA0A0A0,
          0xA0A0A0,
@@ -341,6 +348,35 @@ TEST_F(SkinsPageTest, ThePreviewTakesTheSelectedSkinsLook) {
          57,
          37,
          roundFace},
+        // Hour 100 becomes 60, sizes 5 become 10; no face named: the clock's own.
+        {"Blue (Twin.xml)",
+         0xA0A0A0,
+         0xA0A0A0,
+         0xA0A0A0,
+         0x000000,
+         1,
+         true,
+         false,
+         true,
+         {76, 100},
+         10,
+         10,
+         60,
+         builtIn},
+        {"Empty.xml",
+         0xA0A0A0,
+         0xA0A0A0,
+         0xA0A0A0,
+         0x000000,
+         1,
+         true,
+         false,
+         true,
+         {76, 100},
+         57,
+         57,
+         37,
+         builtIn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -369,11 +405,81 @@ TEST_F(SkinsPageTest, InitialisingAgainRereadsTheFolderWithTheSamePreview) {
     CRoundClockStatic* clock = page->PreviewClock();
     AddSkin("Empty.xml");
     page->Initialise();
-    EXPECT_EQ(Rows(*page), QStringList({"Blue.xml", "Empty.xml"}));
+    EXPECT_EQ(Rows(*page), QStringList({"Blue", "Empty.xml"}));
     EXPECT_EQ(page->Skins().Count(), 2);
-    EXPECT_EQ(MarkedRows(*page), QStringList({"Blue.xml"}));
+    EXPECT_EQ(MarkedRows(*page), QStringList({"Blue"}));
     EXPECT_EQ(page->PreviewClock(), clock);
     EXPECT_EQ(page->findChildren<CRoundClockStatic*>().size(), 1);
+}
+
+// The program's own skin (the program folder's skin.xml) comes first, under
+// its name, so the user can always go back to it; "skin.xml", the setting's
+// default, is its path.
+TEST_F(SkinsPageTest, TheProgramsDefaultSkinIsListedFirstUnderItsName) {
+    AddSkin("Blue.xml");
+    AddSkin("Empty.xml");
+    AddSkin("Blue.xml", "Azure.xml");
+    SetDefaultSkin(QStringLiteral(ZRV_RES_DIR "/skin.xml"));
+    const QString slate =
+        "Name: Slate\nAuthor: Zorvane\nDescription:  A slate clock face with diamond hands on "
+        "cool grey panels.";
+    const QString programFile = QDir::current().absoluteFilePath("skin.xml");
+    struct Case {
+        const char* name;
+        QString skinPath;
+        const char* marked;
+    } const cases[] = {
+        {"the setting's default", "skin.xml", "Slate"},
+        {"its full path", programFile, "Slate"},
+        {"its full path upper-cased", programFile.toUpper(), "Slate"},
+        {"another skin", SkinPath("Empty.xml"), "Empty.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto page = MakePage(c.skinPath);
+        EXPECT_EQ(Rows(*page),
+                  QStringList({"Slate", "Blue (Azure.xml)", "Blue (Blue.xml)", "Empty.xml"}));
+        EXPECT_EQ(MarkedRows(*page), QStringList({c.marked}));
+        EXPECT_EQ(SelectedRows(*page), QStringList({c.marked}));
+    }
+
+    // Chosen, it is named as the setting names it, with its own description
+    // and the clock's own face.
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(ZRV_TEST_DATA "/clock/roundface.bmp"), "Skins/Face.bmp"));
+    const auto page = MakePage(SkinPath("Blue.xml"));
+    const QImage blueFace = page->PreviewClock()->Face();
+    ASSERT_EQ(SelectedRows(*page), QStringList({"Blue (Blue.xml)"}));
+    Select(*page, "Slate");
+    EXPECT_EQ(Description(*page), slate);
+    EXPECT_NE(page->PreviewClock()->Face(), blueFace);
+    EXPECT_EQ(page->ChosenSkinPath(), "skin.xml");
+    SetDefaultButton(*page)->click();
+    EXPECT_EQ(page->SkinPath(), "skin.xml");
+    EXPECT_EQ(MarkedRows(*page), QStringList({"Slate"}));
+
+    // Without the file there is no such row.
+    ASSERT_TRUE(QFile::remove("skin.xml"));
+    page->Initialise();
+    EXPECT_EQ(Rows(*page), QStringList({"Blue (Azure.xml)", "Blue (Blue.xml)", "Empty.xml"}));
+}
+
+// OK takes the skin selected in the list, whether or not it was made the
+// default; with nothing selected the skin stays as it was.
+TEST_F(SkinsPageTest, TheChosenSkinIsTheSelectedOne) {
+    AddSkin("Blue.xml");
+    AddSkin("Empty.xml");
+    const auto page = MakePage(SkinPath("Blue.xml"));
+    EXPECT_EQ(page->ChosenSkinPath(), SkinPath("Blue.xml"));
+    Select(*page, "Empty.xml");
+    EXPECT_EQ(page->ChosenSkinPath(), SkinPath("Empty.xml"));
+    EXPECT_EQ(page->SkinPath(), SkinPath("Blue.xml")) << "the mark has not moved";
+    List(*page)->clearSelection();
+    EXPECT_EQ(page->ChosenSkinPath(), SkinPath("Blue.xml"));
+
+    // A skin path the list does not hold stays when nothing is selected.
+    const auto elsewhere = MakePage("/srv/skins/Other.xml");
+    EXPECT_EQ(elsewhere->ChosenSkinPath(), "/srv/skins/Other.xml");
 }
 
 }  // namespace

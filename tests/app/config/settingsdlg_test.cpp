@@ -267,6 +267,26 @@ TEST_F(SettingsDlgTest, OkTakesEveryPagesValuesAndCancelLeavesTheCopyAsItWas) {
     }
 }
 
+// The skin selected on the Skins page is the one OK applies, without
+// "Set as default"; Cancel keeps the skin there was.
+TEST_F(SettingsDlgTest, OkAppliesTheSkinSelectedInTheList) {
+    AddSkin("Blue.xml");
+    AddSkin("Empty.xml");
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        CSettingsCopy copy = StartingCopy(SkinPath("Blue.xml"));
+        CSettingsDlg dialog(Sources(), copy);
+        dialog.open();
+        dialog.SelectPage(CSettingsDlg::kSkins);
+        auto* skins = Control<QListWidget>(dialog.SkinsPage(), "skinList");
+        const QList<QListWidgetItem*> empty = skins->findItems("Empty.xml", Qt::MatchExactly);
+        ASSERT_EQ(empty.size(), 1);
+        skins->setCurrentItem(empty.front());
+        dialog.findChild<QPushButton*>(ok ? "okButton" : "cancelButton")->click();
+        EXPECT_EQ(copy.SkinPath, (ok ? SkinPath("Empty.xml") : SkinPath("Blue.xml")).toStdString());
+    }
+}
+
 TEST_F(SettingsDlgTest, ARefusedValueKeepsTheDialogOpenOnItsPage) {
     const CSettingsCopy before = StartingCopy(QString());
     CSettingsCopy copy = before;

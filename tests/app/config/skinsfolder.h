@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "skin/profile.h"
 #include "strings/stringtable.h"
 
 // Readable failure messages for texts and paths.
@@ -17,8 +18,9 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 // A fresh current directory with an empty Skins folder, filled from the
-// fixtures of tests/data/config; the old directory and English come back
-// afterwards.
+// fixtures of tests/data/config; it is the program folder too, as in the
+// program, so the default skin is its "skin.xml" (none until a test puts one
+// there). The old directory, program folder and English come back afterwards.
 class SkinsFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,12 +28,21 @@ protected:
         m_oldCurrent = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_home.path()));
         ASSERT_TRUE(QDir().mkdir(QStringLiteral("Skins")));
+        CProfile::SetProgramPath(
+            QDir(m_home.path()).filePath(QStringLiteral("zorvane")).toStdString());
         StringTable::Instance().SetLanguage(StringTable::kEnglish);
     }
 
     void TearDown() override {
         StringTable::Instance().SetLanguage(StringTable::kEnglish);
+        CProfile::SetProgramPath(std::string());
         QDir::setCurrent(m_oldCurrent);
+    }
+
+    // Makes `file` the program's own default skin.
+    static void SetDefaultSkin(const QString& file) {
+        QFile::remove(QStringLiteral("skin.xml"));
+        ASSERT_TRUE(QFile::copy(file, QStringLiteral("skin.xml"))) << file.toStdString();
     }
 
     // Copies fixture `fixture` into the Skins folder as `name`.

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -204,8 +205,7 @@ TEST_F(MainFrameTest, StartsWithTheTrayTheClockTheTickAndThePopups) {
     EXPECT_TRUE(Frame().ClockWindow()->isVisible());
     EXPECT_EQ(Frame().ClockWindow()->Text(), "10\u008100");
     EXPECT_EQ(Frame().Notifiers().Notifiers().size(), 2u);
-    EXPECT_TRUE(Frame().windowTitle().startsWith("Zorvane "))
-        << Frame().windowTitle().toStdString();
+    EXPECT_EQ(Frame().windowTitle(), "Untitled - Zorvane");
     EXPECT_FALSE(Frame().statusBar()->isVisible());
     // The home folder became the current one and holds the shipped skins.
     EXPECT_EQ(QDir::currentPath(), QDir(m_dir.filePath("home")).canonicalPath());
@@ -449,6 +449,22 @@ TEST_F(MainFrameTest, ClosingStoresThePositionsAndSavesTheSettings) {
     EXPECT_EQ(Stored("AppSettings/MainPositionY").toInt(), 150);
 }
 
+// A place kept from a larger screen or a smaller scale, still on the screen
+// but too near its edge for the frame: the frame opens whole on the screen.
+TEST_F(MainFrameTest, AStoredPlaceThatNoLongerFitsOpensTheFrameWhole) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    Set("AppSettings/MainPositionX", screen.width() - 20);
+    Set("AppSettings/MainPositionY", screen.height() - 20);
+    ASSERT_TRUE(Start());
+    // The platform's frame around the window included.
+    const QRect frame = Frame().frameGeometry();
+    EXPECT_TRUE(screen.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    // Moved in no further than it must.
+    EXPECT_GT(frame.right(), screen.right() - 10);
+    EXPECT_GT(frame.bottom(), screen.bottom() - 40);
+}
+
 TEST_F(MainFrameTest, ExitWhosePromptIsCancelledKeepsTheFrameButSavesTheSettings) {
     ASSERT_TRUE(
         Start(WriteDocument("exit.alr", {Reminder("Later", DateTime(2024, 5, 16, 9, 0, 0))})));
@@ -474,6 +490,32 @@ TEST_F(MainFrameTest, ADroppedDocumentIsOpened) {
     EXPECT_EQ(m_app->Session().Path(), path);
     ASSERT_EQ(m_app->Document().GetAlarmCount(), 1u);
     EXPECT_EQ(m_app->Document().GetAlarm(0)->m_strText, "From the file manager");
+}
+
+TEST_F(MainFrameTest, TheTitleNamesTheDocumentAndMarksUnsavedChanges) {
+    const QString path = WriteDocument("week.alr", {Reminder("Dentist", kStart)});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame().windowTitle(), "Untitled - Zorvane");
+    ASSERT_TRUE(m_app->Session().Open(path));
+    EXPECT_EQ(Frame().windowTitle(), "week.alr - Zorvane");
+
+    // A change made anywhere (here straight in the document) shows by the
+    // next tick at the latest, and a save takes the mark away at once.
+    m_app->Document().AddAlarm(Reminder("Tea", DateTime(2024, 5, 16, 9, 0, 0)));
+    Frame().OnTick();
+    EXPECT_EQ(Frame().windowTitle(), "*week.alr - Zorvane");
+    Frame().OnCommand(kCmdFileSave);
+    EXPECT_EQ(Frame().windowTitle(), "week.alr - Zorvane");
+
+    const QString other = m_dir.filePath("other.alr");
+    m_app->Session().SetFileChooser([&other](bool, const QString&) { return other; });
+    Frame().OnCommand(kCmdFileSaveAs);
+    EXPECT_EQ(Frame().windowTitle(), "other.alr - Zorvane");
+
+    // A new document in the interface language's own words.
+    Frame().OnCommand(kCmdLanguageRussian);
+    Frame().OnCommand(kCmdFileNew);
+    EXPECT_EQ(Frame().windowTitle(), "Без имени - Zorvane");
 }
 
 // A new user adds a reminder, saves, exits and starts the program again:
@@ -881,7 +923,7 @@ TEST_F(MainFrameTest, TheSkinChosenInTheConfigurationIsKeptAndApplied) {
     EXPECT_EQ(Frame().SettingsDialog(), dialog) << "one dialog at a time";
     QListWidget* list = dialog->SkinsPage()->findChild<QListWidget*>("skinList");
     ASSERT_NE(list, nullptr);
-    const QList<QListWidgetItem*> meadow = list->findItems("Meadow.xml", Qt::MatchExactly);
+    const QList<QListWidgetItem*> meadow = list->findItems("Meadow", Qt::MatchExactly);
     ASSERT_EQ(meadow.size(), 1);
     list->setCurrentItem(meadow.front());
     dialog->findChild<QPushButton*>("setDefaultButton")->click();

@@ -122,13 +122,13 @@ TEST_F(MissedRemindersFrameTest, WhatPassedWhileTheProgramWasOffIsListedAtStart)
             "2024-05-15T06:00:00Z");
     }
     ASSERT_TRUE(Start(path));
-    EXPECT_EQ(Listed(), QStringList{"15/05/2024 09:00 Pills"});
+    EXPECT_EQ(Listed(), QStringList{"5/15/2024 9:00 AM Pills"});
     EXPECT_EQ(Frame().Missed().Dialog()->windowTitle(), "Missed reminders");
     EXPECT_EQ(StoredFor(path), "2024-05-15T08:00:00Z");
     // Ticks go on while it is up, and add nothing.
     m_clock.Set(At(10, 0, 1));
     Frame().OnTick();
-    EXPECT_EQ(Listed(), QStringList{"15/05/2024 09:00 Pills"});
+    EXPECT_EQ(Listed(), QStringList{"5/15/2024 9:00 AM Pills"});
     // The exit stores the moment.
     m_clock.Set(At(10, 0, 9));
     Frame().OnDestroy();
@@ -150,10 +150,10 @@ TEST_F(MissedRemindersFrameTest, AReminderThatPassedInSleepIsListedAfterTheWakeU
     m_clock.Set(At(13, 0));
     PrepareForSleep(false);
     ASSERT_TRUE(RunUntil([&] { return !Listed().isEmpty(); }));
-    EXPECT_EQ(Listed(), QStringList{"15/05/2024 12:00 Pills"});
+    EXPECT_EQ(Listed(), QStringList{"5/15/2024 12:00 PM Pills"});
     m_clock.Set(At(13, 0, 1));
     Frame().OnTick();
-    EXPECT_EQ(Listed(), QStringList{"15/05/2024 12:00 Pills"});
+    EXPECT_EQ(Listed(), QStringList{"5/15/2024 12:00 PM Pills"});
 }
 
 TEST_F(MissedRemindersFrameTest, TheGeneralPageSaysWhenTheComputerCannotBeWoken) {

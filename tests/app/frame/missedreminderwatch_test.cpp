@@ -205,15 +205,15 @@ TEST_F(MissedReminderWatchTest, AtStartTheDocumentIsCheckedAgainstItsLastMoment)
         {"a stored moment",
          true,
          At(15, 8, 30),
-         {"15/05/2024 09:00 Standup", "15/05/2024 09:30 Pills"}},
+         {"5/15/2024 9:00 AM Standup", "5/15/2024 9:30 AM Pills"}},
         {"a stored moment wins over the file's time",
          true,
          At(15, 9, 10),
-         {"15/05/2024 09:30 Pills"}},
+         {"5/15/2024 9:30 AM Pills"}},
         {"none stored: the file's modification time",
          false,
          At(15, 9, 10),
-         {"15/05/2024 09:30 Pills"}},
+         {"5/15/2024 9:30 AM Pills"}},
         {"seen after them all", true, At(15, 9, 59), {}},
     };
     for (const Case& c : cases) {
@@ -260,7 +260,7 @@ TEST_F(MissedReminderWatchTest, AWakeUpListsWhatPassedDuringSleepOnce) {
     // Awake at 19:00: both passed; the tick that follows finds nothing more.
     m_clock.Set(At(15, 19, 0));
     m_sleep->onSleep(false);
-    const Lines both{"15/05/2024 12:00 Pills", "15/05/2024 18:00 Walk"};
+    const Lines both{"5/15/2024 12:00 PM Pills", "5/15/2024 6:00 PM Walk"};
     EXPECT_EQ(Listed(), both);
     EXPECT_EQ(StoredText(path), "2024-05-15T17:00:00Z");
     TickThrough(At(15, 19, 0, 1), 3);
@@ -278,15 +278,15 @@ TEST_F(MissedReminderWatchTest, ATickThatFindsTheClockJumpedListsWhatItJumpedPas
     EXPECT_EQ(Listed(), Lines{});
     // Asleep with nobody telling: the next tick comes at 13:00 ...
     Tick(At(15, 13, 0));
-    EXPECT_EQ(Listed(), Lines{"15/05/2024 12:00 Pills"});
+    EXPECT_EQ(Listed(), Lines{"5/15/2024 12:00 PM Pills"});
     EXPECT_EQ(StoredText(path), "2024-05-15T11:00:00Z");
     // ... and the wake-up's own notice after it adds nothing.
     m_sleep->onSleep(false);
-    EXPECT_EQ(Listed(), Lines{"15/05/2024 12:00 Pills"});
+    EXPECT_EQ(Listed(), Lines{"5/15/2024 12:00 PM Pills"});
     // Set back an hour and forward again past the same window: still once.
     Tick(At(15, 11, 0));
     Tick(At(15, 15, 0));
-    EXPECT_EQ(Listed(), (Lines{"15/05/2024 12:00 Pills", "15/05/2024 14:00 Tea"}));
+    EXPECT_EQ(Listed(), (Lines{"5/15/2024 12:00 PM Pills", "5/15/2024 2:00 PM Tea"}));
 }
 
 TEST_F(MissedReminderWatchTest, TheMomentIsWrittenEveryMinuteAndAtTheEnd) {
@@ -396,7 +396,7 @@ TEST_F(MissedReminderWatchTest, AnotherDocumentIsCheckedButTheSameOneSavedElsewh
     Tick(At(15, 10, 0, 6));
     m_clock.Set(At(15, 10, 0, 7));
     ASSERT_TRUE(m_session.Open(other));
-    EXPECT_EQ(Listed(), Lines{"15/05/2024 09:00 Call"});
+    EXPECT_EQ(Listed(), Lines{"5/15/2024 9:00 AM Call"});
     // The one left was seen up to the last tick.
     EXPECT_EQ(StoredText(copy), "2024-05-15T08:00:06Z");
     EXPECT_EQ(StoredText(other), "2024-05-15T08:00:07Z");
@@ -432,7 +432,7 @@ TEST_F(MissedReminderWatchTest, TheWindowsButtonsShowPostponeAndDismiss) {
     // "Dismiss" on Tea marks it fired as its alarm would have.
     RowButton(1, "dismissButton")->click();
     EXPECT_EQ(m_doc.AlarmAt(2)->m_nState, CAlarmLine::Fired);
-    EXPECT_EQ(Listed(), Lines{"15/05/2024 08:00 Pills"});
+    EXPECT_EQ(Listed(), Lines{"5/15/2024 8:00 AM Pills"});
     // "Show now" runs Pills' alarm from the next tick, and the window, empty, closes.
     RowButton(0, "showNowButton")->click();
     EXPECT_EQ(Listed(), Lines{});

@@ -50,10 +50,28 @@ TEST_F(SystemTrayTest, StartsWithTheProgramIcon) {
     EXPECT_EQ(Pixels(tray.Icon()), Resource(QStringLiteral("zorvane16")));
 }
 
-TEST_F(SystemTrayTest, CalendarInTrayShowsTheDrawnDay) {
+// A picture for every size a panel may ask for, each drawn at that size, so
+// a tray at double scale shows the 32-pixel drawing, not 16 pixels enlarged.
+TEST_F(SystemTrayTest, CalendarInTrayShowsTheDayDrawnAtEachSize) {
     tray.SetDay(15, TrayDayColour(1), true);
+    const QIcon icon = tray.Icon();
+    for (const int size : kTrayDayIconSizes) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+        EXPECT_EQ(
+            icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            DrawDayIcon(15, 0x008000, size).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << size;
+    }
+}
+
+TEST_F(SystemTrayTest, LargerSizesThatFailLeaveTheRest) {
+    tray.SetDayDrawer([](int day, uint32_t colour, int size) {
+        return size == 32 ? QImage() : DrawDayIcon(day, colour, size);
+    });
+    tray.SetDay(15, 0, true);
+    EXPECT_FALSE(tray.Icon().availableSizes().contains(QSize(32, 32)));
     EXPECT_EQ(Pixels(tray.Icon()),
-              DrawDayIcon(15, 0x008000).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+              DrawDayIcon(15, 0).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST_F(SystemTrayTest, CalendarOffShowsTheFixedIconWhateverTheDay) {
@@ -67,9 +85,9 @@ TEST_F(SystemTrayTest, CalendarOffShowsTheFixedIconWhateverTheDay) {
 // when something it shows changed or another picture took its place.
 TEST_F(SystemTrayTest, TheSameDayIsDrawnOnce) {
     int drawn = 0;
-    tray.SetDayDrawer([&](int day, uint32_t colour) {
-        ++drawn;
-        return DrawDayIcon(day, colour);
+    tray.SetDayDrawer([&](int day, uint32_t colour, int size) {
+        drawn += size == 16;
+        return DrawDayIcon(day, colour, size);
     });
     tray.SetDay(15, 0x008000, true);
     tray.SetDay(15, 0x008000, true);
@@ -87,7 +105,7 @@ TEST_F(SystemTrayTest, TheSameDayIsDrawnOnce) {
 }
 
 TEST_F(SystemTrayTest, FailedDrawingFallsBackToTheStoredDayIcon) {
-    tray.SetDayDrawer([](int, uint32_t) { return QImage(); });
+    tray.SetDayDrawer([](int, uint32_t, int) { return QImage(); });
     tray.SetDay(23, 0, true);
     EXPECT_EQ(Pixels(tray.Icon()), Resource(QStringLiteral("day23")));
 }

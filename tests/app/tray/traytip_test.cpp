@@ -23,29 +23,31 @@ TEST_P(TrayTipTest, ShortDateOfTheLanguageThenNotes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TrayTipTest,
-                         ::testing::Values(TipCase{0, "", "15.05.2024"}, TipCase{1, "", "5/15/24"},
-                                           TipCase{2, "", "15.05.24"}, TipCase{7, "", "5/15/24"},
+                         ::testing::Values(TipCase{0, "", "15.05.2024"},
+                                           TipCase{1, "", "5/15/2024"},
+                                           TipCase{2, "", "15.05.2024"},
+                                           TipCase{7, "", "5/15/2024"},
                                            // Two notes A and B come as "A B " from the document.
                                            TipCase{0, "A B ", "15.05.2024 - A B "},
-                                           TipCase{1, "A B ", "5/15/24 - A B "},
-                                           TipCase{2, "Свято ", "15.05.24 - Свято "}),
+                                           TipCase{1, "A B ", "5/15/2024 - A B "},
+                                           TipCase{2, "Свято ", "15.05.2024 - Свято "}),
                          [](const ::testing::TestParamInfo<TipCase>& info) {
                              return "Language" + std::to_string(info.param.language) +
                                     (info.param.notes.empty() ? "DateOnly" : "WithNotes");
                          });
 
 TEST(TrayTipCutTest, TextOfExactlyTheLimitStays) {
-    const std::string notes(127 - std::string("5/15/24 - ").size(), 'x');
+    const std::string notes(127 - std::string("5/15/2024 - ").size(), 'x');
     const QString tip = TrayTip(DateTime(2024, 5, 15), 1, notes);
     EXPECT_EQ(tip.size(), 127);
     EXPECT_FALSE(tip.endsWith(QStringLiteral("...")));
 }
 
 TEST(TrayTipCutTest, LongerTextEndsInEllipsisWithinTheLimit) {
-    const std::string notes(128 - std::string("5/15/24 - ").size(), 'x');
+    const std::string notes(128 - std::string("5/15/2024 - ").size(), 'x');
     const QString tip = TrayTip(DateTime(2024, 5, 15), 1, notes);
     EXPECT_EQ(tip.size(), 127);
-    EXPECT_TRUE(tip.startsWith(QStringLiteral("5/15/24 - xxx")));
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("5/15/2024 - xxx")));
     EXPECT_TRUE(tip.endsWith(QStringLiteral("x...")));
 }
 
