@@ -75,8 +75,13 @@ void CAlarmView::ApplySkin(CProfile& store) {
     const AnalogClockLook look = ReadAnalogClockLook(store);
     if (m_wndClock != nullptr) {
         m_wndClock->ApplyLook(look);
-        // An empty or unreadable face name keeps the face the clock has.
-        m_wndClock->SetSkin(QString::fromStdString(look.face), 0, look.handsColor);
+        // A skin without a face of its own has the built-in one; a face
+        // that cannot be read keeps the face the clock has.
+        if (look.face.empty()) {
+            m_wndClock->SetSkin(QString(), CRoundClockStatic::kBuiltInFace, look.handsColor);
+        } else {
+            m_wndClock->SetSkin(QString::fromStdString(look.face), 0, look.handsColor);
+        }
     }
     const std::uint32_t buttonFace = SystemColors::Current().buttonFace;
     m_clrDark = store.GetColor("UI", "DarkBackground1", buttonFace);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <string>
 #include <vector>
 
@@ -140,6 +142,29 @@ TEST_F(AlarmViewTest, SkinColoursTheViewClockAndCalendar) {
     EXPECT_EQ(view.BackColor(), buttonFace);
     EXPECT_EQ(view.AnalogClock()->Look().m_clrMinuteHand, 0xA0A0A0u);
     EXPECT_EQ(view.Calendar()->Scheme().clDimmed, 0x808080u);
+}
+
+TEST_F(AlarmViewTest, ASkinWithoutAFaceBringsTheBuiltInFaceBack) {
+    CAlarmView view(m_doc, m_clock);
+    view.OnInitialUpdate();
+    const QImage builtIn = view.AnalogClock()->Face();
+    ASSERT_FALSE(builtIn.isNull());
+
+    // Skin faces are named relative to the program's home folder.
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(ZRV_RES_DIR));
+    CProfile graphite;
+    graphite.m_bSaveOnDestroy = false;
+    graphite.m_bAddMissingOnRead = false;
+    ASSERT_TRUE(graphite.Load(ZRV_RES_DIR "/Skins/Graphite.xml")) << graphite.LastError();
+    view.ApplySkin(graphite);
+    QDir::setCurrent(oldCurrent);
+    ASSERT_NE(view.AnalogClock()->Face(), builtIn) << "the skin's own face is shown";
+
+    CProfile bare;
+    LoadSkin(bare, "bare_skin.xml");
+    view.ApplySkin(bare);
+    EXPECT_EQ(view.AnalogClock()->Face(), builtIn);
 }
 
 TEST_F(AlarmViewTest, NotesCommandAsksForTheDayUnderThePointer) {
