@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -25,12 +28,16 @@
 #include "desktop/dibimage.h"
 #include "desktop/wallpaperbuilder.h"
 #include "documentjson.h"
+#include "interchange/calendarexport.h"
+#include "interchange/calendarimport.h"
 #include "model/alarmdoc.h"
 #include "model/atomicfile.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"
 #include "model/manualclock.h"
+#include "model/reminderexpression.h"
 #include "model/systemclock.h"
+#include "platform/interfaceformat.h"
 
 namespace {
 
@@ -59,6 +66,25 @@ const char kUsage[] =
     "      with stickers of the skins in ./Stickers, and write it as a BMP.\n"
     "  image FILE --out FILE.bmp\n"
     "      Decode a picture (bmp, gif, jpg, png, ico, tif) and write it as a BMP.\n"
+    "  ics export FILE.alr -o FILE.ics [--at ISO] [--settings FILE.conf]\n"
+    "      Write the document as an iCalendar file: reminders and day notes as\n"
+    "      events with alarms and repeat rules, every field also as X-ZORVANE-*\n"
+    "      properties. --at sets the moment written as DTSTAMP (default now).\n"
+    "  ics import FILE.ics -o FILE.alr [--at ISO] [--settings FILE.conf]\n"
+    "      Write a new document from an iCalendar file: what export wrote comes\n"
+    "      back equal; other calendars' alarms become reminders, their events\n"
+    "      without alarms day notes. What could not be taken is listed on\n"
+    "      stderr. --at is the moment that decides which occurrences of\n"
+    "      repeating items are still to come (default now).\n"
+    "  when EXPRESSION [--at ISO] [--settings FILE.conf]\n"
+    "      Read a reminder typed as one line (\"tomorrow 9:00 dentist\",\n"
+    "      \"через 15 минут чай\", \"щодня о 7:00 прокинутися\") as at --at\n"
+    "      (default now) and print one line: \"once YYYY-MM-DDTHH:MM:SS\",\n"
+    "      \"daily HH:MM:SS DAYS\" (DAYS: Mon,Tue,Wed,Thu,Fri,Sat,Sun, those that\n"
+    "      apply) or \"timer SECONDS\", then a tab and the message. \"next monday\"\n"
+    "      counts weeks from the first day of the week of the interface language\n"
+    "      (AppSettings/Language: Sunday in English, Monday in Russian and\n"
+    "      Ukrainian). An expression it cannot read exits 2 with the reason.\n"
     "  --help\n"
     "      Show this text.\n"
     "\n"
@@ -348,6 +374,132 @@ int Image(const Arguments& args) {
     return 0;
 }
 
+// While it lives, stderr goes nowhere: libical reports some flaws of damaged
+// input on stderr itself, and the tool's own output is one line per failure.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// ics export FILE.alr -o FILE.ics | ics import FILE.ics -o FILE.alr
+int Ics(const Arguments& args, const AppSettings& settings) {
+    const QString verb = args.positional.value(0);
+    if (args.positional.size() != 2 || args.output.isEmpty() ||
+        (verb != "export" && verb != "import")) {
+        return Usage("ics takes export FILE.alr -o FILE.ics or import FILE.ics -o FILE.alr");
+    }
+    QString error;
+    DateTime now = SystemClock::Instance().Now();
+    if (!args.at.isEmpty() && !ParseTime(args.at, "--at", now, error)) {
+        return Fail(error);
+    }
+    const QString input = args.positional[1];
+    CAlarmDoc doc(SystemClock::Instance());
+    doc.SetDefaultShowSeconds(settings.ShowTime);
+    if (verb == "export") {
+        if (!LoadDocument(input, settings, doc, error)) {
+            return Fail(error);
+        }
+        std::string why;
+        if (!CalendarExport::WriteFile(args.output.toStdString(), doc, now, &why)) {
+            return Fail(QString::fromStdString(why));
+        }
+        return 0;
+    }
+    const CodePage* page = DocumentCodePage(settings, error);
+    if (!page) {
+        return Fail(error);
+    }
+    CalendarImport::Options options;
+    options.now = now;
+    options.takeDocumentValues = true;
+    const CalendarImport::Result r = [&] {
+        QuietStderr quiet;
+        return CalendarImport::FromFile(input.toStdString(), doc, options);
+    }();
+    if (!r.ok) {
+        return Fail(QString::fromStdString(r.error));
+    }
+    const auto saved = DocumentFile::Save(args.output.toStdString(), *page, doc);
+    if (!saved.ok) {
+        return Fail(QString::fromStdString(saved.message));
+    }
+    // What could not be taken, once the document is safely written.
+    if (!r.summary.IsEmpty()) {
+        std::fprintf(stderr, "%s\n", r.summary.ToText().c_str());
+    }
+    return 0;
+}
+
+// The days of a weekday mask (bit 0 Sunday) as English short names, Monday first.
+std::string WeekDayNames(int32_t mask) {
+    static const char* const kNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    std::string names;
+    for (int i = 0; i < 7; ++i) {
+        if (mask & (1 << ((i + 1) % 7))) {
+            names += names.empty() ? "" : ",";
+            names += kNames[i];
+        }
+    }
+    return names;
+}
+
+int When(const Arguments& args, const AppSettings& settings) {
+    if (args.positional.isEmpty()) {
+        return Usage("when takes an expression");
+    }
+    QString error;
+    DateTime now = SystemClock::Instance().Now();
+    if (!args.at.isEmpty() && !ParseTime(args.at, "--at", now, error)) {
+        return Fail(error);
+    }
+    // Qt counts Monday 1 ... Sunday 7; the parser Sunday 1 ... Saturday 7.
+    const int firstDay = InterfaceFormat(settings.Language).FirstDayOfWeek() % 7 + 1;
+    const ReminderParse parse =
+        ParseReminderExpression(args.positional.join(' ').toStdString(), now, firstDay);
+    if (!parse.ok) {
+        std::fprintf(stderr, "zorvane-tool: %s\n", parse.error.c_str());
+        return 2;
+    }
+    const ReminderExpression& e = parse.value;
+    std::string line;
+    switch (e.kind) {
+        case ReminderExpression::Kind::Once:
+            line = "once " + e.when.ToIso();
+            break;
+        case ReminderExpression::Kind::Daily:
+            line = "daily " + e.when.Format("%H:%M:%S") + " " + WeekDayNames(e.weekDays);
+            break;
+        case ReminderExpression::Kind::Timer:
+            line = "timer " + std::to_string(e.timerSeconds);
+            break;
+    }
+    std::printf("%s\t%s\n", line.c_str(), e.text.c_str());
+    return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the output");
+}
+
 int Wallpaper(const Arguments& args, const AppSettings& settings) {
     if (!args.positional.isEmpty() || args.picture.isEmpty() || args.screen.isEmpty() ||
         args.output.isEmpty()) {
@@ -461,8 +613,14 @@ int main(int argc, char** argv) {
     if (command == "image") {
         return Image(*parsed);
     }
+    if (command == "ics") {
+        return Ics(*parsed, settings);
+    }
     if (command == "wallpaper") {
         return Wallpaper(*parsed, settings);
+    }
+    if (command == "when") {
+        return When(*parsed, settings);
     }
     return Usage("unknown command " + command);
 }

@@ -22,6 +22,9 @@ enum FrameCommand : int {
     kCmdConfiguration = 32789,
     kCmdReminders = 32790,
     kCmdStopwatch = 32800,
+    // File > Import... and File > Export...: iCalendar files.
+    kCmdFileImport = 32840,
+    kCmdFileExport = 32841,
     kCmdTrayCopyDate = 186,
     // The lists window's context menus, passed on to it.
     kCmdListAdd = 159,

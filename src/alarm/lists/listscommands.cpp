@@ -31,7 +31,17 @@ ListsCommands::Outcome ListsCommands::AddAlarm() {
     m_doc.AddAlarm(line);
     const size_t added = m_doc.GetAlarmCount() - 1;
     m_undo.Added(m_doc.AlarmAt(added));
-    return {true, false, static_cast<int>(added)};
+    return {true, false, static_cast<int>(added), {}};
+}
+
+ListsCommands::Outcome ListsCommands::AddReminder(const CAlarmLine& line) {
+    m_doc.AddAlarm(line);
+    const size_t added = m_doc.GetAlarmCount() - 1;
+    m_undo.Added(m_doc.AlarmAt(added));
+    Outcome outcome;
+    outcome.changed = true;
+    outcome.select = static_cast<int>(added);
+    return outcome;
 }
 
 ListsCommands::Outcome ListsCommands::AddDay(const DateTime& date) {
@@ -41,7 +51,7 @@ ListsCommands::Outcome ListsCommands::AddDay(const DateTime& date) {
     }
     m_doc.AddDay(day);
     m_undo.Added(m_doc.DayAt(m_doc.GetDayCount() - 1));
-    return {true, true, -1};
+    return {true, true, -1, {}};
 }
 
 ListsCommands::Outcome ListsCommands::ModifyAlarm(int row) {
@@ -59,12 +69,12 @@ ListsCommands::Outcome ListsCommands::ModifyAlarm(int row) {
     const std::optional<size_t> at = IndexOfAlarm(original);
     if (!at) {
         // The reminder went away while it was being edited: nothing to write over.
-        return {true, false, -1};
+        return {true, false, -1, {}};
     }
     const CAlarmLine before(*m_doc.AlarmAt(*at));
     m_doc.SetAlarm(copy, *at);
     m_undo.Changed(m_doc.AlarmAt(*at), before);
-    return {true, false, static_cast<int>(*at)};
+    return {true, false, static_cast<int>(*at), {}};
 }
 
 ListsCommands::Outcome ListsCommands::ModifyDay(int row) {
@@ -82,12 +92,12 @@ ListsCommands::Outcome ListsCommands::ModifyDay(int row) {
     const std::optional<size_t> at = IndexOfDay(original);
     if (!at) {
         // Setting a missing note would append it, perhaps to another document.
-        return {true, false, -1};
+        return {true, false, -1, {}};
     }
     const CDayInfo before(*m_doc.DayAt(*at));
     m_doc.SetDay(copy, *at);
     m_undo.Changed(m_doc.DayAt(*at), before);
-    return {true, true, static_cast<int>(*at)};
+    return {true, true, static_cast<int>(*at), {}};
 }
 
 ListsCommands::Outcome ListsCommands::DeleteAlarms(std::vector<int> rows) {
@@ -136,7 +146,7 @@ ListsCommands::Outcome ListsCommands::ToggleActive(int row) {
     // The state is saved with the document, so the change must not be lost at exit.
     m_doc.SetModifiedFlag();
     m_undo.Changed(line, before);
-    return {true, false, row};
+    return {true, false, row, {}};
 }
 
 int ListsCommands::UndoTab() const {

@@ -35,6 +35,8 @@ public:
 
     // A new reminder with the defaults of a new record.
     Outcome AddAlarm();
+    // A reminder made elsewhere (the quick-add line), added as it is.
+    Outcome AddReminder(const CAlarmLine& line);
     // A new day note dated `date`.
     Outcome AddDay(const DateTime& date);
     Outcome ModifyAlarm(int row);

@@ -24,6 +24,7 @@
 #include "alarm/lists/editday.h"
 #include "alarm/lists/listcommandrules.h"
 #include "alarm/lists/listsskincolors.h"
+#include "alarm/lists/quickaddbar.h"
 #include "alarm/lists/spokennames.h"
 #include "model/alarmdoc.h"
 #include "model/clock.h"
@@ -81,6 +82,8 @@ CListsDlg::CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_clock(clock), m_commands(doc) {
     setModal(false);
 
+    m_quickAdd = new CQuickAddBar(doc, clock, this);
+    connect(m_quickAdd, &CQuickAddBar::reminderEntered, this, &CListsDlg::OnQuickAdd);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_alarmList = new CAlarmListCtrl(this);
@@ -113,6 +116,7 @@ CListsDlg::CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_quickAdd);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
     resize(440, 320);
@@ -230,6 +234,7 @@ void CListsDlg::ReloadTexts() {
         button->setToolTip(Text(key));
         button->setAccessibleName(Text(key));
     }
+    m_quickAdd->ReloadTexts();
     // The time texts and the weekday names are in the language too.
     Refresh();
 }
@@ -260,6 +265,13 @@ void CListsDlg::OnUndo() {
     // The list the change was made in comes to the front with it.
     SetCurrentTab(tab);
     Apply(m_commands.Undo(), tab);
+    UpdateUndo();
+}
+
+void CListsDlg::OnQuickAdd(const CAlarmLine& reminder) {
+    // The new reminder shows selected in its list.
+    SetCurrentTab(ListCommandRules::kReminders);
+    Apply(m_commands.AddReminder(reminder), ListCommandRules::kReminders);
     UpdateUndo();
 }
 

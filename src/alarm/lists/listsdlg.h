@@ -12,6 +12,7 @@ class CAlarmDoc;
 class CAlarmListCtrl;
 class CDayListCtrl;
 class CListCtrl;
+class CQuickAddBar;
 class CProfile;
 class Clock;
 class DateTime;
@@ -27,6 +28,9 @@ class QTabWidget;
 // Deleting more than one entry asks first; Edit > Undo (Ctrl+Z) takes the
 // last add, change or delete back. Modeless; the main frame owns it and
 // shows or hides it.
+//
+// Above the lists a quick-add line ("quickAddBar", see CQuickAddBar) adds a
+// reminder typed as one line, as an Add that Undo takes back.
 //
 // Tests find "tabs", "alarmList", "dayList", "addButton", "deleteButton",
 // "modifyButton", "closeButton", the key actions "addKey", "deleteKey" and
@@ -112,11 +116,13 @@ private:
     void AddKeyAction(const char* name, const QList<QKeySequence>& keys, int command);
     bool AskDelete(int tab, int count);
     void UpdateUndo();
+    void OnQuickAdd(const CAlarmLine& reminder);
 
     CAlarmDoc& m_doc;
     const Clock& m_clock;
     ListsCommands m_commands;
 
+    CQuickAddBar* m_quickAdd = nullptr;
     QTabWidget* m_tabs = nullptr;
     CAlarmListCtrl* m_alarmList = nullptr;
     CDayListCtrl* m_dayList = nullptr;

@@ -1,6 +1,7 @@
 #include "app/frame/alarmapp.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -13,8 +14,10 @@
 #include "app/afteractionperformer.h"
 #include "app/frame/currentscreen.h"
 #include "app/frame/documentsession.h"
+#include "app/frame/frameservicebackend.h"
 #include "app/frame/mainframe.h"
 #include "app/homefolder.h"
+#include "app/service/zorvaneservice.h"
 #include "desktop/desktopskins.h"
 #include "platform/instance/fileassociation.h"
 #include "platform/instance/singleinstance.h"
@@ -37,6 +40,9 @@ CAlarmApp::~CAlarmApp() {
         m_registration->wait();
         delete m_registration;
     }
+    // The service reaches into the frame: it goes first.
+    m_service.reset();
+    m_serviceBackend.reset();
     m_frame.reset();
     m_doc.SetSkinCatalog(nullptr);
 }
@@ -102,6 +108,8 @@ bool CAlarmApp::InitInstance() {
         return true;
     }
     m_frame->ShowFrame(m_settings.MainFrameVisible);
+    // Last: a request that comes through it finds the program ready.
+    StartService();
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { OnSessionEnd(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { OnSessionEnd(); });
@@ -138,6 +146,18 @@ void CAlarmApp::RegisterDocumentType() {
         }
     });
     m_registration->start();
+}
+
+void CAlarmApp::StartService() {
+    m_serviceBackend = std::make_unique<FrameServiceBackend>(*this);
+    m_service = std::make_unique<ZorvaneService>(*m_serviceBackend);
+    QString error;
+    if (!m_service->Register(QDBusConnection::sessionBus(), &error)) {
+        std::fprintf(stderr, "zorvane: %s; scripts and zorvane --action cannot reach this copy\n",
+                     qPrintable(error));
+        m_service.reset();
+        m_serviceBackend.reset();
+    }
 }
 
 void CAlarmApp::LoadPlugins() {

@@ -16,10 +16,12 @@ class AfterActionPerformer;
 class CMainFrame;
 class DesktopSkins;
 class DocumentSession;
+class FrameServiceBackend;
 class LogindPower;
 class QSettings;
 class QThread;
 class SingleInstance;
+class ZorvaneService;
 
 // The program from start to end: one copy per user, the settings, the home
 // folder, the document and its file, the main window, the plug-ins, and the
@@ -85,6 +87,9 @@ public:
 private:
     void PrepareHomeFolder();
     void RegisterDocumentType();
+    // Offers the D-Bus service on the session bus; a program without it
+    // still runs, and says so.
+    void StartService();
     // The end of the session (logout, or the signal that ends the process):
     // the frame's last steps, so positions and settings are kept.
     void OnSessionEnd();
@@ -101,6 +106,8 @@ private:
     std::unique_ptr<AfterActionPerformer> m_afterActions;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<FrameServiceBackend> m_serviceBackend;
+    std::unique_ptr<ZorvaneService> m_service;
     QThread* m_registration = nullptr;
     PluginList m_plugins;
     QString m_home;

@@ -32,6 +32,7 @@
 #include "app/config/settingscopy.h"
 #include "app/config/settingsdlg.h"
 #include "app/frame/alarmapp.h"
+#include "app/frame/calendarexchange.h"
 #include "app/frame/currentscreen.h"
 #include "app/frame/desktopalarmhost.h"
 #include "app/frame/documentsession.h"
@@ -206,6 +207,8 @@ CMainFrame::CMainFrame(CAlarmApp& app)
     connect(&m_tickTimer, &QTimer::timeout, this, &CMainFrame::OnTick);
 
     connect(&StringTable::Instance(), &StringTable::languageChanged, this, &CMainFrame::ReloadMenu);
+    m_calendar = std::make_unique<CalendarExchange>(m_doc);
+    m_calendar->SetDialogParent(this);
     m_doc.SetUpdateListener([this] { OnDocumentChanged(); });
     connect(&m_app.Session(), &DocumentSession::documentChanged, this,
             &CMainFrame::OnDocumentChanged);
@@ -592,6 +595,7 @@ void CMainFrame::OnTick() {
     if (m_doc.IsModified() != m_titleModified) {
         OnUpdateFrameTitle();
     }
+    emit ticked();
 }
 
 void CMainFrame::OnAlarmShowing(bool showing) {
@@ -660,14 +664,19 @@ void CMainFrame::OnHotKey(int id) {
 }
 
 void CMainFrame::PasteQuickString(int index) {
-    const QuickPasteText text = PasteQuickStringText(m_doc, index, m_music.get());
-    if (!text.ok) {
+    if (!PasteQuickText(index)) {
         // A document with fewer strings than the hotkeys: say so rather than
         // leave the user wondering why nothing was pasted.
         ShowError(StringTable::Instance()
                       .Dialog(QStringLiteral("quickPaste"), QStringLiteral("noString"))
                       .arg(index + 1));
-        return;
+    }
+}
+
+bool CMainFrame::PasteQuickText(int index) {
+    const QuickPasteText text = PasteQuickStringText(m_doc, index, m_music.get());
+    if (!text.ok) {
+        return false;
     }
     QApplication::clipboard()->setText(QString::fromStdString(text.text));
     // Only a window of this program that has the keyboard gets the paste;
@@ -680,6 +689,7 @@ void CMainFrame::PasteQuickString(int index) {
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
         plain->paste();
     }
+    return true;
 }
 
 void CMainFrame::OnStopwatch() {
@@ -729,6 +739,12 @@ void CMainFrame::OnCommand(int id) {
             break;
         case kCmdFileSaveAs:
             session.SaveAs();
+            break;
+        case kCmdFileImport:
+            m_calendar->OnImport(session.Path());
+            break;
+        case kCmdFileExport:
+            m_calendar->OnExport(session.Path());
             break;
         case kCmdAppAbout:
             OnAbout();

@@ -25,6 +25,7 @@ struct CSettingsCopy;
 class AppSettings;
 class CAlarmApp;
 class CAlarmDoc;
+class CalendarExchange;
 class CClockStatic;
 class CSystemTray;
 class DesktopAlarmHost;
@@ -110,6 +111,10 @@ public:
 
     // The engine's once-a-second work.
     void OnTick();
+    // Quick-paste string `index` (0-based) onto the clipboard and into this
+    // program's text field that has the keyboard; false, with nothing pasted,
+    // when the document has no such string.
+    bool PasteQuickText(int index);
 
     CSystemTray& Tray() const { return *m_tray; }
     TrayHostWatch& TrayWatch() const { return *m_trayWatch; }
@@ -121,9 +126,16 @@ public:
     NotifierList& Notifiers() const { return *m_notifiers; }
     TurnOffController& TurnOff() const { return *m_turnOff; }
     MissedReminderWatch& Missed() const { return *m_missed; }
+    // File > Import... and File > Export... (iCalendar).
+    CalendarExchange& Calendar() const { return *m_calendar; }
+    WallpaperChanger& Wallpaper() const { return *m_wallpaper; }
     bool IsTicking() const { return m_tickTimer.isActive(); }
     QAction* CommandAction(int id) const { return m_menuActions.value(id); }
     const QStringList& HotkeyErrors() const { return m_hotkeyErrors; }
+
+signals:
+    // After every tick, for those who follow the alarms as they start and end.
+    void ticked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -183,6 +195,7 @@ private:
     std::unique_ptr<AlarmEngine> m_engine;
     std::unique_ptr<TurnOffController> m_turnOff;
     std::unique_ptr<MissedReminderWatch> m_missed;
+    std::unique_ptr<CalendarExchange> m_calendar;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
     std::unique_ptr<CProfile> m_skin;
     std::unique_ptr<CListsDlg> m_lists;

@@ -2,15 +2,29 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
+
+#include <cstdio>
+#include <cstring>
 
 #include "app/frame/alarmapp.h"
 #include "app/frame/platformthemechoice.h"
 #include "app/frame/terminationsignals.h"
+#include "app/service/remoterequest.h"
+#include "app/service/scriptedreminders.h"
+#include "app/service/servicecall.h"
+#include "model/systemclock.h"
 
 namespace {
+
+constexpr char kHome[] = "home";
+constexpr char kAdd[] = "add";
+constexpr char kAction[] = "action";
 
 // The shipped Skins, Notifiers and Stickers: beside the program in a build,
 // under share/zorvane in an installation.
@@ -25,9 +39,126 @@ QString ShippedDataFolder() {
     return bin.filePath(QStringLiteral("res"));
 }
 
+void SetProgramNames() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Zorvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zorvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZRV_VERSION));
+}
+
+// The options of the program and of its requests to the running copy.
+void DescribeOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QStringLiteral("Zorvane, the desktop reminder program."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QString::fromLatin1(kHome),
+                      QStringLiteral("Use DIR as the program's home folder."),
+                      QStringLiteral("DIR")});
+    parser.addOption({QString::fromLatin1(kAdd),
+                      QStringLiteral("Add a reminder to the running copy (started first when none "
+                                     "runs), as Quick add reads it: \"tomorrow 9:00 dentist\"."),
+                      QStringLiteral("\"EXPRESSION TEXT\"")});
+    parser.addOption({QString::fromLatin1(kAction),
+                      QStringLiteral("Ask the running copy (started first when none runs) to "
+                                     "carry out NAME, one of: %1.")
+                          .arg(ServiceCall::ActionNames().join(QStringLiteral(", "))),
+                      QStringLiteral("NAME")});
+    parser.addPositionalArgument(QStringLiteral("document"),
+                                 QStringLiteral("The *.alr document to open."),
+                                 QStringLiteral("[FILE]"));
+}
+
+// Whether the command line asks for help, the version, or a request to the
+// running copy: none of them opens a window, so they need no display.
+bool NeedsNoWindow(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--") == 0) {
+            return false;
+        }
+        // (--help-all lists the options of Qt's windows too: it makes them.)
+        for (const char* option : {"-h", "-?", "--help", "-v", "--version"}) {
+            if (std::strcmp(arg, option) == 0) {
+                return true;
+            }
+        }
+        for (const char* option : {"--add", "--action"}) {
+            const size_t length = std::strlen(option);
+            if (std::strncmp(arg, option, length) == 0 &&
+                (arg[length] == '\0' || arg[length] == '=')) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// zorvane --add / --action: hands the request to the running copy, starting
+// one when none runs, and ends with the request's exit code.
+int SendRequest(const QCommandLineParser& parser) {
+    const QString add = QString::fromLatin1(kAdd);
+    const QString action = QString::fromLatin1(kAction);
+    if (parser.isSet(add) == parser.isSet(action)) {
+        std::fprintf(stderr, "zorvane: give one of --add and --action\n");
+        return RemoteRequest::kUnreadable;
+    }
+    ServiceCall call;
+    if (parser.isSet(action)) {
+        const std::optional<ServiceCall> named = ServiceCall::ForAction(parser.value(action));
+        if (!named) {
+            std::fprintf(stderr, "zorvane: unknown action \"%s\"; the actions are %s\n",
+                         qPrintable(parser.value(action)),
+                         qPrintable(ServiceCall::ActionNames().join(QStringLiteral(", "))));
+            return RemoteRequest::kUnreadable;
+        }
+        call = *named;
+    } else {
+        // An expression that cannot be read starts no program; the running
+        // copy reads it again at its own moment.
+        // (Qt counts weekdays from Monday 1, the parser from Sunday 1.)
+        const std::string error =
+            UnreadableExpression(parser.value(add).toStdString(), SystemClock().Now(),
+                                 QLocale().firstDayOfWeek() % 7 + 1);
+        if (!error.empty()) {
+            std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+            return RemoteRequest::kUnreadable;
+        }
+        call = ServiceCall::ForAdd(parser.value(add));
+    }
+
+    // A copy started for the request starts as this one was asked to.
+    RemoteRequest::Start start;
+    start.program = QCoreApplication::applicationFilePath();
+    if (parser.isSet(QString::fromLatin1(kHome))) {
+        start.arguments << QStringLiteral("--home")
+                        << QFileInfo(parser.value(QString::fromLatin1(kHome))).absoluteFilePath();
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        start.arguments << QFileInfo(parser.positionalArguments().front()).absoluteFilePath();
+    }
+    RemoteRequest request(QDBusConnection::sessionBus(), start);
+    const RemoteRequest::Outcome outcome = request.Send(call);
+    if (!outcome.output.isEmpty()) {
+        std::printf("%s\n", qPrintable(outcome.output));
+    }
+    if (!outcome.error.isEmpty()) {
+        std::fprintf(stderr, "zorvane: %s\n", qPrintable(outcome.error));
+    }
+    return outcome.exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (NeedsNoWindow(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        SetProgramNames();
+        QCommandLineParser parser;
+        DescribeOptions(parser);
+        // Help and the version end here.
+        parser.process(app);
+        return SendRequest(parser);
+    }
+
     // Nothing here draws with OpenGL; without the GL integration the X11
     // platform does not map the GL libraries and drivers into the program.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
@@ -44,9 +175,7 @@ int main(int argc, char** argv) {
     // Before any window exists: every window carries the program's icon and
     // the window class "zorvane", "Zorvane" (the program's file name, then
     // this name), by which panels find the desktop entry zorvane.desktop.
-    QApplication::setOrganizationName(QStringLiteral("Zorvane"));
-    QApplication::setApplicationName(QStringLiteral("Zorvane"));
-    QApplication::setApplicationVersion(QStringLiteral(ZRV_VERSION));
+    SetProgramNames();
     QApplication::setDesktopFileName(QStringLiteral("zorvane"));
     QIcon icon(QStringLiteral(":/icons/zorvane.png"));
     icon.addFile(QStringLiteral(":/icons/zorvane16.png"));
@@ -55,17 +184,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Zorvane, the desktop reminder program."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption home(QStringLiteral("home"),
-                                  QStringLiteral("Use DIR as the program's home folder."),
-                                  QStringLiteral("DIR"));
-    parser.addOption(home);
-    parser.addPositionalArgument(QStringLiteral("document"),
-                                 QStringLiteral("The *.alr document to open."),
-                                 QStringLiteral("[FILE]"));
+    DescribeOptions(parser);
     parser.process(app);
+    const QString home = QString::fromLatin1(kHome);
 
     CAlarmApp::Options options;
     // Paths of the command line are taken relative to where the program was

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+class CAlarmDoc;
+class CAlarmLine;
+class DateTime;
+
+// The reminders side of the scripting service, on the document alone.
+
+// When `line` falls due, as scripts read it: "YYYY-MM-DDTHH:MM:SS" for a
+// one-time reminder, "daily HH:MM:SS Mon,Tue,..." for a daily one (its days
+// from Monday to Sunday; none without days) and "timer SECONDS" for a
+// countdown (the length the record keeps).
+std::string ReminderDueText(const CAlarmLine& line);
+
+// Why `expression` cannot be read at `now`, in the words the service
+// answers with; empty when it can be read. `firstDayOfWeek`: 1 Sunday ...
+// 7 Saturday, as the time parser takes it.
+std::string UnreadableExpression(const std::string& expression, const DateTime& now,
+                                 int firstDayOfWeek);
+
+struct ScriptedAddition {
+    bool ok = false;
+    std::string due;    // ReminderDueText of the reminder added; a countdown's own length
+    std::string error;  // UnreadableExpression's message, when not ok
+};
+
+// Reads `expression` at `now` and adds the reminder it describes, with every
+// other field as a new reminder of the document has it. Its text is the
+// words the expression leaves over followed by `text` (either alone when the
+// other is empty). Nothing is added when the expression cannot be read.
+ScriptedAddition AddScriptedReminder(CAlarmDoc& doc, const std::string& expression,
+                                     const std::string& text, const DateTime& now,
+                                     int firstDayOfWeek);

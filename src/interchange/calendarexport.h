@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "model/datetime.h"
+
+class CAlarmDoc;
+
+// The document as an iCalendar stream that other calendars understand and
+// this program reads back to an equal document:
+// - a one-time or timer reminder is a VEVENT at its moment with a display
+//   alarm; a daily one repeats weekly on its weekdays;
+// - a day note is an all-day VEVENT repeating as the note does, its type
+//   as CATEGORIES;
+// - every field, and the document's date format, quick-paste strings and
+//   countdown, also as X-ZORVANE-* properties in an exact form.
+// Times are floating: the document's times are the local wall clock's.
+class CalendarExport {
+public:
+    // `stamp` (local time) becomes each item's DTSTAMP.
+    static std::string ToText(const CAlarmDoc& doc, const DateTime& stamp);
+    // Replaces the file at `path` whole; on failure `error` names the file
+    // and says why, and nothing is left behind.
+    static bool WriteFile(const std::string& path, const CAlarmDoc& doc, const DateTime& stamp,
+                          std::string* error);
+};

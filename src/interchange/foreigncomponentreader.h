@@ -1,0 +1,68 @@
+#pragma once
+
+#include <libical/ical.h>
+
+#include <string>
+
+#include "interchange/calendartime.h"
+#include "interchange/importedrecords.h"
+#include "interchange/importsummary.h"
+#include "model/datetime.h"
+
+class CAlarmDoc;
+
+// Reads a VEVENT or VTODO that another program wrote:
+// - each alarm becomes a reminder at the alarm's moment: one-time, or daily
+//   on the right weekdays when the item repeats daily or weekly; other
+//   repeats give the next occurrence still to come;
+// - a task with a due date and no alarm becomes a reminder at that moment;
+// - an event without alarms becomes day notes with the matching repetition,
+//   a task with only a start a TO DO note.
+// Times in UTC or a zone become local times. Whatever does not fit goes to
+// the summary.
+class ForeignComponentReader {
+public:
+    // Items are copies of `doc`'s new records (its default duration);
+    // `now` decides which occurrences are still to come.
+    ForeignComponentReader(const CAlarmDoc& doc, const DateTime& now, ImportSummary& summary,
+                           ImportedRecords& out);
+
+    void Read(icalcomponent* component, icalcomponent* calendar);
+
+    // How the summary names an item: its title, else its UID, else its kind.
+    static std::string Subject(icalcomponent* component);
+    // "VEVENT", "VJOURNAL"...
+    static std::string KindName(icalcomponent* component);
+    // A title fit for a one-line reminder: well-formed, without control
+    // characters and the program's font marks, line breaks as blanks.
+    static std::string CleanText(const char* text);
+
+    // At most this many occurrences are walked to find the next one.
+    static constexpr int kMaxOccurrences = 100000;
+    // At most this many repetitions of one alarm are taken.
+    static constexpr int kMaxAlarmRepeats = 10;
+    // At most this many days of one event become notes.
+    static constexpr int kMaxEventDays = 366;
+
+private:
+    struct Item;
+    struct Trigger;
+
+    bool ReadAlarms(Item& item);
+    bool ReadAlarm(Item& item, icalcomponent* alarm);
+    void AddReminders(Item& item, const Trigger& trigger, const std::string& text,
+                      const std::string& sound);
+    void AddDayNotes(Item& item);
+    // The first occurrence whose alarm falls now or later; the last one when
+    // the series has ended (`ended` set).
+    DateTime NextMoment(const Item& item, const Trigger& trigger, bool& ended) const;
+    // The alarm's local moment for an occurrence starting at `occurrence`
+    // (fields in the item's own zone).
+    DateTime MomentOf(const Item& item, const Trigger& trigger,
+                      const icaltimetype& occurrence) const;
+
+    const CAlarmDoc& m_doc;
+    DateTime m_now;
+    ImportSummary& m_summary;
+    ImportedRecords& m_out;
+};

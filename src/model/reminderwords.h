@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The words of time expressions in English, Russian and Ukrainian, and the
+// folded form in which typed words are compared with them: lower case, "ё"
+// as "е", every kind of apostrophe as ', and trailing punctuation dropped.
+namespace reminderwords {
+
+struct Word {
+    size_t begin = 0;  // where the word stands in the input, in bytes
+    size_t end = 0;
+    std::string text;  // folded
+};
+
+// The words of the input, split at white space.
+std::vector<Word> SplitWords(std::string_view input);
+std::string Fold(std::string_view word);
+
+bool IsOneOf(const std::string& word, std::initializer_list<std::string_view> words);
+
+// A weekday: 0 Sunday ... 6 Saturday. Short forms ("mon", "пн") are easily
+// part of a message ("SAT exam"), so they count only after a word that
+// announces a day.
+enum class WeekdayForm { Full, Short, Plural };
+struct WeekdayWord {
+    int day = 0;
+    WeekdayForm form = WeekdayForm::Full;
+};
+std::optional<WeekdayWord> Weekday(const std::string& word);
+// A Ukrainian "every ..." compound: "щопонеділка", "щоп'ятниці".
+std::optional<int> EveryWeekday(const std::string& word);
+
+// 1 January ... 12 December.
+std::optional<int> Month(const std::string& word);
+
+enum class Unit { Second, Minute, Hour, Day, Week };
+std::optional<Unit> UnitWord(const std::string& word);
+// The unit a word names on its own, as one of it ("hour", "час", "годину").
+std::optional<Unit> SingleUnitWord(const std::string& word);
+int64_t UnitSeconds(Unit unit);
+
+// Words that join the items of a list: "and", "и", "і", "й", "та".
+bool IsAnd(const std::string& word);
+
+// "am" / "pm" and the Russian and Ukrainian words for the parts of the day
+// that say the same: 0 none, 1 before noon, 2 after noon.
+int Meridiem(const std::string& word);
+
+// Unsigned decimal digits only, at most `maxDigits` of them.
+std::optional<int64_t> Number(std::string_view text, size_t maxDigits = 6);
+// A day of the month as written before or after the month: "25", "25th", "1st".
+std::optional<int> DayOfMonth(const std::string& word);
+
+}  // namespace reminderwords
