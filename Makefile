@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build clean
+.PHONY: run test deps configure build clean docs deb
 
 run: build
 	$(BUILD_DIR)/bin/zorvane
@@ -19,6 +19,14 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The Debian package, built from a copy of the tree into $(BUILD_DIR)/deb.
+deb:
+	./packaging/make-deb.sh $(BUILD_DIR)/deb $(JOBS)
+
+# The user guide's pictures and sample document, drawn by the program as built.
+docs: build
+	./docs/make-pictures.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,22 +1,33 @@
 #!/bin/sh
-# What Zorvane costs while it idles: the on-screen clock shown, the frame in
-# the tray, and a document of 1,000 reminders of every kind, none of them due
-# during the run. After the program has settled for 5 seconds, resident
-# memory (VmRSS, and the peak VmHWM, from /proc/PID/status) and the CPU time
-# used over 30 seconds (the scheduler's own run time of every thread, from
-# /proc/PID/task/*/schedstat, to the nanosecond; utime + stime from
-# /proc/PID/stat count whole 10 ms clock ticks and are shown beside) are printed beside
-# their goals: at most 40 MB resident and 0.05 CPU seconds per 30 seconds.
+# What Zorvane costs while it idles, beside KAlarm measured the same way in
+# the same run: one X server (Xvfb) and one session bus for all, with a tray
+# host on that bus, fresh home, configuration and data folders for each
+# program, so nothing of the user's is read or touched.
+#
+# Three cases, each started afresh, left to settle for 5 seconds, then
+# measured over a window of 30 seconds:
+#   shown   Zorvane with the on-screen clock shown, the frame in the tray and
+#           a document of 1,000 reminders of every kind, none due in the run;
+#   hidden  the same with the clock hidden;
+#   kalarm  KAlarm in the tray with its default (empty) calendar: it has no
+#           on-screen clock.
+# The cases take turns, five rounds by default, and the medians are printed
+# beside the goals: Zorvane at most 0.004 CPU s per 30 s with the clock
+# shown, at most KAlarm's figure with the clock hidden, and at most 36 MB
+# resident. CPU time is the scheduler's own run time of every thread (from
+# /proc/PID/task/*/schedstat, to the nanosecond); utime + stime count whole
+# 10 ms clock ticks, too coarse for a program that wakes for a fraction of a
+# millisecond. Resident memory is VmRSS at the end of the window.
 #
 #   bench/idle_footprint.sh [BUILD_DIR]      (default: build)
 #
-# The program runs on an X server and a session bus of its own (Xvfb,
-# dbus-run-session) with fresh home, configuration and data folders, so
-# nothing of the user's is read or touched.
-# Exit code: 0 measured and within both goals, 2 measured and over a goal,
+# ZRV_IDLE_ROUNDS (default 5) and ZRV_IDLE_SECONDS (default 30) change the
+# rounds and the window; a shorter window is scaled to 30 seconds and says so.
+# KAlarm is installed with apt-get (through sudo when not root) when missing.
+# Exit code: 0 measured and within every goal, 2 measured and over a goal,
 # 1 could not measure.
 # Needs: a built tree (BUILD_DIR/bin/zorvane, BUILD_DIR/bin/zorvane-tool),
-# Xvfb, dbus-run-session, xdotool, and the tests' tray host stand-in
+# Xvfb, dbus-daemon, xdotool, and the tests' tray host stand-in
 # (BUILD_DIR/tests/zrv_sni_watcher_standin).
 set -eu
 
@@ -28,13 +39,15 @@ case $build in
 esac
 program="$build/bin/zorvane"
 tool="$build/bin/zorvane-tool"
-# A panel's tray host on the session bus, so the frame can wait in the tray.
+# A panel's tray host on the session bus, so the programs wait in the tray.
 watcher="$build/tests/zrv_sni_watcher_standin"
 
 settle_seconds=5
-measure_seconds=30
-goal_mb=40
-goal_cpu=0.05
+measure_seconds=${ZRV_IDLE_SECONDS:-30}
+rounds=${ZRV_IDLE_ROUNDS:-5}
+per_seconds=30
+goal_mb=36
+goal_cpu_shown=0.004
 reminders=1000
 
 fail() {
@@ -45,17 +58,27 @@ fail() {
 for f in "$program" "$tool" "$watcher"; do
     [ -x "$f" ] || fail "$f is missing; build it first (ninja -C BUILD_DIR zorvane zorvane-tool zrv_sni_watcher_standin)"
 done
-for cmd in Xvfb dbus-run-session xdotool getconf; do
+for cmd in Xvfb dbus-daemon xdotool getconf; do
     command -v "$cmd" >/dev/null 2>&1 || fail "$cmd is not installed"
 done
+if ! command -v kalarm >/dev/null 2>&1; then
+    echo "idle_footprint: installing kalarm to measure it beside Zorvane" >&2
+    if [ "$(id -u)" -eq 0 ]; then
+        apt-get install -y --no-install-recommends kalarm >/dev/null || fail "could not install kalarm"
+    else
+        sudo apt-get install -y --no-install-recommends kalarm >/dev/null || fail "could not install kalarm"
+    fi
+fi
 
 work=$(mktemp -d)
 xvfb=""
+bus=""
+watcher_pid=""
 pid=""
-session=""
 cleanup() {
     if [ -n "$pid" ]; then kill -TERM "$pid" 2>/dev/null || true; fi
-    if [ -n "$session" ]; then wait "$session" 2>/dev/null || true; fi
+    if [ -n "$watcher_pid" ]; then kill "$watcher_pid" 2>/dev/null || true; fi
+    if [ -n "$bus" ]; then kill "$bus" 2>/dev/null || true; fi
     if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
     rm -rf "$work"
 }
@@ -97,22 +120,8 @@ awk -v n="$reminders" -v later="$later" -v hour="$daily_hour" \
 "$tool" build "$work/reminders.json" -o "$work/reminders.alr" >/dev/null ||
     fail "zorvane-tool could not build the document"
 
-mkdir -p "$work/home" "$work/config/Zorvane" "$work/data" "$work/cache" "$work/runtime"
-chmod 700 "$work/runtime"
-cat >"$work/config/Zorvane/Zorvane.conf" <<'EOF'
-[ClockSettings]
-isClockVisible=1
-
-[AppSettings]
-MainFrameVisible=0
-
-[SoundSettings]
-IsMusic=0
-IsSayTime=0
-
-[WallpaperSettings]
-Enabled=0
-EOF
+"$tool" build "$work/reminders.json" -o "$work/reminders.alr" >/dev/null ||
+    fail "zorvane-tool could not build the document"
 
 # An X server of its own; it names its display once it is ready.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -125,39 +134,26 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 display=":$(cat "$work/display")"
 
-# The inner shell notes its pid, then becomes the program.
-# shellcheck disable=SC2016
-env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u WAYLAND_DISPLAY -u SESSION_MANAGER \
-    -u QT_QPA_PLATFORMTHEME -u DBUS_SESSION_BUS_ADDRESS \
-    DISPLAY="$display" QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 \
-    HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-    XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
-    dbus-run-session -- sh -c '"$3" >"$1/watcher.log" 2>&1 &
-        for _ in $(seq 100); do grep -q ready "$1/watcher.log" && break; sleep 0.1; done
-        echo $$ >"$1/pid"; exec "$2" --home "$1/zorvane-home" "$1/reminders.alr"' \
-    sh "$work" "$program" "$watcher" >"$work/program.log" 2>&1 &
-session=$!
-
-# Up when the clock is on the screen.
-for _ in $(seq 200); do
-    [ -s "$work/pid" ] && DISPLAY="$display" xdotool search --onlyvisible --name '^AlarmClock$' \
-        >/dev/null 2>&1 && break
-    kill -0 "$session" 2>/dev/null || fail "the program ended at start: $(cat "$work/program.log")"
+# One session bus for every case; it prints its address once it listens.
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>/dev/null &
+bus=$!
+for _ in $(seq 100); do
+    [ -s "$work/bus" ] && break
+    kill -0 "$bus" 2>/dev/null || fail "dbus-daemon did not start"
     sleep 0.1
 done
-[ -s "$work/pid" ] || fail "the program did not start"
-pid=$(cat "$work/pid")
-DISPLAY="$display" xdotool search --onlyvisible --name '^AlarmClock$' >/dev/null 2>&1 ||
-    fail "the clock did not show within 20 seconds"
+[ -s "$work/bus" ] || fail "dbus-daemon did not start"
+address=$(head -n 1 "$work/bus")
+"$watcher" "$address" >"$work/watcher.log" 2>&1 &
+watcher_pid=$!
+for _ in $(seq 100); do
+    grep -q ready "$work/watcher.log" && break
+    kill -0 "$watcher_pid" 2>/dev/null || fail "the tray host stand-in did not start: $(cat "$work/watcher.log")"
+    sleep 0.1
+done
+grep -q ready "$work/watcher.log" || fail "the tray host stand-in did not start"
 
-# utime + stime in clock ticks; the fields after the command name, which
-# ends with the last ")".
-cpu_ticks() {
-    sed 's/.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }'
-}
-# Nanoseconds on the CPU, all threads together. Clock ticks only say in which
-# 10 ms tick the program happened to run, which for a program that wakes for
-# a fraction of a millisecond a few times a second is mostly chance.
+# Nanoseconds on the CPU, all threads together.
 cpu_ns() {
     cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
 }
@@ -165,35 +161,132 @@ status_kb() {
     awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"
 }
 
-sleep "$settle_seconds"
-[ -r "/proc/$pid/stat" ] || fail "the program ended while settling"
-start=$(cpu_ticks)
-start_ns=$(cpu_ns)
-sleep "$measure_seconds"
-[ -r "/proc/$pid/stat" ] || fail "the program ended during the measurement"
-end=$(cpu_ticks)
-end_ns=$(cpu_ns)
-rss_kb=$(status_kb VmRSS)
-hwm_kb=$(status_kb VmHWM)
-anon_kb=$(status_kb RssAnon)
-file_kb=$(status_kb RssFile)
-hz=$(getconf CLK_TCK)
-if [ -z "$start" ] || [ -z "$end" ] || [ -z "$start_ns" ] || [ -z "$end_ns" ] || [ -z "$rss_kb" ] || [ -z "$hwm_kb" ] || [ "$hz" -le 0 ]; then
-    fail "could not read /proc/$pid"
-fi
+# One case: a fresh home, the program started, up when its tray icon has
+# registered with the tray host (and, for the clock, the clock is on the
+# screen), settled, measured. Appends "CASE NS RSS_KB ANON_KB FILE_KB" to
+# $work/results.
+run_case() {
+    name=$1
+    home="$work/$name"
+    rm -rf "$home"
+    mkdir -p "$home/home" "$home/config/Zorvane" "$home/data" "$home/cache" "$home/runtime"
+    chmod 700 "$home/runtime"
+    items=$(grep -c '^item ' "$work/watcher.log" || true)
+    case $name in
+        shown | hidden)
+            visible=1
+            [ "$name" = hidden ] && visible=0
+            cat >"$home/config/Zorvane/Zorvane.conf" <<CONF
+[ClockSettings]
+isClockVisible=$visible
 
-awk -v rss="$rss_kb" -v hwm="$hwm_kb" -v anon="${anon_kb:-0}" -v file="${file_kb:-0}" -v ticks=$((end - start)) -v hz="$hz" \
-    -v ns=$((end_ns - start_ns)) \
-    -v goal_mb="$goal_mb" -v goal_cpu="$goal_cpu" -v secs="$measure_seconds" \
-    -v n="$reminders" 'BEGIN {
-    rss_mb = rss / 1024; hwm_mb = hwm / 1024; cpu = ns / 1e9
-    mem_ok = rss_mb <= goal_mb; cpu_ok = cpu <= goal_cpu
-    printf "Zorvane idling: clock shown, %d reminders, %d s after settling (1 MB = 1024 kB)\n", n, secs
-    printf "  resident memory  VmRSS %.1f MB (peak VmHWM %.1f MB)   goal <= %d MB   %s\n", \
-        rss_mb, hwm_mb, goal_mb, mem_ok ? "met" : "NOT MET"
-    printf "                   of it %.1f MB anonymous (RssAnon), %.1f MB mapped files, mostly shared libraries (RssFile)\n", \
-        anon / 1024, file / 1024
-    printf "  CPU time         %.4f s in %d s (clock ticks: %d at %d/s)     goal <= %.2f s   %s\n", \
-        cpu, secs, ticks, hz, goal_cpu, cpu_ok ? "met" : "NOT MET"
-    exit (mem_ok && cpu_ok) ? 0 : 2
-}'
+[AppSettings]
+MainFrameVisible=0
+
+[SoundSettings]
+IsMusic=0
+IsSayTime=0
+
+[WallpaperSettings]
+Enabled=0
+CONF
+            set -- "$program" --home "$home/zorvane-home" "$work/reminders.alr"
+            ;;
+        kalarm)
+            set -- kalarm --tray
+            ;;
+    esac
+    env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u WAYLAND_DISPLAY -u SESSION_MANAGER \
+        -u QT_QPA_PLATFORMTHEME -u KDE_FULL_SESSION \
+        DISPLAY="$display" QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 \
+        DBUS_SESSION_BUS_ADDRESS="$address" \
+        HOME="$home/home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
+        "$@" >"$home/program.log" 2>&1 &
+    pid=$!
+    up=0
+    for _ in $(seq 300); do
+        kill -0 "$pid" 2>/dev/null || fail "$name ended at start: $(tail -n 5 "$home/program.log")"
+        if [ "$(grep -c '^item ' "$work/watcher.log" || true)" -gt "$items" ]; then
+            if [ "$name" != shown ] || DISPLAY="$display" xdotool search --onlyvisible \
+                --name '^AlarmClock$' >/dev/null 2>&1; then
+                up=1
+                break
+            fi
+        fi
+        sleep 0.1
+    done
+    [ "$up" = 1 ] || fail "$name did not reach the tray within 30 seconds"
+    sleep "$settle_seconds"
+    [ -r "/proc/$pid/stat" ] || fail "$name ended while settling"
+    start_ns=$(cpu_ns)
+    sleep "$measure_seconds"
+    [ -r "/proc/$pid/stat" ] || fail "$name ended during the measurement"
+    end_ns=$(cpu_ns)
+    echo "$name $((end_ns - start_ns)) $(status_kb VmRSS) $(status_kb RssAnon) $(status_kb RssFile)" \
+        >>"$work/results"
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=""
+}
+
+: >"$work/results"
+round=1
+while [ "$round" -le "$rounds" ]; do
+    for name in shown hidden kalarm; do
+        run_case "$name"
+    done
+    round=$((round + 1))
+done
+
+awk -v rounds="$rounds" -v secs="$measure_seconds" -v per="$per_seconds" -v n="$reminders" \
+    -v goal_mb="$goal_mb" -v goal_cpu="$goal_cpu_shown" '
+function median(list, count,    a, i, j, t) {
+    split(list, a, " ")
+    for (i = 1; i <= count; i++)
+        for (j = i + 1; j <= count; j++)
+            if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
+}
+{
+    cpu[$1] = cpu[$1] " " ($2 / 1e9) * per / secs
+    rss[$1] = rss[$1] " " $3 / 1024
+    anon[$1] = anon[$1] " " $4 / 1024
+    file[$1] = file[$1] " " $5 / 1024
+    count[$1]++
+}
+END {
+    for (c in count) {
+        mcpu[c] = median(cpu[c], count[c]); mrss[c] = median(rss[c], count[c])
+        manon[c] = median(anon[c], count[c]); mfile[c] = median(file[c], count[c])
+    }
+    printf "Idle costs, medians of %d runs of each case, CPU per %d s", rounds, per
+    if (secs != per) printf " (measured over %d s, scaled)", secs
+    printf "; %d reminders in Zorvane'"'"'s document; 1 MB = 1024 kB\n", n
+    ok_shown = mcpu["shown"] <= goal_cpu
+    ok_hidden = mcpu["hidden"] <= mcpu["kalarm"]
+    printf "  CPU, clock shown    Zorvane %.4f s   goal <= %.4f s              %s\n", \
+        mcpu["shown"], goal_cpu, ok_shown ? "met" : "NOT MET"
+    printf "  CPU, clock hidden   Zorvane %.4f s   KAlarm %.4f s (same run)     %s\n", \
+        mcpu["hidden"], mcpu["kalarm"], ok_hidden ? "met" : "NOT MET"
+    ok_mem = 1
+    split("shown hidden", cases, " ")
+    for (i = 1; i <= 2; i++) {
+        c = cases[i]
+        ok = mrss[c] <= goal_mb; ok_mem = ok_mem && ok
+        printf "  memory, clock %-6s VmRSS %.1f MB (RssAnon %.1f, RssFile %.1f)   goal <= %d MB   %s\n", \
+            c, mrss[c], manon[c], mfile[c], goal_mb, ok ? "met" : "NOT MET"
+    }
+    printf "  memory, KAlarm       VmRSS %.1f MB (RssAnon %.1f, RssFile %.1f)\n", \
+        mrss["kalarm"], manon["kalarm"], mfile["kalarm"]
+    printf "  every run (case, CPU s per %d s, VmRSS MB):", per
+    exit (ok_shown && ok_hidden && ok_mem) ? 0 : 2
+}' "$work/results" && status=0 || status=$?
+awk -v secs="$measure_seconds" -v per="$per_seconds" \
+    '{ printf " %s %.4f %.1f;", $1, ($2 / 1e9) * per / secs, $3 / 1024 } END { print "" }' "$work/results"
+exit "$status"

@@ -1,35 +1,94 @@
 #!/bin/sh
-# Composes a 1920x1080 wallpaper from a 4000x3000 JPEG with Zorvane's builder
-# and times feh setting the same picture scaled on an X server, in one run.
-# Needs: a built tree (build/bench/wallpaper_bench), Xvfb, feh, ImageMagick.
+# Sets the wallpaper of a 1920x1080 X screen from one 4000x3000 JPEG as a whole
+# process, ours (build/bench/wallpaper_apply: decode, compose, write the BMP,
+# set the root pixmap, as the program does) against feh --bg-scale and
+# hsetroot -fill, in turn in one run, and prints the median time and peak
+# memory of each beside the goals: at most 0.7 x feh's time, peak memory at
+# most feh's.
+#
+# Needs: a built tree (cmake --build build --target wallpaper_apply), Xvfb,
+# ImageMagick, python3; feh and hsetroot are installed here when missing.
+# RUNS (default 7, at least 5) sets the repetitions of each command.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
+ours="$top/build/bench/wallpaper_apply"
+runs=${RUNS:-7}
+[ "$runs" -ge 5 ] || runs=5
+[ -x "$ours" ] || { echo "build wallpaper_apply first: $ours is missing" >&2; exit 1; }
+
+if ! command -v feh >/dev/null || ! command -v hsetroot >/dev/null; then
+    as_root=""
+    [ "$(id -u)" -eq 0 ] || as_root=sudo
+    $as_root apt-get install -y --no-install-recommends feh hsetroot >/dev/null
+fi
+
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=""
+trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 picture="$work/photo.jpg"
 # A photo-like picture: smooth gradients with noise, so JPEG has real work.
-convert-im6.q16 -size 4000x3000 plasma:fractal -quality 90 "$picture"
+convert-im6.q16 -size 4000x3000 -seed 4000 plasma:fractal -quality 90 "$picture"
 
-display=:57
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display number and writes it once it is ready.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" \
+    >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do
-    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
     sleep 0.1
 done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=:$(cat "$work/display")
+mkdir -p "$work/home" "$work/zorvane"
 
-runs=10
-times=""
-for _ in $(seq $runs); do
-    start=$(date +%s%N)
-    DISPLAY=$display HOME="$work" feh --no-fehbg --bg-scale "$picture"
-    end=$(date +%s%N)
-    times="$times $(( (end - start) / 1000 ))"
-done
-median=$(printf '%s\n' $times | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}')
-echo "feh --no-fehbg --bg-scale, whole process, median of $runs: $((median / 1000)) ms"
+# Without a desktop named, ours takes the X root window as feh and hsetroot
+# do, and never the wallpaper of the session this runs in.
+env -u XDG_CURRENT_DESKTOP -u XDG_SESSION_TYPE -u WAYLAND_DISPLAY -u SWAYSOCK \
+    -u KDE_SESSION_VERSION DISPLAY=$display HOME="$work/home" RUNS=$runs \
+    python3 - "$ours" "$picture" "$work/zorvane" <<'EOF'
+# Each run is one child process: its wall time from the clock, its CPU time
+# and peak resident memory from the kernel's accounting of that child.
+import os, statistics, subprocess, sys, tempfile, time
 
-ZRV_BENCH_PICTURE="$picture" "$top/build/bench/wallpaper_bench" \
-    --benchmark_repetitions=$runs --benchmark_report_aggregates_only=true 2>/dev/null |
-    grep -E 'median'
+ours, picture, folder = sys.argv[1:4]
+runs = int(os.environ["RUNS"])
+commands = {
+    "zorvane": [ours, picture, "1920x1080", "stretch", folder],
+    "feh": ["feh", "--no-fehbg", "--bg-scale", picture],
+    "hsetroot": ["hsetroot", "-fill", picture],
+}
+
+def run(argv):
+    with tempfile.TemporaryFile() as errors:
+        start = time.monotonic()
+        child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=errors)
+        _, status, usage = os.wait4(child.pid, 0)
+        wall = time.monotonic() - start
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if child.returncode != 0:
+            errors.seek(0)
+            text = errors.read().decode(errors="replace").strip()
+            sys.exit(f"{argv[0]} failed ({child.returncode}): {text}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+figures = {name: [] for name in commands}
+for argv in commands.values():
+    run(argv)  # warm-up: files in the page cache, libraries loaded once
+for _ in range(runs):
+    for name, argv in commands.items():
+        figures[name].append(run(argv))
+
+def median(name, i):
+    return statistics.median(f[i] for f in figures[name])
+
+print(f"4000x3000 JPEG on a 1920x1080 screen, whole process, median of {runs} runs in turn")
+print(f"{'':10} {'wall ms':>9} {'cpu ms':>9} {'peak MiB':>9}")
+for name in commands:
+    print(f"{name:10} {median(name, 0) * 1000:9.1f} {median(name, 1) * 1000:9.1f} "
+          f"{median(name, 2):9.1f}")
+pairs = lambda i: statistics.median(a[i] / b[i] for a, b in zip(figures["zorvane"], figures["feh"]))
+print(f"zorvane/feh wall {pairs(0):.2f}, cpu {pairs(1):.2f} (goal at most 0.70); "
+      f"peak {median('zorvane', 2):.1f} MiB against feh's {median('feh', 2):.1f} "
+      f"(goal at most feh's)")
+EOF

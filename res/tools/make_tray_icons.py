@@ -129,7 +129,7 @@ BELL_COLOURS = {
 }
 
 
-def bell_frame(angle_degrees):
+def bell_frame(angle_degrees, size=16):
     a = math.radians(angle_degrees)
     ca, sa = math.cos(a), math.sin(a)
 
@@ -149,7 +149,7 @@ def bell_frame(angle_degrees):
             return tuple(min(255, c + 30) for c in base)
         return base
 
-    return render(16, inside, colour)
+    return render(size, inside, colour)
 
 
 # The program icon: an alarm clock with two bells, red case, white face.
@@ -188,16 +188,27 @@ def clock_colour(x, y):
     return (240, 190, 40)
 
 
+def doubled(img):
+    """Each pixel as a 2x2 block: the pixel-drawn pages stay crisp at 200 %."""
+    return [[px for px in row for _ in (0, 1)] for row in img for _ in (0, 1)]
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    # Every 16-pixel icon has an "@2x" partner of 32 pixels that Qt takes by
+    # itself at a device pixel ratio of 2, so nothing is enlarged there.
     for day in range(1, 32):
         write_png(os.path.join(OUT, "day%d.png" % day), 16, 16, day_icon(day))
+        write_png(os.path.join(OUT, "day%d@2x.png" % day), 32, 32, doubled(day_icon(day)))
     write_png(os.path.join(OUT, "calendar_off.png"), 16, 16, calendar_off_icon())
+    write_png(os.path.join(OUT, "calendar_off@2x.png"), 32, 32, doubled(calendar_off_icon()))
     for i, angle in enumerate((-20, -10, 10, 20, 10, -10), start=1):
         write_png(os.path.join(OUT, "anim%d.png" % i), 16, 16, bell_frame(angle))
+        write_png(os.path.join(OUT, "anim%d@2x.png" % i), 32, 32, bell_frame(angle, 32))
     inside = lambda x, y: clock_shape(x, y) is not None
     write_png(os.path.join(OUT, "zorvane.png"), 64, 64, render(64, inside, clock_colour, samples=3))
     write_png(os.path.join(OUT, "zorvane16.png"), 16, 16, render(16, inside, clock_colour))
+    write_png(os.path.join(OUT, "zorvane16@2x.png"), 32, 32, render(32, inside, clock_colour))
 
 
 if __name__ == "__main__":

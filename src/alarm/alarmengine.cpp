@@ -83,96 +83,29 @@ void AlarmEngine::OnTimer() {
     // one is the one whose count equals it.
     int64_t shown = 0;
     bool changed = false;
-    for (CAlarmLine* r = m_doc.GetFirstAlarm(); r; r = m_doc.GetNextAlarm()) {
-        const StoredState before(*r);
-        const Window window = WindowAt(*r, now);
-        const DateTime& end = window.end;
-        // Ticks counted in a window the clock is no longer in belong to that
-        // window alone: it ended, or the machine slept or the clock was set out
-        // of it. The reminder is armed for its next window and sits this tick
-        // out, so an alarm caught by sleep ends now, and a window the machine
-        // woke into starts afresh, effects and all, instead of carrying the
-        // stale alarm on as its own.
-        bool leftWindow = false;
-        if (r->m_nShownTicks > 0) {
-            const Window counted = WindowAt(*r, m_lastTick);
-            leftWindow = !counted.due || now < counted.start || counted.end < now;
-            if (leftWindow) {
-                r->m_nShownTicks = 0;
-                if (r->m_nState != CAlarmLine::Inactive) {
-                    r->m_nState = CAlarmLine::Armed;
-                }
+    if (m_walkEveryReminder || !now.IsValid()) {
+        m_scheduledCount = SIZE_MAX;  // the schedule is not kept meanwhile
+        for (CAlarmLine* r = m_doc.GetFirstAlarm(); r; r = m_doc.GetNextAlarm()) {
+            TickReminder(*r, now, shown, changed);
+        }
+    } else {
+        CollectVisits(now);
+        const bool inProgress = m_bAlarmInProgress != 0;
+        int64_t firstActive = kNoAlarm;
+        for (const uint32_t i : m_visits) {
+            const bool before = m_bAlarmInProgress != 0;
+            TickReminder(*m_doc.AlarmAt(i), now, shown, changed);
+            if (!before && m_bAlarmInProgress != 0 && firstActive == kNoAlarm) {
+                firstActive = i;
             }
         }
-        const bool active = window.due && !leftWindow;
-
-        if (active && r->m_nState != CAlarmLine::Inactive) {
-            if (m_bAlarmInProgress == 0 && r->m_nState == CAlarmLine::Armed) {
-                m_nAfterAction = r->m_nAfterAction;
-                m_bAfterActionPending = r->m_nAfterAction != 0;
-                r->m_nShownTicks = 1;
-                if (r->m_bShowOSD) {
-                    ShowAlarmText(r->m_strText, true);
-                }
-                const std::string notifier = EffectSkin::Resolve(
-                    r->m_strNotifier, m_doc.GetSkinCatalog(), EffectSkin::Kind::Notifier);
-                if (!notifier.empty()) {
-                    m_host.ShowNotification(r->m_strText, r->m_nShowSeconds, notifier);
-                }
-                if (!r->m_strWallpaper.empty()) {
-                    m_host.SetReminderWallpaper(r->m_strWallpaper);
-                }
-                m_bAlarmShowing = 1;
-            }
-            if (m_bAlarmInProgress == 0) {
-                if (!r->m_strSound.empty() && r->m_nState == CAlarmLine::Armed) {
-                    m_host.PlayAlarmMusic(r->m_strSound);
-                }
-                if (m_bAlarmInProgress == 0 && !r->m_strProgram.empty() &&
-                    r->m_nState == CAlarmLine::Armed) {
-                    if (!m_host.RunAlarmProgram(r->m_strProgram)) {
-                        // The alarm goes on; the user only learns the program did not start.
-                        m_host.ShowError(UnableToExecuteMessage(r->m_strProgram));
-                    }
-                }
-            }
-            m_bAlarmInProgress = 1;
-            r->m_nShownTicks += 1;
-        } else if (r->m_nState > CAlarmLine::Armed) {
-            // Outside its window a finished reminder is armed again, however many
-            // ticks it counted: its count only runs on while it sits turned off
-            // (or capped) inside the window, and waiting for a zero count would
-            // keep a daily reminder silent for good.
-            r->m_nState = CAlarmLine::Armed;
-            r->m_nShownTicks = 0;
-        }
-
-        if (r->m_nState == CAlarmLine::Inactive) {
-            if (m_host.AlarmTextWindowExists()) {
-                r->m_nShownTicks = 0;
-            }
-        } else if (m_bAlarmInProgress > 0 && (r->m_nShownTicks > m_nShowTime || end < now)) {
-            r->m_nState = CAlarmLine::Fired;
-            r->m_nShownTicks = 0;
-        }
-
-        if (r->m_nState == CAlarmLine::Armed) {
-            shown += r->m_nShownTicks;
-            // Hands the text to the next showing reminder once the first has ended.
-            if (r->m_bShowOSD && shown > 0 && shown == r->m_nShownTicks &&
-                m_host.AlarmWindowText() != r->m_strText) {
-                ShowAlarmText(r->m_strText, true);
-            }
-        }
-        // The sticker test is the window test already made above.
-        const bool due = active && r->m_nState != CAlarmLine::Inactive;
-        UpdateAlarmStickers(*r, now, due, end);
-        changed = changed || !before.Same(*r);
+        SettleUnvisited(now, inProgress ? -1 : firstActive, changed);
     }
     m_lastTick = now;
+    m_showTimeAtTick = m_nShowTime;
     if (changed) {
         // Once for the whole walk, after it: the lists show the new state.
-        m_doc.UpdateAllViews();
+        TellViews();
     }
 
     if (shown == 0) {
@@ -186,6 +119,425 @@ void AlarmEngine::OnTimer() {
     }
     m_host.SayTime();
     m_host.ChangeWallpaper(false);
+}
+
+void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& shown,
+                               bool& changed) {
+    CAlarmLine* r = &alarm;
+    const StoredState before(*r);
+    const Window window = WindowAt(*r, now);
+    const DateTime& end = window.end;
+    // Ticks counted in a window the clock is no longer in belong to that
+    // window alone: it ended, or the machine slept or the clock was set out
+    // of it. The reminder is armed for its next window and sits this tick
+    // out, so an alarm caught by sleep ends now, and a window the machine
+    // woke into starts afresh, effects and all, instead of carrying the
+    // stale alarm on as its own.
+    bool leftWindow = false;
+    if (r->m_nShownTicks > 0) {
+        const Window counted = WindowAt(*r, m_lastTick);
+        leftWindow = !counted.due || now < counted.start || counted.end < now;
+        if (leftWindow) {
+            r->m_nShownTicks = 0;
+            if (r->m_nState != CAlarmLine::Inactive) {
+                r->m_nState = CAlarmLine::Armed;
+            }
+        }
+    }
+    const bool active = window.due && !leftWindow;
+
+    if (active && r->m_nState != CAlarmLine::Inactive) {
+        if (m_bAlarmInProgress == 0 && r->m_nState == CAlarmLine::Armed) {
+            m_nAfterAction = r->m_nAfterAction;
+            m_bAfterActionPending = r->m_nAfterAction != 0;
+            r->m_nShownTicks = 1;
+            if (r->m_bShowOSD) {
+                ShowAlarmText(r->m_strText, true);
+            }
+            const std::string notifier = EffectSkin::Resolve(
+                r->m_strNotifier, m_doc.GetSkinCatalog(), EffectSkin::Kind::Notifier);
+            if (!notifier.empty()) {
+                m_host.ShowNotification(r->m_strText, r->m_nShowSeconds, notifier);
+            }
+            if (!r->m_strWallpaper.empty()) {
+                m_host.SetReminderWallpaper(r->m_strWallpaper);
+            }
+            m_bAlarmShowing = 1;
+        }
+        if (m_bAlarmInProgress == 0) {
+            if (!r->m_strSound.empty() && r->m_nState == CAlarmLine::Armed) {
+                m_host.PlayAlarmMusic(r->m_strSound);
+            }
+            if (m_bAlarmInProgress == 0 && !r->m_strProgram.empty() &&
+                r->m_nState == CAlarmLine::Armed) {
+                if (!m_host.RunAlarmProgram(r->m_strProgram)) {
+                    // The alarm goes on; the user only learns the program did not start.
+                    m_host.ShowError(UnableToExecuteMessage(r->m_strProgram));
+                }
+            }
+        }
+        m_bAlarmInProgress = 1;
+        r->m_nShownTicks += 1;
+    } else if (r->m_nState > CAlarmLine::Armed) {
+        // Outside its window a finished reminder is armed again, however many
+        // ticks it counted: its count only runs on while it sits turned off
+        // (or capped) inside the window, and waiting for a zero count would
+        // keep a daily reminder silent for good.
+        r->m_nState = CAlarmLine::Armed;
+        r->m_nShownTicks = 0;
+    }
+
+    if (r->m_nState == CAlarmLine::Inactive) {
+        if (m_host.AlarmTextWindowExists()) {
+            r->m_nShownTicks = 0;
+        }
+    } else if (m_bAlarmInProgress > 0 && (r->m_nShownTicks > m_nShowTime || end < now)) {
+        r->m_nState = CAlarmLine::Fired;
+        r->m_nShownTicks = 0;
+    }
+
+    if (r->m_nState == CAlarmLine::Armed) {
+        shown += r->m_nShownTicks;
+        // Hands the text to the next showing reminder once the first has ended.
+        if (r->m_bShowOSD && shown > 0 && shown == r->m_nShownTicks &&
+            m_host.AlarmWindowText() != r->m_strText) {
+            ShowAlarmText(r->m_strText, true);
+        }
+    }
+    // The sticker test is the window test already made above.
+    const bool due = active && r->m_nState != CAlarmLine::Inactive;
+    UpdateAlarmStickers(*r, now, due, end);
+    changed = changed || !before.Same(*r);
+}
+
+void AlarmEngine::SettleUnvisited(const DateTime& now, int64_t alarmFrom, bool& changed) {
+    const bool negative = m_nShowTime < 0;
+    if (alarmFrom == m_alarmFrom && negative == m_showTimeNegative) {
+        for (const uint32_t i : m_visits) {
+            Place(i, now);
+        }
+        return;
+    }
+    // While an alarm is in progress the walk marks every reminder whose window
+    // lies behind as finished, and arms it again once none is. A reminder left
+    // out of this tick would only do that; it does it here, with the alarm in
+    // progress as the walk would have found it at its place in the list.
+    const bool everyReminder = m_alarmFrom == kUnsettled || negative || m_showTimeNegative;
+    m_alarmFrom = alarmFrom;
+    m_showTimeNegative = negative;
+    const int32_t inProgress = m_bAlarmInProgress;
+    int64_t noTicks = 0;
+    auto settle = [&](uint32_t i) {
+        m_bAlarmInProgress = alarmFrom != kNoAlarm && static_cast<int64_t>(i) > alarmFrom ? 1 : 0;
+        TickReminder(*m_doc.AlarmAt(i), now, noTicks, changed);
+    };
+    if (everyReminder) {
+        // Unknown ground, or a cap below zero, which marks every reminder
+        // outside its window finished: all of them.
+        size_t k = 0;
+        for (uint32_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
+            if (k < m_visits.size() && m_visits[k] == i) {
+                ++k;
+                continue;
+            }
+            settle(i);
+        }
+        m_bAlarmInProgress = inProgress;
+        PlaceAll(now);
+        return;
+    }
+    // Outside its window a reminder is only ever marked finished for a window
+    // behind it, and every other one left out stands armed: the end of an
+    // alarm arms again those it marked, a start or a move of the alarm in the
+    // list marks among those whose window has passed.
+    m_settle.assign(m_finished.begin(), m_finished.end());
+    if (alarmFrom != kNoAlarm) {
+        m_settle.insert(m_settle.end(), m_passed.begin(), m_passed.end());
+    }
+    std::sort(m_settle.begin(), m_settle.end());
+    m_settle.erase(std::unique(m_settle.begin(), m_settle.end()), m_settle.end());
+    m_finished.clear();  // placing them again lists those still finished
+    size_t k = 0;
+    for (const uint32_t i : m_settle) {
+        while (k < m_visits.size() && m_visits[k] < i) {
+            ++k;
+        }
+        if (k < m_visits.size() && m_visits[k] == i) {
+            continue;
+        }
+        settle(i);
+        Place(i, now);
+    }
+    m_bAlarmInProgress = inProgress;
+    for (const uint32_t i : m_visits) {
+        Place(i, now);
+    }
+}
+
+void AlarmEngine::PlaceAll(const DateTime& now) {
+    const size_t count = m_doc.GetAlarmCount();
+    m_schedule.Reset(count);
+    m_passed.clear();
+    m_isPassed.assign(count, 0);
+    m_finished.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        const CAlarmLine& r = *m_doc.AlarmAt(i);
+        if (r.m_nState == CAlarmLine::Inactive && !r.m_strSticker.empty()) {
+            m_schedule.AddInactiveSticker(i, r.m_strText);
+        }
+        Place(i, now);
+    }
+}
+
+void AlarmEngine::SetWalkEveryReminder(bool walk) {
+    m_walkEveryReminder = walk;
+    m_scheduledCount = SIZE_MAX;
+}
+
+void AlarmEngine::TellViews() {
+    const bool fresh = ScheduleUsable();
+    m_doc.UpdateAllViews();
+    if (fresh && m_doc.Revision() == m_scheduledRevision + 1) {
+        // Our own announcement, and no one changed anything on hearing it.
+        m_scheduledRevision = m_doc.Revision();
+    }
+}
+
+bool AlarmEngine::ScheduleUsable() const {
+    return !m_walkEveryReminder && m_scheduledRevision == m_doc.Revision() &&
+           m_scheduledCount == m_doc.GetAlarmCount() && m_scheduledFirst == m_doc.AlarmAt(0);
+}
+
+void AlarmEngine::Reschedule(const DateTime& now) {
+    // Nothing is known of the reminders the tick leaves out: the first tick
+    // settles them all.
+    m_alarmFrom = kUnsettled;
+    PlaceAll(now);
+    m_scheduledCount = m_doc.GetAlarmCount();
+    m_scheduledFirst = m_doc.AlarmAt(0);
+    m_scheduledRevision = m_doc.Revision();
+}
+
+void AlarmEngine::Place(uint32_t index, const DateTime& now) {
+    const CAlarmLine& r = *m_doc.AlarmAt(index);
+    if (r.m_nShownTicks != 0) {
+        m_schedule.Watch(index);
+        return;
+    }
+    if (r.m_nState == CAlarmLine::Inactive) {
+        m_schedule.WakeAt(index, ReminderSchedule::kNever);
+        return;
+    }
+    const Window w = WindowAt(r, now);
+    if (w.due) {
+        m_schedule.Watch(index);
+        return;
+    }
+    if ((!w.end.IsValid() || w.end < now) && index < m_isPassed.size() && !m_isPassed[index]) {
+        m_isPassed[index] = 1;
+        m_passed.push_back(index);
+    }
+    if (r.m_nState > CAlarmLine::Armed) {
+        m_finished.push_back(index);
+    }
+    int64_t wake = ReminderSchedule::NextPossibleStart(r, now);
+    // Its window passing is looked at even when it never opens (a daily one on
+    // a day it is off): an alarm marks it finished from then on. While an
+    // alarm runs, a daily one is also armed again when the day turns.
+    const int64_t nowSecond = ReminderSchedule::SecondOf(now);
+    if (w.end.IsValid() && !(w.end < now)) {
+        wake = std::min(wake, std::max(ReminderSchedule::SecondOf(w.end), nowSecond + 1));
+    }
+    if (m_alarmFrom != kNoAlarm && r.m_bDaily) {
+        wake = std::min(wake, (nowSecond / 86400 - (nowSecond % 86400 < 0 ? 1 : 0) + 1) * 86400);
+    }
+    m_schedule.WakeAt(index, wake);
+}
+
+void AlarmEngine::CollectVisits(const DateTime& now) {
+    // The clock set back (by hand, or a new time zone) can bring windows back
+    // that the schedule has already passed: work them all out again. A jump
+    // forward needs nothing: every second up to now has come.
+    if (!ScheduleUsable() || (m_lastTick.IsValid() && now < m_lastTick)) {
+        Reschedule(now);
+    }
+    m_visits.clear();
+    m_schedule.TakeDue(ReminderSchedule::SecondOf(now), m_visits);
+    const size_t count = m_doc.GetAlarmCount();
+    if (!m_stickers.empty() && count > 0) {
+        // Expired stickers come off in the first reminder's part of the walk.
+        m_visits.push_back(0);
+    }
+    // An inactive reminder takes a sticker of its own text off the desktop,
+    // whether it was up before the tick or a visited reminder puts it up now.
+    auto addInactive = [this](const std::string& text) {
+        if (const std::vector<uint32_t>* found = m_schedule.InactiveStickers(text)) {
+            m_visits.insert(m_visits.end(), found->begin(), found->end());
+        }
+    };
+    for (const ActiveSticker& s : m_stickers) {
+        addInactive(s.text);
+    }
+    const size_t visited = m_visits.size();
+    for (size_t k = 0; k < visited; ++k) {
+        const CAlarmLine& r = *m_doc.AlarmAt(m_visits[k]);
+        if (!r.m_strSticker.empty() && r.m_nState != CAlarmLine::Inactive) {
+            addInactive(r.m_strText);
+        }
+    }
+    std::sort(m_visits.begin(), m_visits.end());
+    m_visits.erase(std::unique(m_visits.begin(), m_visits.end()), m_visits.end());
+}
+
+std::vector<CAlarmLine*> AlarmEngine::PossiblyShowing() {
+    std::vector<CAlarmLine*> out;
+    if (ScheduleUsable()) {
+        std::vector<uint32_t> watched = m_schedule.Watched();
+        std::sort(watched.begin(), watched.end());
+        for (const uint32_t i : watched) {
+            out.push_back(m_doc.AlarmAt(i));
+        }
+    } else {
+        // By index: this may run while something else walks the list.
+        for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
+            out.push_back(m_doc.AlarmAt(i));
+        }
+    }
+    return out;
+}
+
+DateTime AlarmEngine::NextBusyTick() {
+    if (m_bClosing || !m_lastTick.IsValid()) {
+        return DateTime::MakeInvalid();
+    }
+    const int64_t last = ReminderSchedule::SecondOf(m_lastTick);
+    if (last == ReminderSchedule::kNever) {
+        return DateTime::MakeInvalid();
+    }
+    bool busy = !ScheduleUsable() || m_alarmFrom != kNoAlarm || !m_schedule.Watched().empty() ||
+                m_bAlarmInProgress != 0 || m_bAlarmShowing != 0 || m_nAfterAction != 0;
+    for (const ActiveSticker& s : m_stickers) {
+        busy = busy || m_schedule.InactiveStickers(s.text) != nullptr;
+    }
+    if (busy) {
+        return ReminderSchedule::MomentOf(last + 1);
+    }
+    // The day is refreshed at midnight; a sticker comes off the first tick
+    // after it expires.
+    int64_t next = (last / 86400 - (last % 86400 < 0 ? 1 : 0) + 1) * 86400;
+    next = std::min(next, m_schedule.NextWake());
+    for (const ActiveSticker& s : m_stickers) {
+        next = std::min(next, ReminderSchedule::SecondOf(s.expiry));
+    }
+    return ReminderSchedule::MomentOf(std::max(next, last + 1));
+}
+
+DateTime AlarmEngine::NextChangingTick() {
+    if (m_bClosing || !m_lastTick.IsValid()) {
+        return DateTime::MakeInvalid();
+    }
+    const int64_t last = ReminderSchedule::SecondOf(m_lastTick);
+    if (last == ReminderSchedule::kNever) {
+        return DateTime::MakeInvalid();
+    }
+    const DateTime next = ReminderSchedule::MomentOf(last + 1);
+    if (!ScheduleUsable() || m_alarmFrom == kUnsettled || m_showTimeAtTick != m_nShowTime) {
+        return next;
+    }
+    for (const ActiveSticker& s : m_stickers) {
+        // An inactive reminder of the same text takes it off, a due one puts
+        // it up again, on every tick.
+        if (m_schedule.InactiveStickers(s.text) != nullptr) {
+            return next;
+        }
+    }
+    int64_t at = (last / 86400 - (last % 86400 < 0 ? 1 : 0) + 1) * 86400;
+    at = std::min(at, m_schedule.NextWake());
+    for (const ActiveSticker& s : m_stickers) {
+        at = std::min(at, ReminderSchedule::SecondOf(s.expiry));
+    }
+    // Where the next tick finds the alarm in progress: from the start when it
+    // still is, else at the first reminder inside its window.
+    int64_t alarmFrom = m_bAlarmInProgress != 0 ? -1 : kNoAlarm;
+    const CAlarmLine* firstShowing = nullptr;
+    uint32_t firstShowingIndex = UINT32_MAX;
+    for (const uint32_t i : m_schedule.Watched()) {
+        const CAlarmLine& r = *m_doc.AlarmAt(i);
+        if (r.m_nState != CAlarmLine::Inactive && !r.m_strSticker.empty() &&
+            m_schedule.InactiveStickers(r.m_strText) != nullptr) {
+            return next;  // puts its sticker up for an inactive one to take off
+        }
+        at = std::min(at, FirstChangingSecond(r, last));
+        if (r.m_nState != CAlarmLine::Inactive && alarmFrom != -1) {
+            alarmFrom = std::min<int64_t>(alarmFrom, i);
+        }
+        if (r.m_nState == CAlarmLine::Armed && r.m_nShownTicks > 0 && i < firstShowingIndex) {
+            firstShowing = &r;
+            firstShowingIndex = i;
+        }
+    }
+    if (alarmFrom != m_alarmFrom) {
+        return next;
+    }
+    // The first showing reminder hands its text to the window on every tick
+    // the window shows another (an empty text never takes).
+    if (firstShowing != nullptr && firstShowing->m_bShowOSD &&
+        m_host.AlarmWindowText() != firstShowing->m_strText) {
+        return next;
+    }
+    return ReminderSchedule::MomentOf(std::max(at, last + 1));
+}
+
+int64_t AlarmEngine::FirstChangingSecond(const CAlarmLine& r, int64_t last) const {
+    const Window w = WindowAt(r, m_lastTick);
+    if (!w.due) {
+        return last + 1;  // it leaves the window it counted in
+    }
+    const int64_t end = ReminderSchedule::SecondOf(w.end);
+    const int32_t ticks = r.m_nShownTicks;
+    if (r.m_nState == CAlarmLine::Inactive) {
+        // Its count only drops, when the text window appears or the window ends.
+        return ticks == 0 ? ReminderSchedule::kNever
+                          : (m_host.AlarmTextWindowExists() ? last + 1 : end);
+    }
+    if (m_nShowTime < 0 || (r.m_nState == CAlarmLine::Armed && ticks == 0)) {
+        return last + 1;  // finished on every tick, or about to start or join an alarm
+    }
+    int64_t at = std::min(end, ReminderSchedule::NextPossibleStart(r, m_lastTick));
+    if (r.m_nState == CAlarmLine::Armed) {
+        at = std::min(at, last + (m_nShowTime - ticks) + 1);  // the tick past the cap
+    }
+    // A finished one inside its window counts round the cap and stays finished.
+    return at;
+}
+
+bool AlarmEngine::PassQuietTicks(const DateTime& through) {
+    if (m_bClosing || !m_lastTick.IsValid()) {
+        return false;
+    }
+    const int64_t last = ReminderSchedule::SecondOf(m_lastTick);
+    const int64_t to = ReminderSchedule::SecondOf(through);
+    if (last == ReminderSchedule::kNever || to == ReminderSchedule::kNever || to < last) {
+        return false;
+    }
+    if (to == last) {
+        return true;
+    }
+    if (to >= ReminderSchedule::SecondOf(NextChangingTick())) {
+        return false;
+    }
+    const int64_t quiet = to - last;
+    for (const uint32_t i : m_schedule.Watched()) {
+        CAlarmLine& r = *m_doc.AlarmAt(i);
+        if (r.m_nState == CAlarmLine::Armed) {
+            r.m_nShownTicks += static_cast<int32_t>(quiet);
+        } else if (r.m_nState != CAlarmLine::Inactive) {
+            r.m_nShownTicks =
+                static_cast<int32_t>((r.m_nShownTicks + quiet) % (int64_t{m_nShowTime} + 1));
+        }
+    }
+    m_lastTick = ReminderSchedule::MomentOf(to);
+    return true;
 }
 
 bool AlarmEngine::EndAlarm(const DateTime& now) {
@@ -228,7 +580,7 @@ void AlarmEngine::RefreshDay(const DateTime& now) {
 void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
     m_host.HideNotifications();
     bool changed = false;
-    for (CAlarmLine* r = m_doc.GetFirstAlarm(); r; r = m_doc.GetNextAlarm()) {
+    for (CAlarmLine* r : PossiblyShowing()) {
         if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
             const StoredState before(*r);
             StopAlarm(*r, executeExitAction, postponeSeconds);
@@ -237,15 +589,13 @@ void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
     }
     m_bAlarmShowing = 0;
     if (changed) {
-        m_doc.UpdateAllViews();
+        TellViews();
     }
 }
 
 std::vector<ShowingReminder> AlarmEngine::ShowingReminders() {
     std::vector<ShowingReminder> showing;
-    // By index: this may run while something else walks the list.
-    for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
-        const CAlarmLine* r = m_doc.AlarmAt(i);
+    for (const CAlarmLine* r : PossiblyShowing()) {
         if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
             showing.push_back({r, WindowAt(*r, m_lastTick).start, r->m_strText});
         }
@@ -257,8 +607,7 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
                              int32_t postponeSeconds) {
     std::vector<CAlarmLine*> named;
     bool othersShowing = false;
-    for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
-        CAlarmLine* r = m_doc.AlarmAt(i);
+    for (CAlarmLine* r : PossiblyShowing()) {
         if (r->m_nState != CAlarmLine::Armed || r->m_nShownTicks < 1) {
             continue;
         }
@@ -284,7 +633,7 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
         m_bAlarmShowing = 0;
     }
     if (changed) {
-        m_doc.UpdateAllViews();
+        TellViews();
     }
     return true;
 }

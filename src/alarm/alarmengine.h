@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "alarm/activesticker.h"
+#include "alarm/reminderschedule.h"
 #include "alarm/showingreminder.h"
 #include "model/datetime.h"
 
@@ -23,6 +24,13 @@ class Clock;
 // document's UpdateAllViews, so the lists never show a stale time. A
 // reminder's notifier and sticker named as the default skin are looked up in
 // the document's skins at the moment they are shown.
+//
+// A tick looks only at the reminders something can happen to: those counting
+// ticks, waiting to be armed again or inside a window, and those whose next
+// window has just come (see ReminderSchedule). Every other reminder would sit
+// the tick out unchanged, so skipping it changes nothing. Changes made from
+// outside the engine must be announced through the document's UpdateAllViews,
+// as they are for the lists; the clock set back is noticed by the engine.
 class AlarmEngine {
 public:
     AlarmEngine(CAlarmDoc& doc, const Clock& clock, AlarmHost& host);
@@ -40,6 +48,27 @@ public:
 
     // The default message duration, the cap on how long any alarm shows.
     void SetShowTime(int32_t seconds) { m_nShowTime = seconds; }
+
+    // Every tick walks every reminder, as the engine did before it kept a
+    // schedule. Kept as the reference the schedule is checked against.
+    void SetWalkEveryReminder(bool walk);
+    // The earliest moment after the last tick at which a tick could do
+    // anything an idle tick does not: the next second while an alarm runs or a
+    // reminder needs every tick, else the next window, sticker expiry or
+    // midnight. Invalid before the first tick and once the program is closing.
+    // A host that reports every idle tick (the spoken time, the wallpaper
+    // changer) needs every second regardless.
+    DateTime NextBusyTick();
+    // The earliest second after the last tick whose tick can do more than a
+    // quiet one. A quiet tick, during an alarm too, only adds one to the count
+    // of each reminder counting its ticks: no effect, no change of state.
+    // Invalid when NextBusyTick is.
+    DateTime NextChangingTick();
+    // Counts the quiet ticks of every second after the last tick up to
+    // `through` at once, as if each had been ticked, for a run that jumps
+    // over them (a late tick of the real timer counts once, as it should).
+    // False, and nothing done, when a second in between is not quiet.
+    bool PassQuietTicks(const DateTime& through);
 
     void OnTimer();
     void RefreshDay();
@@ -68,6 +97,26 @@ public:
     const std::vector<ActiveSticker>& GetActiveStickers() const { return m_stickers; }
 
 private:
+    // One reminder's part of a tick; `shown` sums the ticks of the showing
+    // reminders so far, in list order.
+    void TickReminder(CAlarmLine& r, const DateTime& now, int64_t& shown, bool& changed);
+    // The list positions this tick must look at, in list order.
+    void CollectVisits(const DateTime& now);
+    void Reschedule(const DateTime& now);
+    void PlaceAll(const DateTime& now);
+    // Brings the reminders this tick left out to where the walk would have:
+    // an alarm was in progress for those after list position `alarmFrom`
+    // (-1: for all; kNoAlarm: for none).
+    void SettleUnvisited(const DateTime& now, int64_t alarmFrom, bool& changed);
+    void Place(uint32_t index, const DateTime& now);
+    // The first second after `last` at which a tick can change more of this
+    // watched reminder than its tick count.
+    int64_t FirstChangingSecond(const CAlarmLine& r, int64_t last) const;
+    bool ScheduleUsable() const;
+    // The reminders that may be showing (those counting ticks): the watched
+    // ones while the schedule holds, else all, in list order.
+    std::vector<CAlarmLine*> PossiblyShowing();
+    void TellViews();
     void RefreshDay(const DateTime& now);
     // The end-of-alarm steps of a tick with nothing showing; true when the
     // program is closing.
@@ -94,6 +143,31 @@ private:
     // ticks in is its window at that moment.
     DateTime m_lastTick = DateTime::MakeInvalid();
     bool m_bClosing = false;
+
+    bool m_walkEveryReminder = false;
+    static constexpr int64_t kNoAlarm = INT64_MAX;
+    static constexpr int64_t kUnsettled = -2;
+    // Where in the list the last tick found an alarm in progress (as for
+    // SettleUnvisited), and whether the cap was below zero: every reminder the
+    // tick left out stands as that tick would have left it.
+    int64_t m_alarmFrom = kUnsettled;
+    bool m_showTimeNegative = false;
+    int32_t m_showTimeAtTick = 60;
+    // Reminders placed with their window behind them: a superset of those the
+    // rule above can mark finished when an alarm starts.
+    std::vector<uint32_t> m_passed;
+    std::vector<uint8_t> m_isPassed;
+    // Reminders placed finished outside their window, as that rule leaves
+    // them: all that the end of an alarm arms again.
+    std::vector<uint32_t> m_finished;
+    std::vector<uint32_t> m_settle;  // kept to reuse its buffer
+    uint64_t m_scheduledRevision = 0;
+    ReminderSchedule m_schedule;
+    std::vector<uint32_t> m_visits;  // kept to reuse its buffer on every tick
+    // The list as the schedule knows it: a reminder added or removed without
+    // a word still makes the schedule stale.
+    size_t m_scheduledCount = SIZE_MAX;
+    const CAlarmLine* m_scheduledFirst = nullptr;
 
     std::vector<ActiveSticker> m_stickers;
     std::string m_dayNotesText;  // kept to reuse its buffer on every idle tick

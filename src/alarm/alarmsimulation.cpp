@@ -1,5 +1,8 @@
 #include "alarm/alarmsimulation.h"
 
+#include <algorithm>
+
+#include "alarm/reminderschedule.h"
 #include "model/datetimespan.h"
 
 AlarmSimulation::AlarmSimulation(CAlarmDoc& doc, ManualClock& clock, int32_t showTime)
@@ -41,14 +44,40 @@ void AlarmSimulation::Tick(const DateTime& when) {
 }
 
 void AlarmSimulation::Run(const DateTime& from, const DateTime& to) {
-    int64_t day = 0, lastDay = 0;
-    int second = 0, lastSecond = 0;
-    if (!from.GetDayAndSeconds(day, second) || !to.GetDayAndSeconds(lastDay, lastSecond)) {
+    Run(from, to, !m_host.IsVerbose());
+}
+
+void AlarmSimulation::RunEverySecond(const DateTime& from, const DateTime& to) {
+    Run(from, to, false);
+}
+
+void AlarmSimulation::Run(const DateTime& from, const DateTime& to, bool skipIdle) {
+    const int64_t first = ReminderSchedule::SecondOf(from);
+    const int64_t last = ReminderSchedule::SecondOf(to);
+    if (first == ReminderSchedule::kNever || last == ReminderSchedule::kNever) {
         return;
     }
-    const int64_t first = day * 86400 + second, last = lastDay * 86400 + lastSecond;
-    for (int64_t t = first; t <= last; ++t) {
-        Tick(DateTime::FromDayAndSeconds(t / 86400 - (t % 86400 < 0),
-                                         static_cast<int>(((t % 86400) + 86400) % 86400)));
+    for (int64_t t = first; t <= last;) {
+        Tick(ReminderSchedule::MomentOf(t));
+        ++m_ticks;
+        int64_t next = t + 1;
+        if (skipIdle) {
+            const int64_t changing = ReminderSchedule::SecondOf(m_engine.NextChangingTick());
+            // Closing: no tick does anything any more.
+            next = std::max(next, changing == ReminderSchedule::kNever ? last + 1 : changing);
+            const auto action =
+                m_actions.lower_bound(ReminderSchedule::MomentOf(t + 1).Linear() - 0.5 / 86400);
+            if (action != m_actions.end()) {
+                next = std::min(next, ReminderSchedule::SecondOf(
+                                          DateTime(DateTime::FromLinear(action->first))));
+            }
+            next = std::max(std::min(next, last), t + 1);
+            // The seconds jumped over are ticks that only count; an action
+            // comes after them.
+            if (next > t + 1 && !m_engine.IsClosing()) {
+                m_engine.PassQuietTicks(ReminderSchedule::MomentOf(next - 1));
+            }
+        }
+        t = next;
     }
 }

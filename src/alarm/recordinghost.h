@@ -22,6 +22,7 @@ public:
     // wallpaper changer, spoken time, hiding what is not shown) are left out
     // unless asked for.
     void SetVerbose(bool verbose) { m_verbose = verbose; }
+    bool IsVerbose() const { return m_verbose; }
     // The next ApplyStickers reports failure.
     void FailNextStickers() { m_failStickers = true; }
     // Programs that cannot be started.

@@ -143,13 +143,12 @@ DateTime ReminderWindows::NextStart(const CAlarmDoc& doc, const DateTime& now) {
 }
 
 uint64_t ReminderWindows::Fingerprint(const CAlarmDoc& doc) {
-    // FNV-1a over the fields that place the windows.
+    // FNV-1a over the fields that place the windows, a whole value at a
+    // step: it runs at every tick over every reminder. A step is a bijection
+    // (the prime is odd), so a change of any one value always changes the
+    // result.
     uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](uint64_t value) {
-        for (int i = 0; i < 8; ++i, value >>= 8) {
-            hash = (hash ^ (value & 0xFF)) * 1099511628211ull;
-        }
-    };
+    const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
     mix(doc.GetAlarmCount());
     for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
         const CAlarmLine& alarm = *doc.AlarmAt(i);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -72,7 +73,8 @@ void CopyMissing(const fs::path& from, const fs::path& to, FirstError& errors) {
 
 }  // namespace
 
-bool InstallHomeFolder(const std::string& home, const std::string& shippedRes, std::string* error) {
+bool InstallHomeFolder(const std::string& home, const std::string& shippedRes, std::string* error,
+                       const std::string& shippedPlugins) {
     FirstError errors(error);
     std::error_code ec;
     if (home.empty()) {
@@ -86,9 +88,10 @@ bool InstallHomeFolder(const std::string& home, const std::string& shippedRes, s
         return false;
     }
     for (const char* part : kHomeFolderParts) {
-        const fs::path from = fs::path(shippedRes) / part;
+        const bool ownPlugins = !shippedPlugins.empty() && std::string_view(part) == "plugins";
+        const fs::path from = ownPlugins ? fs::path(shippedPlugins) : fs::path(shippedRes) / part;
         std::error_code typeError;
-        if (!shippedRes.empty() && fs::is_directory(from, typeError)) {
+        if ((ownPlugins || !shippedRes.empty()) && fs::is_directory(from, typeError)) {
             CopyMissing(from, fs::path(home) / part, errors);
         }
     }

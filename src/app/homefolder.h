@@ -12,11 +12,14 @@ inline constexpr const char* kHomeFolderParts[] = {"Skins", "Notifiers", "Sticke
 inline constexpr const char* kHomeFolderFiles[] = {"skin.xml"};
 
 // Creates `home` (with its parents) and copies into it those of the shipped
-// folders that exist under `shippedRes`, with everything below them. A file the
-// user already has is never replaced, so edited or removed-and-replaced skins
-// survive a new version. Copying goes on past a failure; false with the first
-// failure in *error (when given) if anything could not be made or copied.
-bool InstallHomeFolder(const std::string& home, const std::string& shippedRes, std::string* error);
+// folders that exist under `shippedRes`, with everything below them. The
+// plug-ins come from `shippedPlugins` when given (an installation keeps them
+// with its libraries), else from the "plugins" folder of `shippedRes`. A file
+// the user already has is never replaced, so edited or removed-and-replaced
+// skins survive a new version. Copying goes on past a failure; false with the
+// first failure in *error (when given) if anything could not be made or copied.
+bool InstallHomeFolder(const std::string& home, const std::string& shippedRes, std::string* error,
+                       const std::string& shippedPlugins = {});
 
 // $XDG_DATA_HOME/zorvane, or ~/.local/share/zorvane when that is unset or not
 // an absolute path. Empty when the user's home cannot be found either.

@@ -25,6 +25,10 @@ void CClockStatic::SetFormat(const QString& format) {
     Refresh();
 }
 
+bool CClockStatic::NeedsHalfSeconds() const {
+    return ChangesBetweenSeconds(m_strFormat.toStdString());
+}
+
 void CClockStatic::OnClockTimer() {
     std::string format = m_strFormat.toStdString();
     if (m_expander) {

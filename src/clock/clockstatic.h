@@ -10,9 +10,12 @@
 
 // The on-screen clock: a text window that shows the time in a user format
 // (strftime conversions plus the program's own codes) and stays until hidden
-// by command. Every 500 ms the format is expanded, formatted at the local time
-// of the clock given at construction (which must outlive the window), cut to
-// 256 characters and shown.
+// by command. On each update the format is expanded, formatted at the local
+// time of the clock given at construction (which must outlive the window),
+// cut to 256 characters and shown; the window is repainted only when that
+// text changed. The updates come from the window's owner (OnClockTimer), who
+// wakes once a second for the alarm engine anyway: the window has no timer
+// of its own running.
 class CClockStatic : public CTextStatic {
     Q_OBJECT
 
@@ -29,6 +32,13 @@ public:
     // IsUsableClockFormat), otherwise "%H:%M".
     void SetFormat(const QString& format);
     QString Format() const { return m_strFormat; }
+    // Whether the text can change between whole seconds (see
+    // ChangesBetweenSeconds), so the owner updates it every half second.
+    bool NeedsHalfSeconds() const;
+
+    // The owner's once-a-second wake-up updates the clock; a timer of its own
+    // would only wake the program once more.
+    bool RunsOwnTimer() const override { return false; }
 
     // The clock's update: expand, format at the clock's time, show.
     void OnClockTimer();

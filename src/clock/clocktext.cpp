@@ -28,3 +28,7 @@ bool IsUsableClockFormat(const std::string& format, const DateTime& now) {
     }
     return CutToCharacters(trial, kClockTextLimit).size() == trial.size();
 }
+
+bool ChangesBetweenSeconds(const std::string& format) {
+    return format.find("%V") != std::string::npos;
+}

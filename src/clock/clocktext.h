@@ -26,3 +26,11 @@ QString FormatClockText(const std::string& expandedFormat, const DateTime& now);
 // characters. The trial sees the format as the user wrote it: the program's
 // own codes (which expand to data of any length) are still in it.
 bool IsUsableClockFormat(const std::string& format, const DateTime& now);
+
+// Whether the clock's text can change between two whole seconds of the
+// clock. Every strftime field and every code of the program counts whole
+// seconds of "now", except the music player's: with "%V" in the format the
+// player's elapsed and remaining times ("%L", "%l") run on the player's own
+// seconds, which fall anywhere within ours. (Without "%V" the player is not
+// asked and its codes are empty.)
+bool ChangesBetweenSeconds(const std::string& format);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "clock/stackingorder.h"
+#include "clock/x11stackingwatch.h"
 #include "clock/x11windowstate.h"
 
 namespace {
@@ -25,7 +27,8 @@ Qt::WidgetAttribute TypeAttribute(OnScreenWindows::Role role) {
 
 }  // namespace
 
-OnScreenWindows::OnScreenWindows(QObject* parent) : QObject(parent) {}
+OnScreenWindows::OnScreenWindows(QObject* parent)
+    : QObject(parent), m_stacking(new X11StackingWatch([] { RaiseCovered(); }, this)) {}
 
 OnScreenWindows* OnScreenWindows::Instance() {
     static QPointer<OnScreenWindows> instance;
@@ -59,6 +62,33 @@ void OnScreenWindows::Raise(QWidget* window) {
         return;
     }
     window->raise();
+}
+
+int OnScreenWindows::RaiseCovered() {
+    const OnScreenWindows* self = Instance();
+    if (self == nullptr || self->m_held) {
+        return 0;
+    }
+    std::vector<QWidget*> shown;
+    std::vector<std::uint32_t> ours;
+    for (const Entry& entry : self->m_windows) {
+        if (entry.window != nullptr && entry.window->isVisible()) {
+            shown.push_back(entry.window);
+            ours.push_back(X11StackingWatch::TopLevelOf(entry.window->windowHandle()));
+        }
+    }
+    if (shown.empty()) {
+        return 0;
+    }
+    const std::vector<StackedWindow> stack = X11StackingWatch::Stack();
+    int raised = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (IsCoveredInStack(stack, ours[i], ours)) {
+            shown[i]->raise();
+            ++raised;
+        }
+    }
+    return raised;
 }
 
 bool OnScreenWindows::HeldBelowDialogs() {

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class X11StackingWatch;
+
 // Where the program's on-screen windows (the clock, the alarm text, the
 // taskbar popups) stand on the desktop. They are not windows a user switches
 // to: they stay off the task list and the pager, carry the window type the
@@ -16,7 +18,9 @@
 // when the last one closes they are on top again.
 //
 // One watcher of the application's windows does it all: it sees every
-// window of the program shown and hidden.
+// window of the program shown and hidden. On X11 it also hears when the
+// stacking of the screen's windows changes, and raises an on-screen window
+// only when another window has come over it: nothing is raised on a timer.
 class OnScreenWindows : public QObject {
 public:
     enum class Role {
@@ -37,6 +41,10 @@ public:
     // A modal dialog of the program is open, and the on-screen windows keep
     // below it.
     static bool HeldBelowDialogs();
+    // Raises each shown on-screen window that another window (not one of
+    // ours, not a menu or tooltip) stands above, unless a dialog holds them
+    // below; the X server's stacking news call it. The number raised.
+    static int RaiseCovered();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,4 +68,5 @@ private:
 
     std::vector<Entry> m_windows;
     bool m_held = false;
+    X11StackingWatch* m_stacking = nullptr;
 };

@@ -8,6 +8,9 @@
 #include <QWindow>
 #include <QtMath>
 
+#include <utility>
+
+#include "clock/clockaccessibility.h"
 #include "clock/nativeshape.h"
 #include "clock/onscreenwindows.h"
 #include "desktop/regionfrombitmap.h"
@@ -21,6 +24,11 @@ constexpr Qt::WindowFlags kWindowFlags =
 constexpr std::uint32_t kMaskKey = 0x000000;
 constexpr std::uint32_t kMaskTolerance = 0x101010;
 
+Qt::WindowFlags WindowFlagsFor(const OnScreenSurface& surface) {
+    return surface.bypassWindowManager ? kWindowFlags | Qt::X11BypassWindowManagerHint
+                                       : kWindowFlags;
+}
+
 bool IsUnitRatio(qreal ratio) {
     return qFuzzyCompare(ratio, 1.0);
 }
@@ -32,6 +40,22 @@ QImage BlackDeviceImage(QSize size, qreal ratio) {
                  QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
+    return image;
+}
+
+// `image` with every pixel outside `keep` (device pixels) made transparent.
+QImage CutAway(QImage image, const QRegion& keep) {
+    const qreal ratio = image.devicePixelRatio();
+    image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The region counts device pixels: the painter must too.
+    image.setDevicePixelRatio(1.0);
+    {
+        QPainter cut(&image);
+        cut.setCompositionMode(QPainter::CompositionMode_Clear);
+        cut.setClipRegion(QRegion(image.rect()) - keep);
+        cut.fillRect(image.rect(), Qt::transparent);
+    }
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 
@@ -51,6 +75,8 @@ QRegion LogicalCover(const QRegion& devicePixels, qreal ratio) {
 }  // namespace
 
 CRgnStatic::CRgnStatic(QWidget* parent) : QWidget(parent, kWindowFlags) {
+    InstallClockAccessibility();
+    UseSurface(OnScreenSurface::Current());
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Every paint covers the whole window from the off-screen image, so the
     // background is never erased first (no flicker).
@@ -68,7 +94,7 @@ bool CRgnStatic::Create(QWidget* parent, const QString& name, const QRect& rect)
         return false;
     }
     if (parentWidget() != parent) {
-        setParent(parent, kWindowFlags);
+        setParent(parent, WindowFlagsFor(m_surface));
     }
     setObjectName(name);
     setWindowTitle(name);
@@ -79,6 +105,25 @@ bool CRgnStatic::Create(QWidget* parent, const QString& name, const QRect& rect)
     OnScreenWindows::Raise(this);
     m_timer.start(m_nTimerPeriodMs);
     return true;
+}
+
+void CRgnStatic::UseSurface(const OnScreenSurface& surface) {
+    if (testAttribute(Qt::WA_WState_Created)) {
+        return;
+    }
+    m_surface = surface;
+    if (isWindow()) {
+        setWindowFlags(WindowFlagsFor(surface));
+    }
+    // The alpha channel is chosen with the native window's visual.
+    setAttribute(Qt::WA_TranslucentBackground, surface.translucent);
+    // Qt's own see-through attribute leaves the window without a background:
+    // an opaque window paints every pixel itself (see paintEvent).
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+bool CRgnStatic::CutsToShape() const {
+    return m_surface.translucent && isWindow();
 }
 
 void CRgnStatic::UpdateRegion() {
@@ -171,6 +216,12 @@ void CRgnStatic::paintEvent(QPaintEvent*) {
     Draw(offscreen);
     offscreen.end();
     QPainter p(this);
+    if (CutsToShape()) {
+        // Only the shape's pixels are drawn; the rest stays see-through, as
+        // the compositor shows the window's pixels without its X shape.
+        image = CutAway(std::move(image), m_shape);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+    }
     p.drawImage(0, 0, image);
     FollowRatio();
 }
@@ -207,7 +258,9 @@ void CRgnStatic::mouseMoveEvent(QMouseEvent* event) {
         m_moving = true;
         // The window manager moves the window when it can; without one (or on
         // platforms that cannot) the window follows the mouse itself.
-        if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
+        // A window that bypasses the window manager is moved by nobody else.
+        if (!m_surface.bypassWindowManager && windowHandle() != nullptr &&
+            windowHandle()->startSystemMove()) {
             m_pressed = false;
             m_moving = false;
             return;

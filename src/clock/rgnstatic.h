@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "clock/onscreensurface.h"
+
 // A window drawn straight onto the desktop in exactly the shape of what it
 // shows: its shape is cut from a black-and-white mask (black is cut away).
 // It is a frameless tool window that stays on top and never takes the focus.
@@ -22,6 +24,13 @@
 // drawn at full resolution; the shape is cut from those device pixels and
 // given to the X server as it is. A child window (the analog clock) draws
 // its own see-through pixels at such a ratio instead of taking a mask.
+//
+// Where a compositor draws the window (always under XWayland) it shows the
+// window's pixels and not its X shape: there the window has an alpha channel
+// and its pixels outside the shape are see-through, while the X shape still
+// decides where the mouse reaches it. On a desktop that would not leave the
+// window where it asks to be, it bypasses the window manager (see
+// OnScreenSurface) and follows a drag itself.
 class CRgnStatic : public QWidget {
     Q_OBJECT
 
@@ -44,6 +53,11 @@ public:
     virtual void OnTimer();
 
     bool IsCreated() const { return m_bCreated; }
+    // Makes the window as `surface` says instead of as this session's
+    // OnScreenSurface::Current() does; only before its native window exists
+    // (does nothing after).
+    void UseSurface(const OnScreenSurface& surface);
+    const OnScreenSurface& Surface() const { return m_surface; }
     // The shape last built, in the window's device pixels (window coordinates
     // times ShapeRatio()); empty when nothing is visible. (The window's own
     // mask differs for an empty shape, see ApplyShape.)
@@ -71,6 +85,8 @@ protected:
     // shape was built at (it moved to a screen of another scale); the
     // rebuild runs after the paint that noticed it.
     void FollowRatio();
+    // The window's pixels outside its shape are see-through.
+    bool CutsToShape() const;
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -89,6 +105,7 @@ protected:
     QTimer m_timer;
 
 private:
+    OnScreenSurface m_surface;
     bool m_bCreated = false;
     QRegion m_shape;
     qreal m_shapeRatio = 1.0;

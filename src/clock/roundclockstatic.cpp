@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QPalette>
 
+#include "clock/clockaccessibility.h"
 #include "desktop/colorref.h"
 #include "desktop/dibimage.h"
 #include "desktop/regionfrombitmap.h"
@@ -153,7 +154,15 @@ bool CRoundClockStatic::Create(QWidget* parent, const QString& name, const QRect
     if (parentWidget() != parent) {
         setParent(parent, Qt::Widget);
     }
-    return CRgnStatic::Create(parent, name, rect);
+    if (!CRgnStatic::Create(parent, name, rect)) {
+        return false;
+    }
+    // Made inside a window that is not shown (the frame waiting in the
+    // tray): the timer waits for the first show.
+    if (!isVisible()) {
+        m_timer.stop();
+    }
+    return true;
 }
 
 void CRoundClockStatic::Refresh() {
@@ -190,6 +199,7 @@ void CRoundClockStatic::Draw(QPainter& p) {
 
 void CRoundClockStatic::OnTimer() {
     update();
+    NotifyAnalogClockTick(this);
 }
 
 void CRoundClockStatic::showEvent(QShowEvent* event) {

@@ -74,6 +74,8 @@ public:
     QImage Render(qreal ratio) const;
 
     const CAnalogClockPainter& Look() const { return m_look; }
+    // The clock whose time the hands show.
+    const Clock& TimeSource() const { return m_clock; }
     const QImage& Face() const { return m_bmpFace; }
 
 protected:

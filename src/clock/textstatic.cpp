@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QtMath>
 
+#include "clock/clockaccessibility.h"
 #include "clock/onscreenwindows.h"
 
 namespace {
@@ -35,6 +36,7 @@ void CTextStatic::SetText(const QString& text) {
     m_bDirty = true;
     m_look.m_strText = stripped;
     Redraw();
+    NotifyTextWindowChanged(this);
 }
 
 void CTextStatic::SetTextColor(std::uint32_t colorref) {
@@ -97,12 +99,15 @@ void CTextStatic::SetDefaultCountdown(std::uint32_t n) {
 
 void CTextStatic::Show(std::uint32_t n) {
     m_nCountdown = n != 0 ? n : m_nDefaultCountdown;
+    m_bRaisePending = true;
+    UpdateTimer();
     Refresh();
 }
 
 void CTextStatic::Hide() {
     m_nCountdown = 0;
     hide();
+    UpdateTimer();
 }
 
 bool CTextStatic::Create(QWidget* parent, const QString& name, const QRect& rect) {
@@ -113,7 +118,9 @@ bool CTextStatic::Create(QWidget* parent, const QString& name, const QRect& rect
     // Before the base shows the window: its first mapping is already off the
     // task list.
     OnScreenWindows::Add(this, DesktopRole());
-    return CRgnStatic::Create(parent, name, rect);
+    const bool created = CRgnStatic::Create(parent, name, rect);
+    UpdateTimer();
+    return created;
 }
 
 void CTextStatic::Refresh() {
@@ -125,12 +132,15 @@ void CTextStatic::Refresh() {
     }
     if (m_nCountdown != 0) {
         const bool wanted = m_bVisible > 0;
+        bool raise = m_bRaisePending;
         if (isVisible() != wanted) {
             setVisible(wanted);
+            raise = true;
         }
-        if (wanted) {
+        if (wanted && raise) {
             OnScreenWindows::Raise(this);
         }
+        m_bRaisePending = false;
     }
 }
 
@@ -157,6 +167,7 @@ void CTextStatic::OnTimer() {
     if (m_nCountdown == 0 && isVisible()) {
         hide();
     }
+    UpdateTimer();
 }
 
 QSize CTextStatic::MeasureText() const {
@@ -165,6 +176,17 @@ QSize CTextStatic::MeasureText() const {
 
 QPoint CTextStatic::Placement(QSize windowSize) const {
     return m_look.Placement(windowSize, MeasureText());
+}
+
+void CTextStatic::UpdateTimer() {
+    // A window shown with nothing to count hides at the next step, so the
+    // timer runs for it too.
+    const bool wanted = IsCreated() && RunsOwnTimer() && (m_nCountdown != 0 || isVisible());
+    if (!wanted) {
+        m_timer.stop();
+    } else if (!m_timer.isActive()) {
+        m_timer.start(m_nTimerPeriodMs);
+    }
 }
 
 void CTextStatic::Redraw() {

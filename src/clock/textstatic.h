@@ -45,7 +45,8 @@ public:
 
     // Display time, in tenths of a second, that Show(0) uses.
     void SetDefaultCountdown(std::uint32_t n);
-    // Shows the window for n tenths of a second (the default when n is 0).
+    // Shows the window for n tenths of a second (the default when n is 0),
+    // over the other windows.
     void Show(std::uint32_t n);
     std::uint32_t GetCountdown() const { return m_nCountdown; }
     // Hides the window and ends its countdown. (A plain hide() leaves the
@@ -60,7 +61,10 @@ public:
         return OnScreenWindows::Role::Notification;
     }
     // Rebuilds the shape when it is out of date; while the countdown runs,
-    // brings the window's visibility in line and keeps it on top.
+    // brings the window's visibility in line, and raises it when it was just
+    // shown (or Show was called). Another window that comes over it later is
+    // seen by OnScreenWindows, which raises it again: nothing is raised on a
+    // timer.
     void Refresh() override;
     // Sizes the window to the text plus 10 pixels, keeping its top-left, and
     // rebuilds its shape.
@@ -68,8 +72,13 @@ public:
     void DrawMask(QPainter& p) override;
     void Draw(QPainter& p) override;
     // Every 500 ms: the countdown runs down by 5 tenths (never below 0) and
-    // the window hides when it reaches 0.
+    // the window hides when it reaches 0. The timer runs only while the
+    // countdown does (or the window shows with none, to hide it): a hidden
+    // window with nothing to count never wakes the program.
     void OnTimer() override;
+    // Whether the window counts its display time down on a timer of its own
+    // (the alarm text); false for a window its owner updates.
+    virtual bool RunsOwnTimer() const { return true; }
 
     // The measured text block (cx, cy).
     QSize MeasureText() const;
@@ -84,10 +93,14 @@ public:
 protected:
     // Repaints once the window exists.
     void Redraw();
+    // Runs the timer while there is a countdown to run down.
+    void UpdateTimer();
 
     CTextPainter m_look;
     std::uint32_t m_nDefaultCountdown = 10;
     QSize m_sizeText;
     QRect m_rcCreate;
     bool m_bDirty = false;
+    // Show was called: the next Refresh raises the window.
+    bool m_bRaisePending = false;
 };

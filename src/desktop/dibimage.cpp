@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "desktop/bmpdecoder.h"
@@ -36,6 +39,42 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
     }
 }
 
+// The 40-byte info header and the palette, as a BMP file holds them before the rows.
+std::vector<uint8_t> InfoHeader(int32_t width, int32_t height, uint16_t bitCount, size_t bitsSize,
+                                const std::vector<uint32_t>& palette) {
+    std::vector<uint8_t> header;
+    header.reserve(kInfoHeaderSize + 4 * palette.size());
+    Put32(header, kInfoHeaderSize);
+    Put32(header, static_cast<uint32_t>(width));
+    Put32(header, static_cast<uint32_t>(height));
+    header.push_back(1);  // planes
+    header.push_back(0);
+    header.push_back(static_cast<uint8_t>(bitCount));
+    header.push_back(0);
+    Put32(header, 0);  // no compression
+    Put32(header, static_cast<uint32_t>(bitsSize));
+    Put32(header, 0);  // resolution unknown
+    Put32(header, 0);
+    Put32(header, static_cast<uint32_t>(palette.size()));
+    Put32(header, 0);
+    for (uint32_t entry : palette) {
+        Put32(header, entry & 0xFFFFFF);  // blue, green, red, reserved 0
+    }
+    return header;
+}
+
+// The 14-byte file header followed by the info header, for a BMP file whose
+// rows take bitsSize bytes.
+std::string BmpFileHeaders(const std::vector<uint8_t>& infoHeader, size_t bitsSize) {
+    std::string bytes = "BM";
+    Put32(bytes, static_cast<uint32_t>(kFileHeaderSize + infoHeader.size() + bitsSize));
+    Put16(bytes, 0);
+    Put16(bytes, 0);
+    Put32(bytes, static_cast<uint32_t>(kFileHeaderSize + infoHeader.size()));
+    bytes.append(infoHeader.begin(), infoHeader.end());
+    return bytes;
+}
+
 DecodeFunction DecoderFor(DibData::Format format) {
     switch (format) {
         case DibData::Bmp:
@@ -61,7 +100,7 @@ bool IsDrawable(QImage::Format f) {
 
 }  // namespace
 
-int CDibImage::LoadByExtension(const std::string& path) {
+int CDibImage::LoadByExtension(const std::string& path, const DrawSizeFunction& drawSize) {
     const size_t dot = path.rfind('.');
     std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -82,11 +121,12 @@ int CDibImage::LoadByExtension(const std::string& path) {
     } else {
         return 0;
     }
-    Load(path, format);
+    Load(path, format, drawSize);
     return 1;
 }
 
-bool CDibImage::Load(const std::string& path, DibData::Format format) {
+bool CDibImage::Load(const std::string& path, DibData::Format format,
+                     const DrawSizeFunction& drawSize) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         lastError_ = "Unable to open file " + path;
@@ -97,16 +137,39 @@ bool CDibImage::Load(const std::string& path, DibData::Format format) {
         lastError_ = size < 0 ? "Unable to read file " + path : "File too large: " + path;
         return false;
     }
+    if (format == DibData::Jpeg) {
+        in.close();
+        return LoadJpegFile(path, drawSize);
+    }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
         lastError_ = "Unable to read file " + path;
         return false;
     }
-    return LoadFromMemory(bytes.data(), bytes.size(), format);
+    in.close();
+    return LoadFromMemory(bytes.data(), bytes.size(), format, drawSize);
 }
 
-bool CDibImage::LoadFromMemory(const uint8_t* data, size_t size, DibData::Format format) {
+bool CDibImage::LoadJpegFile(const std::string& path, const DrawSizeFunction& drawSize) {
+    // A JPEG is read as it is decoded: a photo's compressed bytes are
+    // megabytes that need not be in memory all at once.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file) {
+        lastError_ = "Unable to open file " + path;
+        return false;
+    }
+    // Fewer, larger reads than the library's own 4 KiB.
+    std::setvbuf(file.get(), nullptr, _IOFBF, 64 * 1024);
+    DibData decoded;
+    std::string error;
+    const bool ok = DecodeJpegFile(file.get(), drawSize, decoded, error);
+    return Keep(ok, std::move(decoded), error, DibData::Jpeg, drawSize);
+}
+
+bool CDibImage::LoadFromMemory(const uint8_t* data, size_t size, DibData::Format format,
+                               const DrawSizeFunction& drawSize) {
     const DecodeFunction decode = DecoderFor(format);
     if (decode == nullptr) {
         lastError_ = "Unknown picture format";
@@ -114,9 +177,26 @@ bool CDibImage::LoadFromMemory(const uint8_t* data, size_t size, DibData::Format
     }
     DibData decoded;
     std::string error;
-    if (!decode(data, size, decoded, error)) {
+    const bool ok = format == DibData::Jpeg && drawSize
+                        ? DecodeJpegToDraw(data, size, drawSize, decoded, error)
+                        : decode(data, size, decoded, error);
+    return Keep(ok, std::move(decoded), error, format, drawSize);
+}
+
+bool CDibImage::Keep(bool decodedOk, DibData&& decoded, const std::string& error,
+                     DibData::Format format, const DrawSizeFunction& drawSize) {
+    if (!decodedOk) {
         lastError_ = error.empty() ? std::string("Unable to decode picture") : error;
         return false;
+    }
+    if (decoded.sourceWidth <= 0 || decoded.sourceHeight <= 0) {
+        decoded.sourceWidth = decoded.width;
+        decoded.sourceHeight = decoded.height;
+    }
+    // JPEG was decoded at its size already; the rest is shrunk now.
+    if (drawSize && format != DibData::Jpeg) {
+        const PictureSize target = drawSize({decoded.sourceWidth, decoded.sourceHeight});
+        decoded.ShrinkTo(target.width, target.height);
     }
     SetPicture(std::move(decoded), format);
     return true;
@@ -127,24 +207,19 @@ void CDibImage::SetPicture(DibData&& data, DibData::Format format) {
     format_ = format;
     lastError_.clear();
     dib_.clear();
-    dib_.reserve(kInfoHeaderSize + 4 * data_.palette.size() + data_.bits.size());
-    Put32(dib_, kInfoHeaderSize);
-    Put32(dib_, static_cast<uint32_t>(data_.width));
-    Put32(dib_, static_cast<uint32_t>(data_.height));
-    dib_.push_back(1);  // planes
-    dib_.push_back(0);
-    dib_.push_back(static_cast<uint8_t>(data_.bitCount));
-    dib_.push_back(0);
-    Put32(dib_, 0);  // no compression
-    Put32(dib_, static_cast<uint32_t>(data_.bits.size()));
-    Put32(dib_, 0);  // resolution unknown
-    Put32(dib_, 0);
-    Put32(dib_, static_cast<uint32_t>(data_.palette.size()));
-    Put32(dib_, 0);
-    for (uint32_t entry : data_.palette) {
-        Put32(dib_, entry & 0xFFFFFF);  // blue, green, red, reserved 0
+    dib_.shrink_to_fit();
+}
+
+std::vector<uint8_t> CDibImage::HeaderBlock() const {
+    return InfoHeader(data_.width, data_.height, data_.bitCount, data_.bits.size(), data_.palette);
+}
+
+const std::vector<uint8_t>& CDibImage::DibBlock() const {
+    if (dib_.empty() && data_.height != 0) {
+        dib_ = HeaderBlock();
+        dib_.insert(dib_.end(), data_.bits.begin(), data_.bits.end());
     }
-    dib_.insert(dib_.end(), data_.bits.begin(), data_.bits.end());
+    return dib_;
 }
 
 uint32_t CDibImage::PixelAt(int32_t x, int32_t dibRow) const {
@@ -188,16 +263,32 @@ int CDibImage::Draw(QImage& target, int x, int y, int w, int h) const {
         return 1;
     }
     // Each target pixel takes the source pixel its left-top corner falls in.
-    std::vector<int32_t> column(static_cast<size_t>(right - left));
+    // 24 and 32 bits are read straight from the rows, at byte offsets
+    // worked out once per column; the rest through the palette.
+    const bool direct = data_.bitCount == 24 || data_.bitCount == 32;
+    const size_t step = direct ? data_.bitCount / 8u : 1u;
+    std::vector<size_t> column(static_cast<size_t>(right - left));
     for (int64_t dx = left; dx < right; ++dx) {
-        column[static_cast<size_t>(dx - left)] = static_cast<int32_t>((dx - x) * data_.width / w);
+        column[static_cast<size_t>(dx - left)] =
+            static_cast<size_t>((dx - x) * data_.width / w) * step;
     }
+    const size_t rowBytes = data_.RowBytes();
     for (int64_t dy = top; dy < bottom; ++dy) {
         const int32_t sy = static_cast<int32_t>((dy - y) * data_.height / h);
         const int32_t dibRow = data_.height - 1 - sy;
-        auto* line = reinterpret_cast<uint32_t*>(target.scanLine(static_cast<int>(dy)));
-        for (int64_t dx = left; dx < right; ++dx) {
-            line[dx] = 0xFF000000u | PixelAt(column[static_cast<size_t>(dx - left)], dibRow);
+        auto* line = reinterpret_cast<uint32_t*>(target.scanLine(static_cast<int>(dy))) + left;
+        const size_t count = static_cast<size_t>(right - left);
+        if (direct) {
+            const uint8_t* row = data_.bits.data() + static_cast<size_t>(dibRow) * rowBytes;
+            for (size_t i = 0; i < count; ++i) {
+                const uint8_t* p = row + column[i];
+                line[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) |
+                          (static_cast<uint32_t>(p[1]) << 8) | p[0];
+            }
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                line[i] = 0xFF000000u | PixelAt(static_cast<int32_t>(column[i]), dibRow);
+            }
         }
     }
     return 1;
@@ -232,14 +323,55 @@ std::string CDibImage::BmpBytes() const {
     if (data_.height == 0) {
         return {};
     }
-    std::string bytes = "BM";
-    Put32(bytes, static_cast<uint32_t>(dib_.size() + kFileHeaderSize));
-    Put16(bytes, 0);
-    Put16(bytes, 0);
-    Put32(bytes,
-          static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize + 4 * data_.palette.size()));
-    bytes.append(dib_.begin(), dib_.end());
+    std::string bytes = BmpFileHeaders(HeaderBlock(), data_.bits.size());
+    bytes.reserve(bytes.size() + data_.bits.size());
+    bytes.append(data_.bits.begin(), data_.bits.end());
     return bytes;
+}
+
+bool CDibImage::SaveSurfaceBmp(const QImage& surface, const std::string& path, std::string* error) {
+    const auto fail = [error](const std::string& text) {
+        if (error != nullptr) {
+            *error = text;
+        }
+        return false;
+    };
+    if (path.empty() || path.size() >= 255) {
+        return fail("Invalid file name for the BMP file");
+    }
+    if (surface.isNull()) {
+        return fail("GetDIBits failed");
+    }
+    const QImage rgb = surface.convertToFormat(QImage::Format_RGB32);
+    const int32_t width = rgb.width();
+    const int32_t height = rgb.height();
+    const size_t rowBytes = DibData::RowBytes(width, 24);
+    const size_t bitsSize = rowBytes * static_cast<size_t>(height);
+    const std::string headers =
+        BmpFileHeaders(InfoHeader(width, height, 24, bitsSize, {}), bitsSize);
+    // Every byte is written below, so the buffer is left uncleared rather
+    // than filled twice.
+    const size_t total = headers.size() + bitsSize;
+    const std::unique_ptr<char[]> bytes(new char[total]);
+    std::copy(headers.begin(), headers.end(), bytes.get());
+    const size_t pixelBytes = static_cast<size_t>(width) * 3;
+    for (int32_t y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
+        auto* row = reinterpret_cast<uint8_t*>(bytes.get()) + headers.size() +
+                    static_cast<size_t>(height - 1 - y) * rowBytes;
+        std::fill(row + pixelBytes, row + rowBytes, uint8_t{0});
+        for (int32_t x = 0; x < width; ++x) {
+            row[0] = static_cast<uint8_t>(line[x] & 0xFF);
+            row[1] = static_cast<uint8_t>((line[x] >> 8) & 0xFF);
+            row[2] = static_cast<uint8_t>((line[x] >> 16) & 0xFF);
+            row += 3;
+        }
+    }
+    std::string why;
+    if (!WriteFileAtomically(path, std::string_view(bytes.get(), total), &why)) {
+        return fail(why);
+    }
+    return true;
 }
 
 bool CDibImage::SaveBmp(const std::string& path) const {

@@ -54,13 +54,9 @@ void OnProgress(j_common_ptr cinfo) {
     }
 }
 
-}  // namespace
-
-bool DecodeJpeg(const uint8_t* data, size_t size, DibData& out, std::string& error) {
-    if (data == nullptr || size == 0) {
-        error = "Empty JPEG file";
-        return false;
-    }
+// Decodes from memory, or from the open file when there is one.
+bool DecodeFrom(const uint8_t* data, size_t size, std::FILE* file, const DrawSizeFunction& drawSize,
+                DibData& out, std::string& error) {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     cinfo.err = jpeg_std_error(&err.pub);
@@ -82,7 +78,11 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DibData& out, std::string& err
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
     cinfo.progress = &progress;
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    if (file != nullptr) {
+        jpeg_stdio_src(&cinfo, file);
+    } else {
+        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    }
     jpeg_read_header(&cinfo, TRUE);
 
     bool cmyk = false;
@@ -100,6 +100,17 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DibData& out, std::string& err
             cinfo.out_color_space = JCS_EXT_BGR;
             break;
     }
+    if (drawSize) {
+        // The library scales while it transforms the blocks, which costs far
+        // less than decoding every pixel and dropping most of them afterwards.
+        // JPEG sides are at most 65535, so they fit.
+        const PictureSize full{static_cast<int32_t>(cinfo.image_width),
+                               static_cast<int32_t>(cinfo.image_height)};
+        const PictureSize target = drawSize(full);
+        cinfo.scale_num = static_cast<unsigned>(
+            JpegScaleNumerator(full.width, full.height, target.width, target.height));
+        cinfo.scale_denom = 8;
+    }
     jpeg_calc_output_dimensions(&cinfo);
     const bool grey = cinfo.out_color_space == JCS_GRAYSCALE;
     if (cinfo.output_width > 0x7fffffffu || cinfo.output_height > 0x7fffffffu ||
@@ -109,6 +120,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DibData& out, std::string& err
                       cinfo.output_width, cinfo.output_height);
         longjmp(err.jump, 1);
     }
+    image->sourceWidth = static_cast<int32_t>(cinfo.image_width);
+    image->sourceHeight = static_cast<int32_t>(cinfo.image_height);
     if (grey) {
         image->palette.resize(256);
         for (uint32_t i = 0; i < 256; ++i) {
@@ -159,4 +172,42 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DibData& out, std::string& err
     out = std::move(*image);
     delete image;
     return true;
+}
+
+}  // namespace
+
+int JpegScaleNumerator(int width, int height, int drawWidth, int drawHeight) {
+    if (width <= 0 || height <= 0) {
+        return 8;
+    }
+    // The library rounds a scaled size up: ceil(size * n / 8).
+    const auto scaled = [](int size, int n) { return (static_cast<int64_t>(size) * n + 7) / 8; };
+    for (int n = 1; n < 8; ++n) {
+        if (scaled(width, n) >= drawWidth && scaled(height, n) >= drawHeight) {
+            return n;
+        }
+    }
+    return 8;
+}
+
+bool DecodeJpeg(const uint8_t* data, size_t size, DibData& out, std::string& error) {
+    return DecodeJpegToDraw(data, size, nullptr, out, error);
+}
+
+bool DecodeJpegToDraw(const uint8_t* data, size_t size, const DrawSizeFunction& drawSize,
+                      DibData& out, std::string& error) {
+    if (data == nullptr || size == 0) {
+        error = "Empty JPEG file";
+        return false;
+    }
+    return DecodeFrom(data, size, nullptr, drawSize, out, error);
+}
+
+bool DecodeJpegFile(std::FILE* file, const DrawSizeFunction& drawSize, DibData& out,
+                    std::string& error) {
+    if (file == nullptr) {
+        error = "No JPEG file";
+        return false;
+    }
+    return DecodeFrom(nullptr, 0, file, drawSize, out, error);
 }

@@ -94,6 +94,32 @@ WallpaperBuilder::GradientColors WallpaperBuilder::DeriveGradientColors(std::uin
     return colours;
 }
 
+WallpaperBuilder::PictureLayout WallpaperBuilder::Layout(int screenWidth, int screenHeight,
+                                                         int style, int pictureWidth,
+                                                         int pictureHeight) {
+    const int sw = screenWidth;
+    const int sh = screenHeight;
+    const int pw = std::max(1, pictureWidth);
+    const int ph = std::max(1, pictureHeight);
+    if (style == CWallpaperContext::kStyleCentre && pw < sw && ph < sh) {
+        return {PictureLayout::Centred, (sw - pw) / 2, (sh - ph) / 2, pw, ph};
+    }
+    // Proportions in hundredths; 64 bits, as a very wide picture's would not
+    // fit in an int.
+    const std::int64_t pictureRatio = static_cast<std::int64_t>(pw) * 100 / ph;
+    const std::int64_t screenRatio = sh > 0 ? static_cast<std::int64_t>(sw) * 100 / sh : 0;
+    if (pictureRatio == screenRatio) {
+        return {PictureLayout::Full, 0, 0, sw, sh};
+    }
+    if (pictureRatio < screenRatio) {
+        const int newWidth = static_cast<int>(sh * pictureRatio / 100);
+        return {PictureLayout::SideBars, (sw - newWidth) / 2, 0, newWidth, sh};
+    }
+    const int newHeight = static_cast<int>(static_cast<std::int64_t>(sw) * 100 /
+                                           std::max<std::int64_t>(1, pictureRatio));
+    return {PictureLayout::TopBottomBars, 0, (sh - newHeight) / 2, sw, newHeight};
+}
+
 int WallpaperBuilder::StepDecrement(int outer, int inner, int span) {
     // A margin narrower than one step still has its one band; counting it as
     // one step keeps the division defined.
@@ -209,15 +235,22 @@ int WallpaperBuilder::BuildWallpaper(CWallpaperContext* settings) {
         m_lastError = "No picture at \"" + file + "\"";
         return 0;
     }
-    if (m_picture.LoadByExtension(file) == 0) {
+    // The picture is kept only as large as it is drawn: a photo for a
+    // smaller screen then never sits in memory at its full size.
+    const int style = m_working.m_nStyle;
+    const DrawSizeFunction drawSize = [this, style](PictureSize full) {
+        const PictureLayout place = Layout(m_width, m_height, style, full.width, full.height);
+        return PictureSize{place.width, place.height};
+    };
+    if (m_picture.LoadByExtension(file, drawSize) == 0) {
         m_lastError = "Not a picture file: \"" + file + "\"";
         return 0;
     }
     // The screen-sized surface is made by the first wallpaper: a program that
-    // never changes the wallpaper does not carry it.
-    if (m_surface.isNull() && m_width > 0 && m_height > 0) {
+    // never changes the wallpaper does not carry it. Composing fills all of it.
+    if (m_surface.isNull() && m_width > 0 && m_height > 0 && m_picture.Height() > 0 &&
+        m_picture.Width() > 0) {
         m_surface = QImage(m_width, m_height, QImage::Format_RGB32);
-        m_surface.fill(Qt::black);
     }
     // A picture that failed to decode leaves the previous one, which is composed instead.
     if (m_picture.Height() <= 0 || m_picture.Width() <= 0 || m_surface.isNull()) {
@@ -227,54 +260,48 @@ int WallpaperBuilder::BuildWallpaper(CWallpaperContext* settings) {
 
     const int sw = m_width;
     const int sh = m_height;
-    const int pw = m_picture.Width();
-    const int ph = m_picture.Height();
-    const int pictureRatio = pw * 100 / ph;
-    const int screenRatio = sw * 100 / sh;
     const std::uint32_t background = m_working.m_clrBackground & 0xFFFFFF;
     const bool pattern = m_working.m_nBackgroundStyle == CWallpaperContext::kBackgroundPattern;
 
     FillRect(0, 0, sw, sh, background);
     const GradientColors colours = DeriveGradientColors(background);
 
-    if (m_working.m_nStyle == CWallpaperContext::kStyleCentre && pw < sw && ph < sh) {
-        const int x = (sw - pw) / 2;
-        const int y = (sh - ph) / 2;
-        if (pattern) {
-            PatternFill(x, y, background);
-        } else {
-            FrameGradient(x, y, colours);
-        }
-        m_picture.Draw(m_surface, x, y, pw, ph);
-    } else if (pictureRatio == screenRatio) {
-        m_picture.Draw(m_surface, 0, 0, sw, sh);
-    } else if (pictureRatio < screenRatio) {
-        const int newWidth = sh * pictureRatio / 100;
-        const int bar = (sw - newWidth) / 2;
-        if (pattern) {
-            PatternFill(bar, sh, background);
-        } else {
-            BarGradient(bar, true, colours);
-        }
-        m_picture.Draw(m_surface, bar, 0, newWidth, sh);
-    } else {
-        const int newHeight = sw * 100 / pictureRatio;
-        const int bar = (sh - newHeight) / 2;
-        if (pattern) {
-            PatternFill(sw, bar, background);
-        } else {
-            BarGradient(bar, false, colours);
-        }
-        m_picture.Draw(m_surface, 0, bar, sw, newHeight);
+    // Placed by its size in the file, which a shrunk picture still knows.
+    const PictureLayout place =
+        Layout(sw, sh, style, m_picture.SourceWidth(), m_picture.SourceHeight());
+    switch (place.kind) {
+        case PictureLayout::Centred:
+            if (pattern) {
+                PatternFill(place.x, place.y, background);
+            } else {
+                FrameGradient(place.x, place.y, colours);
+            }
+            break;
+        case PictureLayout::Full:
+            break;
+        case PictureLayout::SideBars:
+            if (pattern) {
+                PatternFill(place.x, sh, background);
+            } else {
+                BarGradient(place.x, true, colours);
+            }
+            break;
+        case PictureLayout::TopBottomBars:
+            if (pattern) {
+                PatternFill(sw, place.y, background);
+            } else {
+                BarGradient(place.y, false, colours);
+            }
+            break;
     }
+    m_picture.Draw(m_surface, place.x, place.y, place.width, place.height);
 
     PaintActiveStickers();
 
     const std::string path = OutputPath();
-    const CDibImage captured = CDibImage::CaptureBitmap(m_surface, 24);
-    if (captured.IsEmpty() || !captured.SaveBmp(path)) {
-        m_lastError = "Cannot write \"" + path + "\"" +
-                      (captured.LastError().empty() ? "" : ": " + captured.LastError());
+    std::string why;
+    if (!CDibImage::SaveSurfaceBmp(m_surface, path, &why)) {
+        m_lastError = "Cannot write \"" + path + "\"" + (why.empty() ? "" : ": " + why);
         return 0;
     }
     if (settings != nullptr) {

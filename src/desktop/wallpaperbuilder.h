@@ -53,6 +53,28 @@ public:
     // Why the latest BuildWallpaper gave 0; empty after a success.
     const std::string& LastError() const { return m_lastError; }
 
+    // Where the picture goes on the screen.
+    struct PictureLayout {
+        enum Kind {
+            Centred,       // at its own size, smaller than the screen both ways
+            Full,          // stretched over the whole screen (same proportions)
+            SideBars,      // as tall as the screen, bars left and right
+            TopBottomBars  // as wide as the screen, bars above and below
+        };
+        Kind kind = Full;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool operator==(const PictureLayout&) const = default;
+    };
+    // The place of a picture of that size on that screen in that style: only
+    // the centre style keeps a picture smaller than the screen at its own
+    // size; everything else is scaled to fit, keeping its proportions to
+    // the hundredth.
+    static PictureLayout Layout(int screenWidth, int screenHeight, int style, int pictureWidth,
+                                int pictureHeight);
+
     static GradientColors DeriveGradientColors(std::uint32_t background);
     // How much one channel falls per 2-pixel step over a margin of `span`
     // pixels going from `outer` to `inner`.

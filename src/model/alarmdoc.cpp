@@ -137,6 +137,7 @@ void CAlarmDoc::AppendDayNotesText(const DateTime& date, std::string& out) const
 }
 
 void CAlarmDoc::UpdateAllViews() const {
+    ++m_revision;
     if (m_updateListener) {
         m_updateListener();
     }

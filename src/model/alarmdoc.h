@@ -88,6 +88,9 @@ public:
         m_updateListener = std::move(listener);
     }
     void UpdateAllViews() const;
+    // Counts the announcements, so a reader that keeps something worked out
+    // from the records (the tick's schedule) sees cheaply that it is stale.
+    uint64_t Revision() const { return m_revision; }
 
     // A new, empty document (the lists only; the quick-paste data stays).
     bool OnNewDocument();
@@ -122,5 +125,6 @@ private:
     size_t m_posIter = 0;
     bool m_bModified = false;
     std::function<void()> m_updateListener;
+    mutable uint64_t m_revision = 0;
     SkinCatalog* m_skins = nullptr;
 };

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QPolygonF>
 #include <QRegion>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -22,11 +23,14 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTransform>
+#include <QtMath>
 
 #include "clock/textpainter.h"
 #include "platform/interfaceformat.h"
 #include "skin/profile.h"
 #include "strings/stringtable.h"
+#include "view/calendaraccessible.h"
+#include "view/calendardaytext.h"
 #include "view/calnavigation.h"
 
 namespace {
@@ -57,6 +61,8 @@ CCalWnd::CCalWnd(const Clock& clock, bool largeFonts, QWidget* parent)
       m_system(SystemColors::Current()),
       m_scheme(CalScheme::Initial(m_system)),
       m_menu(this) {
+    // Before anything asks for the calendar's interface.
+    CalendarAccessible::Install();
     m_fontNormal = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     m_fontBold = m_fontNormal;
     m_fontBold.setWeight(QFont::Bold);
@@ -192,6 +198,31 @@ void CCalWnd::FillMonth() {
         m_nShownMonth = month;
     }
     update();
+    AnnounceSelection();
+}
+
+void CCalWnd::AnnounceSelection() {
+    // Only a move of the selection is told: a refill for new notes keeps the
+    // screen reader where it is.
+    const std::int64_t day =
+        m_pSelCell != nullptr ? m_pSelCell->m_dtDate.GetDayNumber() : INT64_MIN;
+    if (day == m_nAnnouncedDay) {
+        return;
+    }
+    m_nAnnouncedDay = day;
+    CalendarAccessible::NotifySelectionMoved(this);
+}
+
+bool CCalWnd::ChooseDay(int index) {
+    if (index < 0 || index >= MonthGrid::kCells ||
+        !CalNavigation::Contains(m_cells[index].m_dtDate)) {
+        return false;
+    }
+    m_dtSelected = m_cells[index].m_dtDate;
+    m_dtMonth = CalNavigation::FirstOfMonth(m_dtSelected);
+    FillMonth();
+    emit daySelected();
+    return true;
 }
 
 void CCalWnd::ApplySkin(CProfile& store) {
@@ -248,19 +279,27 @@ void CCalWnd::UpdateButtonImages() {
     // again whenever the colours change.
     for (QToolButton* button : {m_prev, m_next}) {
         const bool left = button == m_prev;
-        QPixmap image(ViewMetrics::kButtonWidth, ViewMetrics::kButtonWidth);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ColorFromRef(m_scheme.clText));
-        const QPolygon shape = ArrowShape(left);
-        // The visible arrow is the button's shape shrunk about its middle.
-        QTransform shrink;
-        shrink.translate(left ? 14 : 7, 10).scale(0.45, 0.45).translate(left ? -14 : -7, -10);
-        p.drawPolygon(shrink.map(shape));
-        p.end();
-        button->setIcon(QIcon(image));
+        // Drawn for each pixel ratio a screen may have, so the arrow is as
+        // sharp at 200 % as the text beside it instead of an enlarged picture.
+        QIcon icon;
+        for (const qreal ratio : {1.0, 2.0, devicePixelRatioF()}) {
+            const int side = qCeil(ViewMetrics::kButtonWidth * ratio);
+            QPixmap image(side, side);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(ColorFromRef(m_scheme.clText));
+            const QPolygon shape = ArrowShape(left);
+            // The visible arrow is the button's shape shrunk about its middle.
+            QTransform shrink;
+            shrink.translate(left ? 14 : 7, 10).scale(0.45, 0.45).translate(left ? -14 : -7, -10);
+            p.drawPolygon(shrink.map(QPolygonF(shape)));
+            p.end();
+            icon.addPixmap(image);
+        }
+        button->setIcon(icon);
     }
 }
 
@@ -316,6 +355,13 @@ void CCalWnd::ReloadTexts() {
         m_headerNames.append(
             Capitalized(locale, locale.standaloneDayName(day, QLocale::ShortFormat)).left(2));
     }
+
+    // The strip's controls show arrows and numbers; a screen reader says what
+    // they are.
+    m_prev->setAccessibleName(AccessibilityText(QStringLiteral("previousMonth")));
+    m_next->setAccessibleName(AccessibilityText(QStringLiteral("nextMonth")));
+    m_monthList->setAccessibleName(AccessibilityText(QStringLiteral("month")));
+    m_yearField->setAccessibleName(AccessibilityText(QStringLiteral("year")));
 
     for (const MenuItem& item : m_menuItems) {
         if (item.stringId != 0) {
@@ -460,15 +506,15 @@ void CCalWnd::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     SetPressed(nullptr);
-    const CCalBtn* cell = CellAt(event->position().toPoint());
     // Days beyond the calendar's limits show at its ends but are not taken.
-    if (cell == nullptr || !CalNavigation::Contains(cell->m_dtDate)) {
-        return;
+    if (const CCalBtn* cell = CellAt(event->position().toPoint())) {
+        ChooseDay(int(cell - m_cells.data()));
     }
-    m_dtSelected = cell->m_dtDate;
-    m_dtMonth = CalNavigation::FirstOfMonth(m_dtSelected);
-    FillMonth();
-    emit daySelected();
+}
+
+void CCalWnd::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    CalendarAccessible::NotifyFocus(this);
 }
 
 void CCalWnd::leaveEvent(QEvent* event) {

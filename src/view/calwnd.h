@@ -89,6 +89,11 @@ public:
     QString ToolTipAt(const QPoint& pos) const;
     // The weekday header's seven labels, left to right.
     const QStringList& HeaderNames() const { return m_headerNames; }
+    // Where the header of weekday column `column` is drawn.
+    QRect HeaderRect(int column) const { return m_metrics.HeaderBox(column, m_cxCell); }
+    // Selects the day of cell `index` (0 ... 41) as a click on it does;
+    // false, changing nothing, for a day beyond the calendar's limits.
+    bool ChooseDay(int index);
     const CalScheme& Scheme() const { return m_scheme; }
     std::uint32_t BackColor() const { return m_clrBack; }
     std::uint32_t CellBackColor() const { return m_clrCellBack; }
@@ -114,6 +119,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -137,6 +143,8 @@ private:
     CCalBtn* CellAt(const QPoint& pos);
     void OnMenuAction(int id);
     int AddMenuAction(const QString& text, int stringId);
+    // Tells assistive technologies when the selected day moved.
+    void AnnounceSelection();
 
     const Clock& m_clock;
     const CAlarmDoc* m_pDoc = nullptr;
@@ -172,6 +180,8 @@ private:
     bool m_bMenuOpen = false;
     int m_nShownYear = 0;
     int m_nShownMonth = 0;
+    // The selected day last told to assistive technologies (a day number).
+    std::int64_t m_nAnnouncedDay = INT64_MIN;
 
     QToolButton* m_prev = nullptr;
     QToolButton* m_next = nullptr;

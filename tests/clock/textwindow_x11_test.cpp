@@ -12,6 +12,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 #include "testprocesses.h"
 
 namespace {
@@ -42,6 +46,10 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("QT_SCALE_FACTOR", QString::number(GetParam()));
+        // An X11 session, whatever session runs the test.
+        env.insert("XDG_SESSION_TYPE", "x11");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("SWAYSOCK");
         m_probe.setProcessEnvironment(env);
         m_probe.setProcessChannelMode(QProcess::SeparateChannels);
         m_probe.start(ZRV_TEXT_WINDOW_PROBE,
@@ -84,6 +92,42 @@ protected:
     QImage m_drawn;
     QImage m_shape;
 };
+
+// With a compositing manager on the screen (it owns _NET_WM_CM_S0) the
+// window has an alpha channel, as compositors show a window's pixels without
+// its shape; without one it stays an opaque window cut by its shape.
+TEST_P(TextWindowX11Test, AnAlphaChannelOnlyWhereACompositingManagerRuns) {
+    for (const bool compositing : {false, true}) {
+        SCOPED_TRACE(compositing ? "compositing" : "no compositing manager");
+        xcb_connection_t* manager = nullptr;
+        if (compositing) {
+            // A stand-in compositing manager: the selection's owner.
+            manager = xcb_connect(m_display.toUtf8().constData(), nullptr);
+            ASSERT_EQ(xcb_connection_has_error(manager), 0);
+            const xcb_window_t owner = xcb_generate_id(manager);
+            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(manager)).data;
+            xcb_create_window(manager, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+            const std::string name = "_NET_WM_CM_S0";
+            xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+                manager, xcb_intern_atom(manager, 0, std::uint16_t(name.size()), name.c_str()),
+                nullptr);
+            ASSERT_NE(atom, nullptr);
+            xcb_set_selection_owner(manager, owner, atom->atom, XCB_CURRENT_TIME);
+            std::free(atom);
+            std::free(xcb_get_input_focus_reply(manager, xcb_get_input_focus(manager), nullptr));
+        }
+        StartProbe("Ox");
+        const ToolResult info = RunTool("xwininfo", {"-display", m_display, "-name", "AlarmText"});
+        EXPECT_EQ(info.exitCode, 0);
+        EXPECT_NE(info.output.find(compositing ? "Depth: 32" : "Depth: 24"), std::string::npos)
+            << info.output;
+        StopProcess(&m_probe);
+        if (manager != nullptr) {
+            xcb_disconnect(manager);
+        }
+    }
+}
 
 TEST_P(TextWindowX11Test, OnlyTheShapeReachesTheScreen) {
     StartProbe("Ox");

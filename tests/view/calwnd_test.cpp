@@ -12,8 +12,10 @@
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QSpinBox>
 #include <QTest>
@@ -538,6 +540,37 @@ TEST_F(CalWndTest, EnterInTheYearFieldTakesTheYearBeforeTheWindowsShortcut) {
     cal.setFocus();
     QTest::keyClick(&cal, Qt::Key_Return);
     EXPECT_EQ(commands, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CalWndScale, TheMonthArrowsHavePixelsOfTheirOwnAtDoubleScale) {
+    const ManualClock clock{DateTime(2024, 5, 15, 10, 0, 0)};
+    CCalWnd cal(clock, false);
+    for (QToolButton* arrow : {cal.PreviousButton(), cal.NextButton()}) {
+        const QSize size = arrow->iconSize();
+        const QPixmap sharp = arrow->icon().pixmap(size, 2.0);
+        EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+        EXPECT_EQ(sharp.size(), size * 2);
+        // Drawn at that size, not the single-scale picture enlarged: the
+        // edge of the arrow has as many partly covered pixels per unit of
+        // length at both scales, so twice as many in all.
+        auto partly = [](const QImage& image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const int alpha = qAlpha(image.pixel(x, y));
+                    count += alpha > 0 && alpha < 255 ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        const QImage single = arrow->icon().pixmap(size, 1.0).toImage();
+        const QImage twice = sharp.toImage();
+        EXPECT_LT(partly(twice), 3 * partly(single)) << "an enlarged picture blurs its edges";
+    }
 }
 
 }  // namespace

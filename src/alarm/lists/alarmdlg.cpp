@@ -388,7 +388,7 @@ void CAlarmDlg::ApplyEffectRules() {
 
 void CAlarmDlg::OnActiveClicked() {
     const bool active = m_activeBox->isChecked();
-    m_stateIcon->setPixmap(ReminderStateIcon::Pixmap(active));
+    m_stateIcon->setPixmap(ReminderStateIcon::Pixmap(active, m_stateIcon->devicePixelRatioF()));
     // The icon's colour is told in words too.
     m_stateIcon->setAccessibleName(SpokenText(active ? "active" : "inactive"));
 }

@@ -1,10 +1,12 @@
 #include "alarm/lists/editday.h"
+#include "alarm/lists/reminderstateicon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,11 +68,12 @@ CEditDay::CEditDay(CDayInfo& day, const CAlarmDoc& doc, QWidget* parent)
     m_noteEdit->setFocus();
 }
 
-QPixmap CEditDay::DayIcon(int day) {
+QPixmap CEditDay::DayIcon(int day, qreal ratio) {
     if (day < 1 || day > 31) {
         return {};
     }
-    return QPixmap(QStringLiteral(":/lists/day%1.png").arg(day));
+    return ReminderStateIcon::WithDoubleSize(QStringLiteral(":/lists/day%1.png").arg(day))
+        .pixmap(QSize(16, 16), ratio);
 }
 
 void CEditDay::BuildControls() {
@@ -249,7 +252,7 @@ void CEditDay::ApplyEnableRules() {
 }
 
 void CEditDay::OnDateChanged() {
-    m_dayIcon->setPixmap(DayIcon(m_dateField->date().day()));
+    m_dayIcon->setPixmap(DayIcon(m_dateField->date().day(), m_dayIcon->devicePixelRatioF()));
     ApplyEnableRules();
 }
 

@@ -29,7 +29,7 @@ public:
     void SetChoosers(EditorChoosers choosers) { m_choosers = std::move(choosers); }
 
     // The icon that shows day `day` of the month (1 to 31).
-    static QPixmap DayIcon(int day);
+    static QPixmap DayIcon(int day, qreal ratio = 1.0);
 
     void accept() override;
 

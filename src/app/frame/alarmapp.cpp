@@ -124,7 +124,8 @@ void CAlarmApp::PrepareHomeFolder() {
         return;
     }
     std::string error;
-    if (!InstallHomeFolder(m_home.toStdString(), m_options.shippedData.toStdString(), &error)) {
+    if (!InstallHomeFolder(m_home.toStdString(), m_options.shippedData.toStdString(), &error,
+                           m_options.shippedPlugins.toStdString())) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
     }
     if (!QDir::setCurrent(m_home)) {
@@ -133,6 +134,11 @@ void CAlarmApp::PrepareHomeFolder() {
     // The default skin and other bare file names of the skins resolve to
     // the home folder, where the shipped default skin was put.
     CProfile::SetProgramPath(QDir(m_home).filePath(QStringLiteral("zorvane")).toStdString());
+}
+
+QString CAlarmApp::PrivateLibraryFolder() const {
+    return m_options.privateLibraries.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                : m_options.privateLibraries;
 }
 
 void CAlarmApp::RegisterDocumentType() {

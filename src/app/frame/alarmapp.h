@@ -34,6 +34,8 @@ public:
         QString documentPath;              // absolute, or empty
         QString homeFolder;                // empty: the default home folder
         QString shippedData;               // the folder holding the shipped Skins, Notifiers, ...
+        QString shippedPlugins;            // the shipped plug-ins; empty: shippedData's "plugins"
+        QString privateLibraries;          // the program's own libraries; empty: its folder
         const Clock* clock = nullptr;      // "now" for everything; the system clock when null
         bool registerDocumentType = true;  // tell the desktop that *.alr files open here
     };
@@ -79,6 +81,9 @@ public:
     AutostartEntry Autostart() const;
     bool AnotherInstanceRunning() const { return m_anotherInstanceRunning; }
     const QString& HomeFolder() const { return m_home; }
+    // The folder searched for the program's own libraries (speech, sound)
+    // after the system's search.
+    QString PrivateLibraryFolder() const;
 
     // ApplicationShell: what an alarm's after-action asks of the program.
     void SaveDocument() override;

@@ -1,5 +1,9 @@
 #include "app/frame/mainframe.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -15,6 +19,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -24,6 +29,7 @@
 #include "alarm/alarmengine.h"
 #include "alarm/dialogs/postponedlg.h"
 #include "alarm/dialogs/turnoffcontroller.h"
+#include "alarm/lists/listcommandrules.h"
 #include "alarm/lists/listsdlg.h"
 #include "app/afteractionperformer.h"
 #include "app/appsettings.h"
@@ -56,9 +62,11 @@
 #include "platform/autostartentry.h"
 #include "platform/desktopnotifications.h"
 #include "platform/hotkeys/globalhotkeys.h"
+#include "platform/hotkeys/globalshortcutsportal.h"
 #include "platform/linuxprogramlauncher.h"
 #include "platform/mprisplayer.h"
-#include "platform/sound/mediaalarmsound.h"
+#include "platform/sessionkind.h"
+#include "platform/sound/loadedalarmsound.h"
 #include "platform/speechlibrary.h"
 #include "platform/wallpapersetter.h"
 #include "platform/x11/desktopwallpaper.h"
@@ -67,6 +75,13 @@
 #include "view/alarmview.h"
 
 namespace {
+
+// Returns the allocator's free pages to the system.
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 constexpr int kBaseWidth = 380;
 constexpr int kBaseHeight = 230;
@@ -136,6 +151,9 @@ CMainFrame::CMainFrame(CAlarmApp& app)
 
     const Clock& clock = app.GetClock();
     m_tray = std::make_unique<CSystemTray>(clock);
+    // What the tray's tip says (today and its notes) is the window's
+    // description for a screen reader, which never sees the tray's tip.
+    connect(m_tray.get(), &CSystemTray::tooltipChanged, this, &QWidget::setAccessibleDescription);
     m_tray->SetTooltipText(QStringLiteral("Будильник"));
     m_tray->SetMenuDefaultItem(1);
     connect(m_tray.get(), &CSystemTray::commandTriggered, this, &CMainFrame::OnCommand);
@@ -164,12 +182,13 @@ CMainFrame::CMainFrame(CAlarmApp& app)
 
     m_player = std::make_unique<MprisPlayer>(QDBusConnection::sessionBus(),
                                              [this] { return m_settings.WinampPath; });
-    // When no player answers, the program plays the alarm's file itself.
-    m_sound = std::make_unique<MediaAlarmSound>();
+    // When no player answers, the program plays the alarm's file itself,
+    // with the sound system loaded then.
+    m_sound = std::make_unique<LoadedAlarmSound>(app.PrivateLibraryFolder().toStdString());
     m_music = std::make_unique<MusicControl>(*m_player, m_settings, m_sound.get());
     m_music->SetFailureSink([this](const std::string& file) { m_host->ShowSoundFailure(file); });
-    m_speech = std::make_unique<SpeechLibrary>(
-        m_settings.Language, QCoreApplication::applicationDirPath().toStdString());
+    m_speech = std::make_unique<SpeechLibrary>(m_settings.Language,
+                                               app.PrivateLibraryFolder().toStdString());
     m_launcher = std::make_unique<LinuxProgramLauncher>();
 
     m_host = std::make_unique<DesktopAlarmHost>(
@@ -203,13 +222,14 @@ CMainFrame::CMainFrame(CAlarmApp& app)
     m_hotkeys = std::make_unique<GlobalHotkeys>();
     connect(m_hotkeys.get(), &GlobalHotkeys::hotkeyPressed, this, &CMainFrame::OnHotKey);
 
-    m_tickTimer.setInterval(kTickMs);
-    connect(&m_tickTimer, &QTimer::timeout, this, &CMainFrame::OnTick);
+    connect(&m_pulse, &SecondPulse::pulse, this, &CMainFrame::OnPulse);
 
     connect(&StringTable::Instance(), &StringTable::languageChanged, this, &CMainFrame::ReloadMenu);
     m_calendar = std::make_unique<CalendarExchange>(m_doc);
     m_calendar->SetDialogParent(this);
     m_doc.SetUpdateListener([this] { OnDocumentChanged(); });
+    connect(m_view, &CAlarmView::notesRequested, this,
+            [this](const DateTime& date) { ListsWindow()->OnCalendarRequest(date); });
     connect(&m_app.Session(), &DocumentSession::documentChanged, this,
             &CMainFrame::OnDocumentChanged);
 }
@@ -240,7 +260,11 @@ void CMainFrame::ActivateFrame(bool visible) {
     if (!m_activated) {
         m_activated = true;
         ShowClock(m_settings.isClockVisible);
-        if (!GlobalHotkeys::HotkeysRegistered()) {
+        if (SessionKind::Current().IsWayland()) {
+            // An X11 grab under XWayland would fire only while one of our
+            // own windows has the focus: the desktop binds the keys instead.
+            BindDesktopShortcuts();
+        } else if (!GlobalHotkeys::HotkeysRegistered()) {
             const StringTable& strings = StringTable::Instance();
             m_hotkeyErrors = m_hotkeys->RegisterAll(
                 strings.Dialog(QStringLiteral("hotkeyError"), QStringLiteral("text")));
@@ -248,12 +272,15 @@ void CMainFrame::ActivateFrame(bool visible) {
                 ShowError(error);
             }
         }
-        m_tickTimer.start();
+        m_pulse.Start();
         m_engine->RefreshDay();
         m_tray->ShowIcon();
-        CreateListsWindow();
         m_notifiers->CreateNotifiers();
         m_missed->Start();
+        // Start-up reads the document, the skins and the fonts and leaves
+        // freed memory in the allocator's arenas; the program then idles for
+        // hours, so it goes back to the system once the start is done.
+        QTimer::singleShot(0, this, [] { ReleaseFreedMemory(); });
     }
     ShowFrame(visible);
     OnUpdateFrameTitle();
@@ -274,12 +301,18 @@ void CMainFrame::CreateListsWindow() {
         m_listsVisible = false;
         UpdateMenuStates();
     });
-    connect(m_view, &CAlarmView::notesRequested, this,
-            [this](const DateTime& date) { m_lists->OnCalendarRequest(date); });
     // What was done to the last document cannot be undone in another.
     connect(&m_app.Session(), &DocumentSession::documentChanged, m_lists.get(),
             &CListsDlg::ForgetUndo);
     m_lists->addActions(m_sharedAccelerators);
+    if (m_skin) {
+        m_lists->ApplySkin(*m_skin);
+    }
+}
+
+CListsDlg* CMainFrame::ListsWindow() {
+    CreateListsWindow();
+    return m_lists.get();
 }
 
 void CMainFrame::ShowLists(bool visible) {
@@ -384,6 +417,7 @@ void CMainFrame::ApplyConfiguration(const CSettingsCopy& copy) {
     if (m_clock) {
         ApplyOsdLook(*m_clock, ClockLookOf(m_settings));
         m_clock->SetFormat(QString::fromStdString(m_settings.ClockFormat));
+        UpdatePulseRate();
         m_clock->Refresh();
     }
     if (CTextStatic* text = m_host->TextWindow()) {
@@ -426,7 +460,7 @@ void CMainFrame::OnDestroy() {
         return;
     }
     m_destroyed = true;
-    m_tickTimer.stop();
+    m_pulse.Stop();
     StoreWindowPositions();
     m_tray->RemoveIcon();
     if (m_lists) {
@@ -453,6 +487,43 @@ bool CMainFrame::HidesToTray() const {
     // Qt is not asked: that would settle its kind of tray before a panel
     // started later could offer one (see TrayHostWatch).
     return !m_tray->IsHidden() && m_tray->IsHostAvailable();
+}
+
+void CMainFrame::BindDesktopShortcuts() {
+    if (m_shortcutsPortal) {
+        return;
+    }
+    m_shortcutsPortal = std::make_unique<GlobalShortcutsPortal>(QDBusConnection::sessionBus());
+    connect(m_shortcutsPortal.get(), &GlobalShortcutsPortal::hotkeyPressed, this,
+            &CMainFrame::OnHotKey);
+    connect(m_shortcutsPortal.get(), &GlobalShortcutsPortal::unavailable, this,
+            &CMainFrame::ShowDesktopKeysNote);
+    connect(m_shortcutsPortal.get(), &GlobalShortcutsPortal::failed, this,
+            &CMainFrame::ShowDesktopKeysNote);
+    m_shortcutsPortal->Start(GlobalShortcutsPortal::ProgramShortcuts([](const QString& name) {
+        return StringTable::Instance().Dialog(QStringLiteral("desktopKeys"), name);
+    }));
+}
+
+void CMainFrame::ShowDesktopKeysNote() {
+    // Once for good: the user who bound the commands needs no reminder.
+    QSettings store(QStringLiteral("Zorvane"), QStringLiteral("Zorvane"));
+    const QString shown = QStringLiteral("Wayland/DesktopKeysNoteShown");
+    if (store.value(shown, false).toBool()) {
+        return;
+    }
+    store.setValue(shown, true);
+    store.sync();
+    const StringTable& strings = StringTable::Instance();
+    auto* note =
+        new QMessageBox(QMessageBox::Information,
+                        strings.Dialog(QStringLiteral("desktopKeys"), QStringLiteral("caption")),
+                        strings.Dialog(QStringLiteral("desktopKeys"), QStringLiteral("note")),
+                        QMessageBox::Ok, this);
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->setObjectName(QStringLiteral("DesktopKeysNote"));
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    note->open();
 }
 
 void CMainFrame::ShowCloseToTrayNote() {
@@ -578,6 +649,25 @@ void CMainFrame::ShowClock(bool visible) {
     } else {
         m_clock->Hide();
     }
+    UpdatePulseRate();
+}
+
+void CMainFrame::OnPulse(bool wholeSecond) {
+    if (wholeSecond) {
+        OnTick();
+    }
+    // The tick may have ended the program (an after-alarm action): the
+    // clock stays as the end left it.
+    if (m_destroyed) {
+        return;
+    }
+    if (m_clock && m_settings.isClockVisible) {
+        m_clock->OnClockTimer();
+    }
+}
+
+void CMainFrame::UpdatePulseRate() {
+    m_pulse.SetHalfSeconds(m_clock && m_settings.isClockVisible && m_clock->NeedsHalfSeconds());
 }
 
 void CMainFrame::OnTick() {
@@ -806,9 +896,7 @@ void CMainFrame::OnCommand(int id) {
         case kCmdListDelete:
         case kCmdListModify:
         case kCmdListActive:
-            if (m_lists) {
-                m_lists->OnCommand(id);
-            }
+            ListsWindow()->OnCommand(id);
             break;
         case kCmdNextPane:
         case kCmdPrevPane:
@@ -845,7 +933,10 @@ bool CMainFrame::IsCommandEnabled(int id) const {
         case kCmdListDelete:
         case kCmdListModify:
         case kCmdListActive:
-            return m_lists && m_lists->IsCommandEnabled(id);
+            // Until the lists window is made, what a fresh one allows: its
+            // reminders with nothing selected.
+            return m_lists ? m_lists->IsCommandEnabled(id)
+                           : ListCommandRules::IsEnabled(id, ListCommandRules::kReminders, 0);
         default:
             return true;
     }
@@ -987,7 +1078,15 @@ void CMainFrame::ShowError(const QString& message) {
 
 void CMainFrame::OnAbout() {
     const StringTable& strings = StringTable::Instance();
-    QMessageBox::about(this, strings.Dialog(QStringLiteral("about"), QStringLiteral("title")),
-                       strings.Dialog(QStringLiteral("about"), QStringLiteral("text"))
-                           .arg(QCoreApplication::applicationVersion()));
+    // Opened without a loop of its own: a screen reader's press on the menu
+    // item gets its answer at once, and the frame keeps ticking.
+    auto* box = new QMessageBox(QMessageBox::Information,
+                                strings.Dialog(QStringLiteral("about"), QStringLiteral("title")),
+                                strings.Dialog(QStringLiteral("about"), QStringLiteral("text"))
+                                    .arg(QCoreApplication::applicationVersion()),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(windowIcon().pixmap(64, 64));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

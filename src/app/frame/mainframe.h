@@ -8,6 +8,7 @@
 
 #include "alarm/showingreminder.h"
 #include "app/config/settingsdlg.h"
+#include "app/frame/secondpulse.h"
 #include "app/tools/specialsymdlg.h"
 #include "app/tools/stopwatchdlg.h"
 
@@ -30,11 +31,12 @@ class CClockStatic;
 class CSystemTray;
 class DesktopAlarmHost;
 class GlobalHotkeys;
+class GlobalShortcutsPortal;
 class LinuxProgramLauncher;
 class MissedReminderWatch;
 class DesktopNotifications;
 class FramePanes;
-class MediaAlarmSound;
+class LoadedAlarmSound;
 class MprisPlayer;
 class MusicControl;
 class NotifierList;
@@ -93,8 +95,10 @@ public:
     bool ApplySkin(const QString& path);
     uint32_t CaptionColor() const { return m_captionColor; }
 
-    // The reminder lists window: made at the first activation, hidden.
-    CListsDlg* ListsWindow() const { return m_lists.get(); }
+    // The reminder lists window, hidden until shown. It is made at its first
+    // use, not at the start: a program that waits in the tray with a long
+    // list never needs its thousand rows.
+    CListsDlg* ListsWindow();
     void ShowLists(bool visible);
     CAlarmView* View() const { return m_view; }
     // The open configuration dialog, or null.
@@ -129,7 +133,9 @@ public:
     // File > Import... and File > Export... (iCalendar).
     CalendarExchange& Calendar() const { return *m_calendar; }
     WallpaperChanger& Wallpaper() const { return *m_wallpaper; }
-    bool IsTicking() const { return m_tickTimer.isActive(); }
+    bool IsTicking() const { return m_pulse.IsActive(); }
+    // The wake-up the tick and the on-screen clock share.
+    const SecondPulse& Pulse() const { return m_pulse; }
     QAction* CommandAction(int id) const { return m_menuActions.value(id); }
     const QStringList& HotkeyErrors() const { return m_hotkeyErrors; }
 
@@ -151,6 +157,10 @@ private:
     bool HidesToTray() const;
     // Once per user: the program goes on in the tray, and File > Exit quits.
     void ShowCloseToTrayNote();
+    // On Wayland: the seven keys through the desktop's portal, or once a
+    // note on binding `zorvane --action` in the desktop's settings.
+    void BindDesktopShortcuts();
+    void ShowDesktopKeysNote();
     void PasteQuickString(int index);
     // Tools > Stopwatch and Tools > Special symbols: one window of each at a
     // time, modal to the frame without a loop of their own.
@@ -165,6 +175,10 @@ private:
     void OnTrayHost(bool available);
     // An alarm began or ended: the desktop notification follows it.
     void OnAlarmShowing(bool showing);
+    void OnPulse(bool wholeSecond);
+    // The pulse wakes at half seconds only while the clock shows what
+    // changes between seconds.
+    void UpdatePulseRate();
     void CreateListsWindow();
     void OnDocumentChanged();
     void OnDayNotesChanged();
@@ -185,7 +199,7 @@ private:
     std::unique_ptr<WallpaperSetter> m_wallpaperSetter;
     std::unique_ptr<WallpaperChanger> m_wallpaper;
     std::unique_ptr<MprisPlayer> m_player;
-    std::unique_ptr<MediaAlarmSound> m_sound;  // before the music control that uses it
+    std::unique_ptr<LoadedAlarmSound> m_sound;  // before the music control that uses it
     std::unique_ptr<MusicControl> m_music;
     std::unique_ptr<DesktopNotifications> m_notifications;
     TrayHostWatch* m_trayWatch = nullptr;
@@ -197,6 +211,8 @@ private:
     std::unique_ptr<MissedReminderWatch> m_missed;
     std::unique_ptr<CalendarExchange> m_calendar;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
+    // The keys as the desktop binds them on Wayland.
+    std::unique_ptr<GlobalShortcutsPortal> m_shortcutsPortal;
     std::unique_ptr<CProfile> m_skin;
     std::unique_ptr<CListsDlg> m_lists;
     CAlarmView* m_view = nullptr;
@@ -207,7 +223,9 @@ private:
     QPointer<CSpecialSymDlg> m_specialSymDlg;
     uint32_t m_captionColor = 0x808080;
 
-    QTimer m_tickTimer;
+    // Once a second (and each half second while the clock needs it): the
+    // tick, then the clock.
+    SecondPulse m_pulse;
     QHash<int, QAction*> m_menuActions;
     // The accelerators; those of m_sharedAccelerators work in the lists
     // window too, which has its own Insert, Delete and Enter.

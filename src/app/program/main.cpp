@@ -11,32 +11,48 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "app/frame/alarmapp.h"
 #include "app/frame/platformthemechoice.h"
 #include "app/frame/terminationsignals.h"
+#include "app/installlayout.h"
 #include "app/service/remoterequest.h"
 #include "app/service/scriptedreminders.h"
 #include "app/service/servicecall.h"
+#include "model/manualclock.h"
 #include "model/systemclock.h"
+#include "platform/qtplatformchoice.h"
 
 namespace {
 
 constexpr char kHome[] = "home";
 constexpr char kAdd[] = "add";
 constexpr char kAction[] = "action";
+// Stops the program's clock at one local moment, YYYY-MM-DDTHH:MM:SS, so
+// screenshots and tests of the whole program show the same time on every run.
+constexpr char kFixedTimeVariable[] = "ZORVANE_FIXED_TIME";
 
-// The shipped Skins, Notifiers and Stickers: beside the program in a build,
-// under share/zorvane in an installation.
-QString ShippedDataFolder() {
-    const QDir bin(QCoreApplication::applicationDirPath());
-    for (const QString& candidate :
-         {bin.filePath(QStringLiteral("res")), bin.filePath(QStringLiteral("../share/zorvane"))}) {
-        if (QFileInfo(candidate).isDir()) {
-            return QDir::cleanPath(candidate);
-        }
+// The moment of kFixedTimeVariable: nullopt when it is not set; false in
+// `readable` when it is set to something that is not a time.
+std::optional<DateTime> FixedTime(bool& readable) {
+    readable = true;
+    if (!qEnvironmentVariableIsSet(kFixedTimeVariable)) {
+        return std::nullopt;
     }
-    return bin.filePath(QStringLiteral("res"));
+    const DateTime at = DateTime::FromIso(qEnvironmentVariable(kFixedTimeVariable).toStdString());
+    readable = at.IsValid();
+    return at;
+}
+
+// Where the program's shipped files are: beside it in a build folder, under
+// its install prefix in an installation.
+InstallLayout ProgramLayout() {
+    InstallDirs dirs;
+    dirs.data = ZRV_BIN_TO_DATA;
+    dirs.libraries = ZRV_BIN_TO_LIBRARIES;
+    dirs.dataRoot = ZRV_BIN_TO_DATA_ROOT;
+    return InstallLayout::Find(QCoreApplication::applicationDirPath().toStdString(), dirs);
 }
 
 void SetProgramNames() {
@@ -94,7 +110,7 @@ bool NeedsNoWindow(int argc, char** argv) {
 
 // zorvane --add / --action: hands the request to the running copy, starting
 // one when none runs, and ends with the request's exit code.
-int SendRequest(const QCommandLineParser& parser) {
+int SendRequest(const QCommandLineParser& parser, const Clock& clock) {
     const QString add = QString::fromLatin1(kAdd);
     const QString action = QString::fromLatin1(kAction);
     if (parser.isSet(add) == parser.isSet(action)) {
@@ -115,9 +131,8 @@ int SendRequest(const QCommandLineParser& parser) {
         // An expression that cannot be read starts no program; the running
         // copy reads it again at its own moment.
         // (Qt counts weekdays from Monday 1, the parser from Sunday 1.)
-        const std::string error =
-            UnreadableExpression(parser.value(add).toStdString(), SystemClock().Now(),
-                                 QLocale().firstDayOfWeek() % 7 + 1);
+        const std::string error = UnreadableExpression(parser.value(add).toStdString(), clock.Now(),
+                                                       QLocale().firstDayOfWeek() % 7 + 1);
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
             return RemoteRequest::kUnreadable;
@@ -149,6 +164,18 @@ int SendRequest(const QCommandLineParser& parser) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool fixedTimeReadable = true;
+    const std::optional<DateTime> fixedTime = FixedTime(fixedTimeReadable);
+    if (!fixedTimeReadable) {
+        // A wrong moment would quietly give the real one: say so instead.
+        std::fprintf(stderr, "zorvane: %s is not a time of the form YYYY-MM-DDTHH:MM:SS: \"%s\"\n",
+                     kFixedTimeVariable, qgetenv(kFixedTimeVariable).constData());
+        return 2;
+    }
+    ManualClock fixedClock(fixedTime.value_or(DateTime()));
+    SystemClock systemClock;
+    const Clock& clock = fixedTime ? static_cast<const Clock&>(fixedClock) : systemClock;
+
     if (NeedsNoWindow(argc, argv)) {
         QCoreApplication app(argc, argv);
         SetProgramNames();
@@ -156,7 +183,7 @@ int main(int argc, char** argv) {
         DescribeOptions(parser);
         // Help and the version end here.
         parser.process(app);
-        return SendRequest(parser);
+        return SendRequest(parser, clock);
     }
 
     // Nothing here draws with OpenGL; without the GL integration the X11
@@ -167,10 +194,16 @@ int main(int argc, char** argv) {
     // The desktop's own file chooser where the session offers one; Qt
     // settles its theme while the application object is made.
     const bool themeChosen = !PlatformThemeChoice::ApplyToEnvironment().isEmpty();
+    // On Wayland the windows go through XWayland, where they keep their
+    // places and stay above (see QtPlatformChoice).
+    const bool platformChosen = !QtPlatformChoice::ApplyToEnvironment().platform.empty();
     QApplication app(argc, argv);
+    // Programs that alarms start choose their own.
     if (themeChosen) {
-        // Programs that alarms start choose their own.
         qunsetenv("QT_QPA_PLATFORMTHEME");
+    }
+    if (platformChosen) {
+        qunsetenv("QT_QPA_PLATFORM");
     }
     // Before any window exists: every window carries the program's icon and
     // the window class "zorvane", "Zorvane" (the program's file name, then
@@ -197,7 +230,15 @@ int main(int argc, char** argv) {
     if (parser.isSet(home)) {
         options.homeFolder = QFileInfo(parser.value(home)).absoluteFilePath();
     }
-    options.shippedData = ShippedDataFolder();
+    const InstallLayout layout = ProgramLayout();
+    options.shippedData = QString::fromStdString(layout.ShippedData());
+    options.shippedPlugins = QString::fromStdString(layout.ShippedPlugins());
+    options.privateLibraries = QString::fromStdString(layout.PrivateLibraries());
+    // An installation registers its desktop entry and document type for
+    // everyone; a build folder's program registers itself for the user. The
+    // user's own files are left as they are either way.
+    options.registerDocumentType = !layout.SystemRegistersDocuments(SystemDataDirs());
+    options.clock = &clock;
 
     CAlarmApp alarmApp(options);
     // Logging out, `kill` or Ctrl+C end the program through the way out of

@@ -7,14 +7,24 @@
 #include "model/datetimespan.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFont>
 #include <QMenu>
 #include <QPixmap>
 
 namespace {
 
+// The stored icon with its double-size partner, whatever the scale of the
+// screen the program started on: the panel may draw at another.
 QIcon ResourceIcon(const QString& name) {
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(name));
+    QIcon icon(QStringLiteral(":/icons/%1.png").arg(name));
+    const QString large = QStringLiteral(":/icons/%1@2x.png").arg(name);
+    if (QFile::exists(large)) {
+        QPixmap pixmap(large);
+        pixmap.setDevicePixelRatio(2.0);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 }  // namespace
@@ -124,6 +134,7 @@ void CSystemTray::SetTooltipText(const QString& text) {
         if (m_icon) {
             m_icon->setToolTip(tip);
         }
+        emit tooltipChanged(tip);
     }
 }
 

@@ -94,6 +94,8 @@ public:
 
 signals:
     void commandTriggered(int id);
+    // The tip took a new text (already cut to the tip's size).
+    void tooltipChanged(const QString& text);
 
 private:
     void BuildMenu();

@@ -49,9 +49,15 @@ QString ElideLongWords(const QString& text, const QFontMetrics& metrics, int wid
 
 }  // namespace
 
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+
+}  // namespace
+
 CTaskbarNotifier::CTaskbarNotifier(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::WindowDoesNotAcceptFocus),
+    : QWidget(owner, kWindowFlags),
       m_normalColor(ColorFromRef(0xB59285)),
       m_selectedColor(ColorFromRef(0x6A240A)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -69,6 +75,18 @@ CTaskbarNotifier::CTaskbarNotifier(QWidget* owner)
     connect(&m_disappearTimer, &QTimer::timeout, this, &CTaskbarNotifier::OnDisappearTimer);
     setGeometry(0, 0, 0, 0);
     ApplyOpacity();
+    UseSurface(OnScreenSurface::Current());
+}
+
+void CTaskbarNotifier::UseSurface(const OnScreenSurface& surface) {
+    if (testAttribute(Qt::WA_WState_Created)) {
+        return;
+    }
+    m_surface = surface;
+    // Where the window manager would centre it (sway), the popup places itself.
+    setWindowFlags(surface.bypassWindowManager ? kWindowFlags | Qt::X11BypassWindowManagerHint
+                                               : kWindowFlags);
+    setAttribute(Qt::WA_TranslucentBackground, surface.translucent);
 }
 
 bool CTaskbarNotifier::SetSkin(const CTBNotifierContext& skin) {
@@ -78,7 +96,8 @@ bool CTaskbarNotifier::SetSkin(const CTBNotifierContext& skin) {
     if (loaded) {
         m_skin = picture.ToQImage();
         m_animation.SetSize(m_skin.size());
-        setMask(NotifierShapeRegion(m_skin, skin.m_clrTransparent));
+        m_shape = NotifierShapeRegion(m_skin, skin.m_clrTransparent);
+        setMask(m_shape);
     }
     m_normalFont = SkinFont(skin.m_strFontName, skin.m_nFontSize, skin.m_nFontStyle);
     m_selectedFont = SkinFont(skin.m_strFontName, skin.m_nFontSize, skin.m_nSelectedFontStyle);
@@ -195,6 +214,11 @@ void CTaskbarNotifier::ApplyOpacity() {
 
 void CTaskbarNotifier::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (m_surface.translucent && !m_shape.isEmpty()) {
+        // A compositor shows the window's pixels without its X shape: only
+        // the skin's shape is drawn, the rest stays see-through.
+        painter.setClipRegion(m_shape);
+    }
     if (!m_skin.isNull()) {
         painter.drawImage(0, 0, m_skin);
     }

@@ -7,10 +7,12 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include "clock/onscreensurface.h"
 #include "desktop/notifier/notifieranimation.h"
 #include "desktop/tbnotifiercontext.h"
 
@@ -34,6 +36,11 @@ public:
     void Show(const QString& text, int showMs, int stayMs, int hideMs);
     // Gone at once, every timer stopped.
     void Hide();
+
+    // How the popup is made on the screen (see OnScreenSurface); only before
+    // its native window exists, later calls change nothing.
+    void UseSurface(const OnScreenSurface& surface);
+    const OnScreenSurface& Surface() const { return m_surface; }
 
     // The timers' handlers; public so that the animation can be stepped.
     void OnAppearTimer();
@@ -65,6 +72,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    OnScreenSurface m_surface;
+    QRegion m_shape;  // the skin's shape, also the window's mask
     // Brings the window and the timers in line with the animation.
     void Follow();
     void ApplyOpacity();

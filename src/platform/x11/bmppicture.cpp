@@ -61,9 +61,11 @@ bool BmpPicture::Load(const std::string& path, std::string* error) {
     if (!file) {
         return Fail(error, "Cannot open " + path);
     }
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    file.seekg(0);
+    std::vector<uint8_t> data(length > 0 ? size_t(length) : 0);
+    if (length < 0 || !file.read(reinterpret_cast<char*>(data.data()), length)) {
         return Fail(error, "Cannot read " + path);
     }
     std::string reason;
@@ -126,6 +128,13 @@ bool BmpPicture::Decode(const uint8_t* data, size_t size, std::string* error) {
         const int64_t fileRow = topDown ? y : height - 1 - y;
         const uint8_t* row = data + offset + size_t(fileRow) * rowBytes;
         uint32_t* out = pixels.data() + size_t(y) * size_t(width);
+        if (bitCount == 24) {
+            for (int64_t x = 0; x < width; ++x) {
+                const uint8_t* p = row + size_t(x) * 3;
+                out[x] = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+            }
+            continue;
+        }
         for (int64_t x = 0; x < width; ++x) {
             const uint8_t* p = row + size_t(x) * size_t(bytesPerPixel);
             const uint32_t value = bitCount == 16   ? Read16(p)

@@ -1,12 +1,15 @@
 #include "platform/x11/desktopwallpaper.h"
 
-#include <cstdlib>
-#include <sstream>
+#include <QStandardPaths>
+#include <QString>
+
 #include <string_view>
 
 #include "platform/gsettingswallpapersetter.h"
+#include "platform/plasmaapplywallpapersetter.h"
 #include "platform/plasmawallpapersetter.h"
 #include "platform/quietwallpapersetter.h"
+#include "platform/swaybgwallpapersetter.h"
 #include "platform/unavailablewallpapersetter.h"
 #include "platform/x11/x11rootwallpapersetter.h"
 #include "platform/xfconfwallpapersetter.h"
@@ -44,37 +47,37 @@ WallpaperDesktop FromName(const std::string& name) {
     if (n == "xfce") {
         return WallpaperDesktop::Xfce;
     }
+    if (n == "sway") {
+        return WallpaperDesktop::Sway;
+    }
     return WallpaperDesktop::None;
-}
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
 }
 
 }  // namespace
 
-WallpaperDesktop ChooseWallpaperDesktop(const std::string& xdgCurrentDesktop,
-                                        const std::string& display,
-                                        const std::string& waylandDisplay) {
-    std::istringstream names(xdgCurrentDesktop);
-    std::string name;
-    while (std::getline(names, name, ':')) {
-        const WallpaperDesktop desktop = FromName(name);
+WallpaperDesktop ChooseWallpaperDesktop(const SessionKind& session, bool plasmaToolPresent) {
+    WallpaperDesktop desktop = WallpaperDesktop::None;
+    for (const std::string& name : session.DesktopNames()) {
+        desktop = FromName(name);
         if (desktop != WallpaperDesktop::None) {
-            return desktop;
+            break;
         }
     }
-    if (!display.empty() && waylandDisplay.empty()) {
+    if (desktop == WallpaperDesktop::None && session.DesktopKind() == SessionKind::Desktop::Sway) {
+        desktop = WallpaperDesktop::Sway;
+    }
+    if (desktop == WallpaperDesktop::Plasma && session.PlasmaVersion() >= 6 && plasmaToolPresent) {
+        return WallpaperDesktop::PlasmaTool;
+    }
+    if (desktop == WallpaperDesktop::None && session.HasXDisplay() && !session.IsWayland()) {
         return WallpaperDesktop::X11Root;
     }
-    return WallpaperDesktop::None;
+    return desktop;
 }
 
-std::unique_ptr<WallpaperSetter> MakeWallpaperSetter(const std::string& xdgCurrentDesktop,
-                                                     const std::string& display,
-                                                     const std::string& waylandDisplay) {
-    switch (ChooseWallpaperDesktop(xdgCurrentDesktop, display, waylandDisplay)) {
+std::unique_ptr<WallpaperSetter> MakeWallpaperSetter(const SessionKind& session,
+                                                     bool plasmaToolPresent) {
+    switch (ChooseWallpaperDesktop(session, plasmaToolPresent)) {
         case WallpaperDesktop::Gnome:
             return std::make_unique<GsettingsWallpaperSetter>(
                 GsettingsWallpaperSetter::Desktop::Gnome);
@@ -86,24 +89,34 @@ std::unique_ptr<WallpaperSetter> MakeWallpaperSetter(const std::string& xdgCurre
                 GsettingsWallpaperSetter::Desktop::Mate);
         case WallpaperDesktop::Plasma:
             return std::make_unique<PlasmaWallpaperSetter>();
+        case WallpaperDesktop::PlasmaTool:
+            return std::make_unique<PlasmaApplyWallpaperSetter>();
         case WallpaperDesktop::Xfce:
             return std::make_unique<XfconfWallpaperSetter>();
+        case WallpaperDesktop::Sway:
+            return std::make_unique<SwaybgWallpaperSetter>();
         case WallpaperDesktop::X11Root:
-            return std::make_unique<X11RootWallpaperSetter>(display);
+            return std::make_unique<X11RootWallpaperSetter>(session.XDisplay());
         case WallpaperDesktop::None:
             break;
     }
-    const std::string desktop = xdgCurrentDesktop.empty()
-                                    ? "an unnamed desktop"
-                                    : "the desktop \"" + xdgCurrentDesktop + "\"";
+    std::string names;
+    for (const std::string& name : session.DesktopNames()) {
+        names += (names.empty() ? "" : ":") + name;
+    }
+    const std::string desktop =
+        names.empty() ? "an unnamed desktop" : "the desktop \"" + names + "\"";
     const std::string reason =
-        !waylandDisplay.empty()
+        session.IsWayland()
             ? "No way is known to set the wallpaper of " + desktop + " under Wayland"
             : "No way is known to set the wallpaper of " + desktop + " without an X display";
     return std::make_unique<UnavailableWallpaperSetter>(reason);
 }
 
 std::unique_ptr<WallpaperSetter> MakeSessionWallpaperSetter() {
+    const bool plasmaTool =
+        !QStandardPaths::findExecutable(QString::fromLatin1(PlasmaApplyWallpaperSetter::kTool))
+             .isEmpty();
     return std::make_unique<QuietWallpaperSetter>(
-        MakeWallpaperSetter(Env("XDG_CURRENT_DESKTOP"), Env("DISPLAY"), Env("WAYLAND_DISPLAY")));
+        MakeWallpaperSetter(SessionKind::Current(), plasmaTool));
 }

@@ -188,14 +188,27 @@ bool X11RootWallpaperSetter::Apply(const std::string& bmpPath, int style, std::s
     // The image goes in strips that each fit into one request.
     const size_t rowBytes = layout.RowBytes(sw);
     const size_t maxRequest = size_t(xcb_get_maximum_request_length(c)) * 4;
-    const size_t stripRows =
-        std::clamp<size_t>((maxRequest - 64) / rowBytes, 1, size_t(std::max(sh, 1)));
+    const size_t stripRows = std::clamp<size_t>(std::min<size_t>((maxRequest - 64) / rowBytes, 64),
+                                                1, size_t(std::max(sh, 1)));
     std::vector<uint8_t> strip(rowBytes * stripRows);
     const int bytesPerPixel = layout.bitsPerPixel / 8;
+    // A picture made for this screen on the usual 32-bit visual goes out row
+    // by row without the per-pixel mask arithmetic.
+    const bool identity = picture.Width() == sw && picture.Height() == sh &&
+                          std::endian::native == std::endian::little && layout.bitsPerPixel == 32 &&
+                          !layout.msbFirst && layout.masks[0] == 0xff0000 &&
+                          layout.masks[1] == 0xff00 && layout.masks[2] == 0xff;
     for (int top = 0; top < sh; top += int(stripRows)) {
         const int rows = std::min(int(stripRows), sh - top);
         for (int r = 0; r < rows; ++r) {
             uint8_t* out = strip.data() + size_t(r) * rowBytes;
+            if (identity) {
+                auto* out32 = reinterpret_cast<uint32_t*>(out);
+                for (int x = 0; x < sw; ++x) {
+                    out32[x] = picture.Pixel(x, top + r);
+                }
+                continue;
+            }
             for (int x = 0; x < sw; ++x) {
                 StorePixel(out + size_t(x) * size_t(bytesPerPixel),
                            layout.Value(ScreenPixel(picture, style, x, top + r, sw, sh)), layout);

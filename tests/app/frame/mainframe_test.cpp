@@ -29,6 +29,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "alarm/alarmengine.h"
 #include "alarm/dialogs/postponedlg.h"
@@ -1297,3 +1298,35 @@ TEST_F(MainFrameTest, TheDesktopNotificationChoiceIsMadeOnTheGeneralPage) {
 }
 
 }  // namespace
+
+// A program that waits in the tray never makes its reminder lists: the window
+// is made when first used, and until then the menus treat its commands as a
+// fresh window would.
+TEST_F(MainFrameTest, TheRemindersWindowIsMadeAtItsFirstUse) {
+    ASSERT_TRUE(Start());
+    const auto listsWindows = [] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            count += qobject_cast<CListsDlg*>(window) != nullptr;
+        }
+        return count;
+    };
+    EXPECT_EQ(listsWindows(), 0);
+    const int commands[] = {kCmdListAdd, kCmdListDelete, kCmdListModify, kCmdListActive};
+    std::vector<bool> before;
+    for (int id : commands) {
+        before.push_back(Frame().IsCommandEnabled(id));
+    }
+    EXPECT_TRUE(before.front()) << "a reminder can be added";
+    EXPECT_FALSE(Frame().IsCommandChecked(kCmdReminders));
+    EXPECT_EQ(listsWindows(), 0) << "asking about the commands makes no window";
+
+    CListsDlg* lists = Frame().ListsWindow();
+    ASSERT_NE(lists, nullptr);
+    EXPECT_EQ(listsWindows(), 1);
+    EXPECT_FALSE(lists->isVisible());
+    EXPECT_EQ(Frame().ListsWindow(), lists);
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        EXPECT_EQ(Frame().IsCommandEnabled(commands[i]), before[i]) << commands[i];
+    }
+}

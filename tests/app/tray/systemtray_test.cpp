@@ -284,3 +284,51 @@ TEST_F(SystemTrayTest, RecreateLeavesAHiddenIconHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+// At 200 % a 16-pixel tray icon is drawn from 32 pixels of its own, never
+// enlarged from 16.
+void ExpectSharpAtDoubleScale(const QIcon& icon, const char* what) {
+    const QPixmap pixmap = icon.pixmap(QSize(16, 16), 2.0);
+    EXPECT_EQ(pixmap.devicePixelRatio(), 2.0) << what;
+    EXPECT_EQ(pixmap.size(), QSize(32, 32)) << what;
+}
+
+TEST_F(SystemTrayTest, EveryIconTheTrayShowsHasPixelsForDoubleScale) {
+    ExpectSharpAtDoubleScale(tray.Icon(), "the program icon");
+    tray.SetDay(23, 0x0000FF, true);
+    ExpectSharpAtDoubleScale(tray.Icon(), "the drawn day");
+    tray.SetDay(23, 0, false);
+    ExpectSharpAtDoubleScale(tray.Icon(), "the calendar-off icon");
+    tray.SetDayDrawer([](int, uint32_t, int) { return QImage(); });
+    for (int day : {1, 9, 31}) {
+        tray.SetDay(day, 0, true);
+        ExpectSharpAtDoubleScale(tray.Icon(), "a stored day");
+    }
+    for (int frame = 0; frame < tray.AnimationFrameCount(); ++frame) {
+        tray.StepAnimation();
+        ExpectSharpAtDoubleScale(tray.Icon(), "a bell frame");
+    }
+    // The double-size stored day is the same picture, each pixel doubled.
+    tray.SetDay(31, 0, true);
+    const QImage big =
+        tray.Icon().pixmap(QSize(16, 16), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage small = Resource(QStringLiteral("day31")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(small.size(), QSize(16, 16));
+    EXPECT_EQ(big.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::FastTransformation), small);
+}
+
+TEST_F(SystemTrayTest, ANewTipIsToldOnceForTheWindowsDescription) {
+    std::vector<QString> told;
+    QObject::connect(&tray, &CSystemTray::tooltipChanged,
+                     [&told](const QString& tip) { told.push_back(tip); });
+    tray.SetTooltipText(QStringLiteral("5/15/2024 - Dentist"));
+    tray.SetTooltipText(QStringLiteral("5/15/2024 - Dentist"));
+    tray.SetTooltipText(QString(300, u'a'));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], QStringLiteral("5/15/2024 - Dentist"));
+    EXPECT_EQ(told[1].size(), 127) << "the description is the tip as cut";
+}
+
+}  // namespace

@@ -332,3 +332,36 @@ TEST_F(TaskbarNotifierTest, PaintsTheSkinAndTheText) {
 }
 
 }  // namespace
+
+TEST_F(TaskbarNotifierTest, ASurfaceThatIsSeeThroughDrawsOnlyTheSkinsShape) {
+    const struct {
+        OnScreenSurface surface;
+        // What the skin's see-through corner leaves on the window's pixels.
+        QRgb corner;
+    } cases[] = {
+        // A compositor that ignores the X shape shows what lies below.
+        {{true, true}, qRgb(0, 255, 0)},
+        // Without one the X shape cuts the corner away: its pixel is drawn.
+        {{false, false}, kMagenta},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.surface.translucent ? "translucent" : "opaque");
+        CTaskbarNotifier notifier;
+        notifier.UseSurface(c.surface);
+        ASSERT_TRUE(notifier.SetSkin(Skin(WriteSkin(m_dir, "corner.bmp", 200, 100))));
+        EXPECT_EQ(notifier.windowFlags().testFlag(Qt::X11BypassWindowManagerHint),
+                  c.surface.bypassWindowManager);
+        EXPECT_TRUE(notifier.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(notifier.testAttribute(Qt::WA_TranslucentBackground), c.surface.translucent);
+
+        // The window's pixels everywhere, as a compositor that ignores the
+        // X shape takes them.
+        notifier.resize(200, 100);
+        notifier.clearMask();
+        QImage drawn(notifier.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(qRgb(0, 255, 0));
+        notifier.render(&drawn);
+        EXPECT_EQ(drawn.pixel(0, 0), c.corner);
+        EXPECT_EQ(drawn.pixel(100, 95), kSkinColor);
+    }
+}

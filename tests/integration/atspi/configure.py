@@ -12,7 +12,7 @@ import zrvatspi as z
 
 def main():
     app = z.application("Zorvane")
-    frame = z.child(app, "frame")
+    frame = z.main_window(app)
     z.menu_command(frame, "Tools", "Configuration")
     dialog = z.child(app, "dialog", "Configuration")
     pages = z.child(dialog, "list", "Pages")

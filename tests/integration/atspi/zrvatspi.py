@@ -58,6 +58,21 @@ def application(name, timeout=TIMEOUT):
     return wait_for(find, "application " + name, timeout)
 
 
+def main_window(app, timeout=TIMEOUT):
+    """The main window: a frame titled "... - Zorvane", not the on-screen
+    clock's or the alarm text's windows, which are frames too."""
+    def find_frame():
+        for acc in app:
+            try:
+                if acc.getRoleName() == "frame" and acc.name.endswith(" - Zorvane"):
+                    return acc
+            except Exception:
+                pass
+        return None
+
+    return wait_for(find_frame, "the main window", timeout)
+
+
 def find(root, role=None, name=None, showing=False):
     for acc in _walk(root):
         if _matches(acc, role, name):

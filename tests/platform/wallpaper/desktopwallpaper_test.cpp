@@ -8,8 +8,11 @@
 #include <string>
 
 #include "platform/gsettingswallpapersetter.h"
+#include "platform/plasmaapplywallpapersetter.h"
 #include "platform/plasmawallpapersetter.h"
 #include "platform/quietwallpapersetter.h"
+#include "platform/sessionkind.h"
+#include "platform/swaybgwallpapersetter.h"
 #include "platform/unavailablewallpapersetter.h"
 #include "platform/wallpapersnapshot.h"
 #include "platform/x11/desktopwallpaper.h"
@@ -19,54 +22,95 @@
 
 namespace {
 
+// The session of a desktop name list with an X display and a Wayland display.
+SessionKind Session(const char* desktop, const char* display, const char* wayland,
+                    const char* kdeVersion = "", const char* swaySocket = "") {
+    SessionKind::Environment env;
+    env.currentDesktop = desktop;
+    env.display = display;
+    env.waylandDisplay = wayland;
+    env.kdeVersion = kdeVersion;
+    env.swaySocket = swaySocket;
+    return SessionKind::Detect(env);
+}
+
 TEST(ChooseWallpaperDesktop, FollowsTheFirstKnownDesktopName) {
     using D = WallpaperDesktop;
     const struct {
         const char* desktop;
         const char* display;
         const char* wayland;
+        const char* kdeVersion;
+        bool plasmaTool;
         D expected;
     } cases[] = {
-        {"GNOME", ":0", "", D::Gnome},
-        {"ubuntu:GNOME", ":0", "wayland-0", D::Gnome},
-        {"GNOME-Flashback:GNOME", ":0", "", D::Gnome},
-        {"Unity", ":0", "", D::Gnome},
-        {"Budgie:GNOME", ":0", "", D::Gnome},
-        {"X-Cinnamon", ":0", "", D::Cinnamon},
-        {"Cinnamon", ":0", "", D::Cinnamon},
-        {"MATE", ":0", "", D::Mate},
-        {"KDE", "", "wayland-0", D::Plasma},
-        {"XFCE", ":0", "", D::Xfce},
-        {"xfce", ":0", "", D::Xfce},
-        {"LXDE", ":0", "", D::X11Root},
-        {"i3", ":1", "", D::X11Root},
-        {"", ":0", "", D::X11Root},
-        {"sway", ":0", "wayland-1", D::None},
-        {"LXDE", "", "", D::None},
-        {"", "", "", D::None},
-        {"GNOMEX", "", "", D::None},
+        {"GNOME", ":0", "", "", false, D::Gnome},
+        {"ubuntu:GNOME", ":0", "wayland-0", "", false, D::Gnome},
+        {"GNOME-Flashback:GNOME", ":0", "", "", false, D::Gnome},
+        {"Unity", ":0", "", "", false, D::Gnome},
+        {"Budgie:GNOME", ":0", "", "", false, D::Gnome},
+        {"X-Cinnamon", ":0", "", "", false, D::Cinnamon},
+        {"Cinnamon", ":0", "", "", false, D::Cinnamon},
+        {"MATE", ":0", "", "", false, D::Mate},
+        {"KDE", "", "wayland-0", "", false, D::Plasma},
+        // Plasma 6 through its tool, when the tool is there; Plasma 5 keeps
+        // the desktop script even with the tool installed.
+        {"KDE", ":1", "wayland-0", "6", true, D::PlasmaTool},
+        {"KDE", ":1", "wayland-0", "6", false, D::Plasma},
+        {"KDE", ":0", "", "5", true, D::Plasma},
+        {"XFCE", ":0", "", "", false, D::Xfce},
+        {"xfce", ":0", "", "", false, D::Xfce},
+        {"sway", ":0", "wayland-1", "", false, D::Sway},
+        {"LXDE", ":0", "", "", false, D::X11Root},
+        {"i3", ":1", "", "", false, D::X11Root},
+        {"", ":0", "", "", false, D::X11Root},
+        // The X server of XWayland paints no wallpaper anyone sees.
+        {"Hyprland", ":0", "wayland-1", "", false, D::None},
+        {"LXDE", "", "", "", false, D::None},
+        {"", "", "", "", false, D::None},
+        {"GNOMEX", "", "", "", false, D::None},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ChooseWallpaperDesktop(c.desktop, c.display, c.wayland), c.expected)
+        EXPECT_EQ(ChooseWallpaperDesktop(Session(c.desktop, c.display, c.wayland, c.kdeVersion),
+                                         c.plasmaTool),
+                  c.expected)
             << "\"" << c.desktop << "\" display \"" << c.display << "\" wayland \"" << c.wayland
-            << "\"";
+            << "\" KDE " << c.kdeVersion;
     }
 }
 
+TEST(ChooseWallpaperDesktop, SwayWithoutADesktopNameIsKnownByItsSocket) {
+    EXPECT_EQ(
+        ChooseWallpaperDesktop(Session("", ":0", "wayland-1", "", "/run/sway-ipc.sock"), false),
+        WallpaperDesktop::Sway);
+    // A name that is known wins over the socket.
+    EXPECT_EQ(ChooseWallpaperDesktop(Session("GNOME", ":0", "wayland-1", "", "/run/s.sock"), false),
+              WallpaperDesktop::Gnome);
+}
+
 TEST(MakeWallpaperSetter, BuildsTheSetterOfTheChosenKind) {
-    auto gnome = MakeWallpaperSetter("Budgie:GNOME", ":0", "");
+    auto gnome = MakeWallpaperSetter(Session("Budgie:GNOME", ":0", ""), false);
     auto* gs = dynamic_cast<GsettingsWallpaperSetter*>(gnome.get());
     ASSERT_NE(gs, nullptr);
     EXPECT_EQ(gs->WhichDesktop(), GsettingsWallpaperSetter::Desktop::Gnome);
-    auto mate = MakeWallpaperSetter("MATE", ":0", "");
+    auto mate = MakeWallpaperSetter(Session("MATE", ":0", ""), false);
     ASSERT_NE(dynamic_cast<GsettingsWallpaperSetter*>(mate.get()), nullptr);
     EXPECT_EQ(dynamic_cast<GsettingsWallpaperSetter*>(mate.get())->WhichDesktop(),
               GsettingsWallpaperSetter::Desktop::Mate);
-    EXPECT_NE(dynamic_cast<PlasmaWallpaperSetter*>(MakeWallpaperSetter("KDE", "", "").get()),
+    EXPECT_NE(dynamic_cast<PlasmaWallpaperSetter*>(
+                  MakeWallpaperSetter(Session("KDE", "", ""), false).get()),
               nullptr);
-    EXPECT_NE(dynamic_cast<XfconfWallpaperSetter*>(MakeWallpaperSetter("XFCE", ":0", "").get()),
+    EXPECT_NE(dynamic_cast<PlasmaApplyWallpaperSetter*>(
+                  MakeWallpaperSetter(Session("KDE", "", "wayland-0", "6"), true).get()),
               nullptr);
-    EXPECT_NE(dynamic_cast<X11RootWallpaperSetter*>(MakeWallpaperSetter("LXDE", ":0", "").get()),
+    EXPECT_NE(dynamic_cast<XfconfWallpaperSetter*>(
+                  MakeWallpaperSetter(Session("XFCE", ":0", ""), false).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<SwaybgWallpaperSetter*>(
+                  MakeWallpaperSetter(Session("sway", ":0", "wayland-1"), false).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<X11RootWallpaperSetter*>(
+                  MakeWallpaperSetter(Session("LXDE", ":0", ""), false).get()),
               nullptr);
 }
 
@@ -79,11 +123,12 @@ TEST(MakeWallpaperSetter, NoWayKnownFailsWithTheReason) {
         {"", "", "No way is known to set the wallpaper of an unnamed desktop without an X display"},
         {"LXDE", "",
          "No way is known to set the wallpaper of the desktop \"LXDE\" without an X display"},
-        {"sway", "wayland-1",
-         "No way is known to set the wallpaper of the desktop \"sway\" under Wayland"},
+        {"Hyprland", "wayland-1",
+         "No way is known to set the wallpaper of the desktop \"Hyprland\" under Wayland"},
     };
     for (const auto& c : cases) {
-        auto setter = MakeWallpaperSetter(c.desktop, c.wayland[0] ? ":0" : "", c.wayland);
+        auto setter =
+            MakeWallpaperSetter(Session(c.desktop, c.wayland[0] ? ":0" : "", c.wayland), false);
         std::string error;
         EXPECT_FALSE(setter->Apply("/tmp/ZorvaneCurWP.bmp", 2, &error)) << c.desktop;
         EXPECT_EQ(error, c.reason);

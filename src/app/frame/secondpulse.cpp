@@ -1,0 +1,73 @@
+#include "app/frame/secondpulse.h"
+
+#include <QDateTime>
+
+#include <utility>
+
+namespace {
+
+constexpr std::int64_t kSecondMs = 1000;
+constexpr std::int64_t kHalfSecondMs = 500;
+
+// The remainder that is never negative, also for moments before the epoch.
+std::int64_t FloorMod(std::int64_t value, std::int64_t period) {
+    const std::int64_t r = value % period;
+    return r < 0 ? r + period : r;
+}
+
+}  // namespace
+
+int SecondPulse::DelayToNextMs(std::int64_t nowMs, bool halfSeconds) {
+    const std::int64_t period = halfSeconds ? kHalfSecondMs : kSecondMs;
+    // The wake-up moments are kAfterMs past each period's start; at one of
+    // them exactly, the next is a whole period away.
+    return int(period - FloorMod(nowMs - SecondPulse::kAfterMs, period));
+}
+
+bool SecondPulse::IsWholeSecond(std::int64_t nowMs) {
+    // The whole second's wake-up, and anything up to the half second after
+    // it (a timer that came late still belongs to its second).
+    return FloorMod(nowMs - SecondPulse::kAfterMs, kSecondMs) < kHalfSecondMs - kAfterMs;
+}
+
+SecondPulse::SecondPulse(MsClock msClock, QObject* parent)
+    : QObject(parent), m_msClock(std::move(msClock)) {
+    if (!m_msClock) {
+        m_msClock = [] { return std::int64_t(QDateTime::currentMSecsSinceEpoch()); };
+    }
+    m_timer.setSingleShot(true);
+    // A coarse timer may fire up to 5% early, which would wake before the
+    // second it waits for.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &SecondPulse::Step);
+}
+
+void SecondPulse::Start() {
+    Arm();
+}
+
+void SecondPulse::Stop() {
+    m_timer.stop();
+}
+
+void SecondPulse::SetHalfSeconds(bool on) {
+    if (on == m_halfSeconds) {
+        return;
+    }
+    m_halfSeconds = on;
+    if (m_timer.isActive()) {
+        Arm();
+    }
+}
+
+void SecondPulse::Arm() {
+    m_timer.start(DelayToNextMs(m_msClock(), m_halfSeconds));
+}
+
+void SecondPulse::Step() {
+    const std::int64_t now = m_msClock();
+    // Armed again before the work, so a slow tick does not push the next
+    // wake-up later; a timer that fell behind skips to the next second.
+    m_timer.start(DelayToNextMs(now, m_halfSeconds));
+    emit pulse(!m_halfSeconds || IsWholeSecond(now));
+}
