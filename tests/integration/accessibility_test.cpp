@@ -9,43 +9,16 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "programtest.h"
+#include "accessibilityprogramtest.h"
 
 namespace {
 
-const QString kBusLauncher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
 const QString kDriver = QStringLiteral(ZRV_ATSPI_DIR "/walknames.py");
 constexpr int kDriverWaitMs = 180000;
 // The program's clock stands still at this moment.
 const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
 
-class AccessibilityTest : public ProgramTest {
-protected:
-    void TearDown() override {
-        ProgramTest::TearDown();
-        StopProcess(&m_a11yBus);
-    }
-
-    // The accessibility bus that a desktop session starts for its programs.
-    bool StartAccessibilityBus() {
-        m_a11yBus.setProcessEnvironment(m_session.Environment());
-        m_a11yBus.start(kBusLauncher, {QStringLiteral("--launch-immediately")});
-        if (!m_a11yBus.waitForStarted(kTestWaitMs)) {
-            return false;
-        }
-        return PollUntil(
-            [this] {
-                return m_session
-                           .Run(QStringLiteral("dbus-send"),
-                                {"--session", "--print-reply", "--dest=org.a11y.Bus",
-                                 "/org/a11y/bus", "org.a11y.Bus.GetAddress"})
-                           .exitCode == 0;
-            },
-            kTestWaitMs);
-    }
-
-    QProcess m_a11yBus;
-};
+using AccessibilityTest = AccessibilityProgramTest;
 
 TEST_F(AccessibilityTest, EveryWindowNamesEveryControlAndTheCalendarAndClockRead) {
     const QString note = QStringLiteral("Dentist at nine");
