@@ -250,36 +250,110 @@ void AlarmEngine::SettleUnvisited(const DateTime& now, int64_t alarmFrom, bool& 
     // behind it, and every other one left out stands armed: the end of an
     // alarm arms again those it marked, a start or a move of the alarm in the
     // list marks among those whose window has passed.
-    m_settle.assign(m_finished.begin(), m_finished.end());
-    if (alarmFrom != kNoAlarm) {
-        m_settle.insert(m_settle.end(), m_passed.begin(), m_passed.end());
-    }
-    std::sort(m_settle.begin(), m_settle.end());
+    MergeNewlyPassed();
+    // Those listed since the last settling, by the tick's placing, follow in
+    // an order of their own.
+    m_settle.swap(m_finished);
+    const auto tail = m_settle.begin() + static_cast<std::ptrdiff_t>(m_finishedSorted);
+    std::sort(tail, m_settle.end());
+    std::inplace_merge(m_settle.begin(), tail, m_settle.end());
     m_settle.erase(std::unique(m_settle.begin(), m_settle.end()), m_settle.end());
     m_finished.clear();  // placing them again lists those still finished
-    size_t k = 0;
-    for (const uint32_t i : m_settle) {
+    const bool markPassed = alarmFrom != kNoAlarm;
+    const size_t passedCount = markPassed ? m_passed.size() : 0;
+    const int64_t nowSecond = ReminderSchedule::SecondOf(now);
+    size_t a = 0, b = 0, k = 0, kept = 0;
+    while (a < passedCount || b < m_settle.size()) {
+        // The two lists merged in list order, each reminder once.
+        uint32_t i = 0;
+        bool listedPassed = false;
+        if (b == m_settle.size() || (a < passedCount && m_passed[a] <= m_settle[b])) {
+            i = m_passed[a++];
+            listedPassed = true;
+            if (b < m_settle.size() && m_settle[b] == i) {
+                ++b;
+            }
+        } else {
+            i = m_settle[b++];
+        }
         while (k < m_visits.size() && m_visits[k] < i) {
             ++k;
         }
         if (k < m_visits.size() && m_visits[k] == i) {
+            if (listedPassed) {
+                m_passed[kept++] = i;
+            }
             continue;
         }
-        settle(i);
-        Place(i, now);
+        const bool alarmHere = alarmFrom != kNoAlarm && static_cast<int64_t>(i) > alarmFrom;
+        CAlarmLine& r = *m_doc.AlarmAt(i);
+        Placed* placed = i < m_placed.size() ? &m_placed[i] : nullptr;
+        if (placed != nullptr && placed->validUntil > nowSecond && placed->passed &&
+            r.m_nShownTicks == 0 && r.m_nState != CAlarmLine::Inactive && m_nShowTime >= 0) {
+            // Its tick comes to this: armed again, then marked finished while
+            // the alarm is in progress at its place, as its window has ended;
+            // expired stickers come off.
+            const int32_t state = alarmHere ? CAlarmLine::Fired : CAlarmLine::Armed;
+            if (r.m_nState != state) {
+                r.m_nState = state;
+                changed = true;
+            }
+            if (!m_stickers.empty() && std::erase_if(m_stickers, [&](const ActiveSticker& s) {
+                                           return s.expiry < now;
+                                       }) > 0) {
+                ApplyStickers();
+            }
+            // Its place stands: the schedule still wakes it where Place put it.
+            if (state == CAlarmLine::Fired) {
+                m_finished.push_back(i);
+            }
+        } else {
+            m_bAlarmInProgress = alarmHere ? 1 : 0;
+            TickReminder(r, now, noTicks, changed);
+            Place(i, now);
+            if (listedPassed && placed != nullptr && placed->validUntil > nowSecond &&
+                placed->endValid && !placed->passed) {
+                // Its window is ahead again (a daily one on a new day): it is
+                // listed once more when that window has passed.
+                m_isPassed[i] = 0;
+                continue;
+            }
+        }
+        if (listedPassed) {
+            m_passed[kept++] = i;
+        }
     }
+    if (markPassed) {
+        m_passed.resize(kept);
+    }
+    m_finishedSorted = m_finished.size();
     m_bAlarmInProgress = inProgress;
     for (const uint32_t i : m_visits) {
         Place(i, now);
     }
 }
 
+void AlarmEngine::MergeNewlyPassed() {
+    if (m_newlyPassed.empty()) {
+        return;
+    }
+    std::sort(m_newlyPassed.begin(), m_newlyPassed.end());
+    const size_t before = m_passed.size();
+    m_passed.insert(m_passed.end(), m_newlyPassed.begin(), m_newlyPassed.end());
+    std::inplace_merge(m_passed.begin(), m_passed.begin() + static_cast<std::ptrdiff_t>(before),
+                       m_passed.end());
+    m_newlyPassed.clear();
+}
+
 void AlarmEngine::PlaceAll(const DateTime& now) {
     const size_t count = m_doc.GetAlarmCount();
     m_schedule.Reset(count);
     m_passed.clear();
+    m_newlyPassed.clear();
     m_isPassed.assign(count, 0);
+    m_placed.assign(count, Placed{});
     m_finished.clear();
+    m_finishedSorted = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const CAlarmLine& r = *m_doc.AlarmAt(i);
         if (r.m_nState == CAlarmLine::Inactive && !r.m_strSticker.empty()) {
@@ -320,6 +394,10 @@ void AlarmEngine::Reschedule(const DateTime& now) {
 
 void AlarmEngine::Place(uint32_t index, const DateTime& now) {
     const CAlarmLine& r = *m_doc.AlarmAt(index);
+    Placed* placed = index < m_placed.size() ? &m_placed[index] : nullptr;
+    if (placed != nullptr) {
+        placed->validUntil = INT64_MIN;
+    }
     if (r.m_nShownTicks != 0) {
         m_schedule.Watch(index);
         return;
@@ -335,23 +413,31 @@ void AlarmEngine::Place(uint32_t index, const DateTime& now) {
     }
     if ((!w.end.IsValid() || w.end < now) && index < m_isPassed.size() && !m_isPassed[index]) {
         m_isPassed[index] = 1;
-        m_passed.push_back(index);
+        m_newlyPassed.push_back(index);
     }
     if (r.m_nState > CAlarmLine::Armed) {
         m_finished.push_back(index);
     }
     int64_t wake = ReminderSchedule::NextPossibleStart(r, now);
     // Its window passing is looked at even when it never opens (a daily one on
-    // a day it is off): an alarm marks it finished from then on. While an
-    // alarm runs, a daily one is also armed again when the day turns.
+    // a day it is off): an alarm marks it finished from then on. A daily one
+    // is looked at when the day turns, as its window of the day is another
+    // from then on (while an alarm runs, it is armed again then).
     const int64_t nowSecond = ReminderSchedule::SecondOf(now);
     if (w.end.IsValid() && !(w.end < now)) {
         wake = std::min(wake, std::max(ReminderSchedule::SecondOf(w.end), nowSecond + 1));
     }
-    if (m_alarmFrom != kNoAlarm && r.m_bDaily) {
+    if (r.m_bDaily) {
         wake = std::min(wake, (nowSecond / 86400 - (nowSecond % 86400 < 0 ? 1 : 0) + 1) * 86400);
     }
     m_schedule.WakeAt(index, wake);
+    if (placed != nullptr) {
+        // Until it wakes nothing that decides its window changes, as
+        // m_placed needs.
+        placed->validUntil = wake;
+        placed->endValid = w.end.IsValid();
+        placed->passed = placed->endValid && w.end < now;
+    }
 }
 
 void AlarmEngine::CollectVisits(const DateTime& now) {

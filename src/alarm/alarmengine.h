@@ -109,6 +109,8 @@ private:
     // (-1: for all; kNoAlarm: for none).
     void SettleUnvisited(const DateTime& now, int64_t alarmFrom, bool& changed);
     void Place(uint32_t index, const DateTime& now);
+    // Brings m_newlyPassed into m_passed, keeping list order.
+    void MergeNewlyPassed();
     // The first second after `last` at which a tick can change more of this
     // watched reminder than its tick count.
     int64_t FirstChangingSecond(const CAlarmLine& r, int64_t last) const;
@@ -154,12 +156,28 @@ private:
     bool m_showTimeNegative = false;
     int32_t m_showTimeAtTick = 60;
     // Reminders placed with their window behind them: a superset of those the
-    // rule above can mark finished when an alarm starts.
+    // rule above can mark finished when an alarm starts. Kept in list order;
+    // those placed since the last alarm start wait in m_newlyPassed.
     std::vector<uint32_t> m_passed;
+    std::vector<uint32_t> m_newlyPassed;
     std::vector<uint8_t> m_isPassed;
+    // What placing a reminder outside its window worked out, so that an alarm
+    // starting or ending can mark a passed one, as its tick would, without
+    // working its window out again (about half the list, at every start and
+    // end). It holds for the seconds before the reminder wakes: its next
+    // possible start, and for a daily one the day's end. Whatever else
+    // decides its window is changed only by an edit, which places every
+    // reminder again, or while it shows, when it is watched instead.
+    struct Placed {
+        int64_t validUntil = INT64_MIN;  // the second the schedule wakes it at
+        bool passed = false;             // its window had ended when it was placed
+        bool endValid = false;
+    };
+    std::vector<Placed> m_placed;
     // Reminders placed finished outside their window, as that rule leaves
     // them: all that the end of an alarm arms again.
     std::vector<uint32_t> m_finished;
+    size_t m_finishedSorted = 0;     // how many of m_finished stand in list order
     std::vector<uint32_t> m_settle;  // kept to reuse its buffer
     uint64_t m_scheduledRevision = 0;
     ReminderSchedule m_schedule;

@@ -164,6 +164,42 @@ TEST_F(EngineTest, DailyReminderFiresAgainTomorrowWithoutTheUser) {
     }
 }
 
+TEST_F(EngineTest, AnAlarmMarksFinishedOnlyTheRemindersWhoseWindowHasPassed) {
+    // While an alarm runs, the reminders whose window is behind them are
+    // marked finished (on its first tick those after it in the list), and
+    // armed again when it ends; a daily one whose window passed yesterday has
+    // today's still ahead of it. The walk over every reminder agrees.
+    const int32_t armed = CAlarmLine::Armed, fired = CAlarmLine::Fired;
+    for (const bool walk : {false, true}) {
+        SCOPED_TRACE(walk ? "walk" : "schedule");
+        doc.DeleteAllAlarms();
+        sim.reset();
+        Add("passed, before the alarm", At(10, 0, 0));
+        Add("the alarm", At(9, 0, 0, 16));
+        Add("passed, after the alarm", At(10, 5, 0));
+        Add("daily, ahead today", DateTime(2020, 1, 1, 10, 0, 0)).m_bDaily = 1;
+        Add("daily, passed today", DateTime(2020, 1, 1, 8, 0, 0)).m_bDaily = 1;
+        auto states = [this] {
+            std::vector<int32_t> out;
+            for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
+                out.push_back(doc.GetAlarm(i)->m_nState);
+            }
+            return out;
+        };
+        Sim().engine().SetWalkEveryReminder(walk);
+        Sim().Run(At(9, 59, 0), At(10, 10, 0));
+        Sim().Run(At(8, 59, 0, 16), At(9, 0, 0, 16));
+        EXPECT_THAT(states(), ElementsAre(armed, armed, fired, armed, fired));
+        Sim().Run(At(9, 0, 1, 16), At(9, 0, 30, 16));
+        EXPECT_THAT(states(), ElementsAre(fired, armed, fired, armed, fired));
+        Sim().Run(At(9, 0, 31, 16), At(9, 5, 0, 16));
+        EXPECT_THAT(states(), ElementsAre(armed, armed, armed, armed, armed));
+        Sim().Run(At(9, 5, 1, 16), At(10, 0, 5, 16));
+        EXPECT_EQ(Lines({"ShowAlarmText"}).back(),
+                  "2024-05-16T10:00:00 ShowAlarmText \"daily, ahead today\" true");
+    }
+}
+
 TEST_F(EngineTest, AlarmCaughtBySleepEndsWhenTheMachineWakes) {
     // Asleep during Friday's alarm, awake on Monday before it is due again: the
     // stale alarm ends at once and Monday's starts afresh, music and all.
