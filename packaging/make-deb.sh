@@ -45,6 +45,10 @@ fi
 # A clean copy of the tree: the package build writes its own files beside
 # debian/ and its results into the parent folder.
 rm -rf "$out"
+mkdir -p "$out"
+# Absolute: apt-get build-dep takes a folder only by a path it cannot read as
+# PACKAGE/RELEASE.
+out=$(cd "$out" && pwd)
 stage="$out/zorvane-$version"
 mkdir -p "$stage"
 # (Files deleted but not yet committed are left out.)
