@@ -366,7 +366,7 @@ for lang in en ru uk; do
     symbols=$(opened_by keys "$frame" $(menu_keys "$lang" 32782))
     # A symbol chosen in the list shows in the preview.
     keys "$symbols" Down Down Down
-    shoot "$symbols" "special-symbols-$lang"
+    shoot "$symbols" "symbols-$lang"
     keys "$symbols" Escape
 
     # The first reminder showing at 16:30, with its taskbar popup; then the

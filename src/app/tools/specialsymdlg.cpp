@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/tools/specialsymbols.h"
+#include "app/tools/symbolpictures.h"
 #include "clock/textfonts.h"
 #include "strings/mnemonic.h"
 #include "strings/stringtable.h"

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/tools/specialsymbols.h"
+#include "app/tools/symbolpictures.h"
 #include "clock/textlayout.h"
 #include "clock/textstatic.h"
 #include "namedcontrol.h"

@@ -1,4 +1,4 @@
-#include "app/tools/specialsymbols.h"
+#include "app/tools/symbolpictures.h"
 
 #include "clock/textlayout.h"
 #include "clock/webdingsmap.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The special symbols: the Webdings codes 32 to 255. The on-screen text draws
+// The symbols: the Webdings codes 32 to 255. The on-screen text draws
 // the character after U+0080 as the picture of its Webdings code.
 inline constexpr int kFirstSymbolCode = 32;
 inline constexpr int kLastSymbolCode = 255;
