@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include "platform/hotkeys/globalhotkeys.h"
+#include "platform/hotkeys/portalshortcut.h"
 
 const char* const GlobalShortcutsPortal::kService = "org.freedesktop.portal.Desktop";
 const char* const GlobalShortcutsPortal::kPath = "/org/freedesktop/portal/desktop";
@@ -17,41 +18,6 @@ const char* const GlobalShortcutsPortal::kInterface = "org.freedesktop.portal.Gl
 namespace {
 
 const char kRequestInterface[] = "org.freedesktop.portal.Request";
-
-// One shortcut as the portal takes and gives it: (sa{sv}).
-struct PortalShortcut {
-    QString name;
-    QVariantMap properties;
-};
-
-}  // namespace
-
-Q_DECLARE_METATYPE(PortalShortcut)
-
-namespace {
-
-QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut) {
-    argument.beginStructure();
-    argument << shortcut.name << shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut) {
-    argument.beginStructure();
-    argument >> shortcut.name >> shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-void RegisterTypes() {
-    static const bool registered = [] {
-        qDBusRegisterMetaType<PortalShortcut>();
-        qDBusRegisterMetaType<QList<PortalShortcut>>();
-        return true;
-    }();
-    (void)registered;
-}
 
 }  // namespace
 
@@ -83,7 +49,7 @@ QList<GlobalShortcutsPortal::Shortcut> GlobalShortcutsPortal::ProgramShortcuts(
 
 GlobalShortcutsPortal::GlobalShortcutsPortal(QDBusConnection bus, QObject* parent)
     : QObject(parent), m_bus(std::move(bus)) {
-    RegisterTypes();
+    RegisterPortalShortcutTypes();
 }
 
 QString GlobalShortcutsPortal::NextToken() {

@@ -30,6 +30,7 @@
 
 #include <memory>
 
+#include "platform/hotkeys/portalshortcut.h"
 #include "standin.h"
 
 namespace {
@@ -37,36 +38,10 @@ namespace {
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
-struct PortalShortcut {
-    QString name;
-    QVariantMap properties;
-};
-
-}  // namespace
-
-Q_DECLARE_METATYPE(PortalShortcut)
-
-namespace {
-
-QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut) {
-    argument.beginStructure();
-    argument << shortcut.name << shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut) {
-    argument.beginStructure();
-    argument >> shortcut.name >> shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
 class Portal final : public QDBusVirtualObject {
 public:
     explicit Portal(StandInMode mode) : m_mode(mode) {
-        qDBusRegisterMetaType<PortalShortcut>();
-        qDBusRegisterMetaType<QList<PortalShortcut>>();
+        RegisterPortalShortcutTypes();
         m_decline = QCoreApplication::arguments().contains(QStringLiteral("--decline"));
         m_input = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(m_input.get(), &QSocketNotifier::activated, [this] { ReadCommand(); });
