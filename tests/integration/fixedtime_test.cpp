@@ -13,32 +13,7 @@ namespace {
 
 const QString kFixedTime = QStringLiteral("2024-05-15T10:00:00");
 
-class FixedTimeTest : public ProgramTest {
-protected:
-    ToolRun Gdbus(const QString& method, const QStringList& args) {
-        return m_session.Run(
-            QStringLiteral("gdbus"),
-            QStringList{"call", "--session", "--dest", "org.zorvane.Zorvane", "--object-path",
-                        "/org/zorvane/Zorvane", "--method", "org.zorvane.Zorvane1." + method} +
-                args);
-    }
-
-    // `zorvane ARGS` in the session, to its end.
-    ToolRun Request(const QStringList& args) {
-        QProcess request;
-        m_session.StartProgram(&request, args);
-        ToolRun run;
-        if (!request.waitForFinished(kTestWaitMs)) {
-            StopProcess(&request);
-            run.err = "the request did not end";
-            return run;
-        }
-        run.exitCode = request.exitStatus() == QProcess::NormalExit ? request.exitCode() : -1;
-        run.out = request.readAllStandardOutput();
-        run.err = request.readAllStandardError();
-        return run;
-    }
-};
+using FixedTimeTest = ProgramTest;
 
 TEST_F(FixedTimeTest, TheWholeProgramLivesAtTheFixedMoment) {
     m_session.SetEnvironment(QStringLiteral("ZORVANE_FIXED_TIME"), kFixedTime);

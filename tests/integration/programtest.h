@@ -65,6 +65,32 @@ protected:
         ASSERT_TRUE(m_program.waitForStarted(kTestWaitMs)) << "the program did not start";
     }
 
+    // `zorvane ARGS` in the session, as a script or a desktop key runs it,
+    // to its end.
+    ToolRun Request(const QStringList& args, int timeoutMs = kTestWaitMs) {
+        QProcess request;
+        m_session.StartProgram(&request, args);
+        ToolRun run;
+        if (!request.waitForFinished(timeoutMs)) {
+            StopProcess(&request);
+            run.err = "the request did not end";
+            return run;
+        }
+        run.exitCode = request.exitStatus() == QProcess::NormalExit ? request.exitCode() : -1;
+        run.out = request.readAllStandardOutput();
+        run.err = request.readAllStandardError();
+        return run;
+    }
+
+    // A method of the running program's D-Bus service, called with gdbus.
+    ToolRun Gdbus(const QString& method, const QStringList& args = {}) {
+        return m_session.Run(
+            QStringLiteral("gdbus"),
+            QStringList{"call", "--session", "--dest", "org.zorvane.Zorvane", "--object-path",
+                        "/org/zorvane/Zorvane", "--method", "org.zorvane.Zorvane1." + method} +
+                args);
+    }
+
     // Waits for one viewable window titled `pattern`; fails the test without one.
     QString VisibleWindow(const QString& pattern, int timeoutMs = kTestWaitMs) {
         const QString id = m_session.WaitForVisibleWindow(pattern, timeoutMs);

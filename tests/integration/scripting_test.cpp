@@ -44,29 +44,6 @@ protected:
         ProgramTest::TearDown();
     }
 
-    ToolRun Gdbus(const QString& method, const QStringList& args = {}) {
-        return m_session.Run(QStringLiteral("gdbus"),
-                             QStringList{"call", "--session", "--dest", kName, "--object-path",
-                                         kPath, "--method", kInterface + u'.' + method} +
-                                 args);
-    }
-
-    // `zorvane ARGS` in the session, as a key binding or a script runs it.
-    ToolRun Request(const QStringList& args, int timeoutMs = kTestWaitMs) {
-        QProcess request;
-        m_session.StartProgram(&request, args);
-        ToolRun run;
-        if (!request.waitForFinished(timeoutMs)) {
-            StopProcess(&request);
-            run.err = "the request did not end";
-            return run;
-        }
-        run.exitCode = request.exitStatus() == QProcess::NormalExit ? request.exitCode() : -1;
-        run.out = request.readAllStandardOutput();
-        run.err = request.readAllStandardError();
-        return run;
-    }
-
     bool ServiceUp() const { return m_bus.NameHasOwner(kName); }
 
     // Follows the service's signals with gdbus, as a script would.
