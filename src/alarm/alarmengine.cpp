@@ -501,7 +501,8 @@ DateTime AlarmEngine::NextBusyTick() {
         return DateTime::MakeInvalid();
     }
     bool busy = !ScheduleUsable() || m_alarmFrom != kNoAlarm || !m_schedule.Watched().empty() ||
-                m_bAlarmInProgress != 0 || m_bAlarmShowing != 0 || m_nAfterAction != 0;
+                m_bAlarmInProgress != 0 || m_bAlarmShowing != 0 || m_nAfterAction != 0 ||
+                m_showTimeAtTick != m_nShowTime;
     for (const ActiveSticker& s : m_stickers) {
         busy = busy || m_schedule.InactiveStickers(s.text) != nullptr;
     }

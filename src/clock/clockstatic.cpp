@@ -22,6 +22,8 @@ void CClockStatic::SetExpander(Expander expander) {
 void CClockStatic::SetFormat(const QString& format) {
     const bool usable = IsUsableClockFormat(format.toStdString(), m_clock.Now());
     m_strFormat = usable ? format : QString::fromLatin1(kDefaultClockFormat);
+    // Not known until the new format is expanded at the next update.
+    m_changesOnlyOnMinutes = false;
     Refresh();
 }
 
@@ -31,9 +33,11 @@ bool CClockStatic::NeedsHalfSeconds() const {
 
 void CClockStatic::OnClockTimer() {
     std::string format = m_strFormat.toStdString();
+    const bool steadyCodes = ::ChangesOnlyOnWholeMinutes(format);
     if (m_expander) {
         format = m_expander(format);
     }
+    m_changesOnlyOnMinutes = steadyCodes && ::ChangesOnlyOnWholeMinutes(format);
     SetText(FormatClockText(format, m_clock.Now()));
     Refresh();
 }

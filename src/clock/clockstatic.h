@@ -14,8 +14,9 @@
 // time of the clock given at construction (which must outlive the window),
 // cut to 256 characters and shown; the window is repainted only when that
 // text changed. The updates come from the window's owner (OnClockTimer), who
-// wakes once a second for the alarm engine anyway: the window has no timer
-// of its own running.
+// wakes for the alarm engine anyway, once a second or, while nothing can
+// happen and the text shows no seconds, at each whole minute: the window has
+// no timer of its own running.
 class CClockStatic : public CTextStatic {
     Q_OBJECT
 
@@ -35,6 +36,10 @@ public:
     // Whether the text can change between whole seconds (see
     // ChangesBetweenSeconds), so the owner updates it every half second.
     bool NeedsHalfSeconds() const;
+    // Whether the text shown can change only when a whole minute begins (see
+    // ChangesOnlyOnWholeMinutes), judged on the format and on its expansion
+    // at the last update; the owner need not wake in between.
+    bool ChangesOnlyOnWholeMinutes() const { return m_changesOnlyOnMinutes; }
 
     // The owner's once-a-second wake-up updates the clock; a timer of its own
     // would only wake the program once more.
@@ -51,4 +56,5 @@ private:
     const Clock& m_clock;
     Expander m_expander;
     QString m_strFormat;
+    bool m_changesOnlyOnMinutes = false;
 };

@@ -34,3 +34,12 @@ bool IsUsableClockFormat(const std::string& format, const DateTime& now);
 // seconds, which fall anywhere within ours. (Without "%V" the player is not
 // asked and its codes are empty.)
 bool ChangesBetweenSeconds(const std::string& format);
+
+// Whether the text of `format` can change only when a whole minute of the
+// clock begins: every conversion in it is a date, an hour or a minute (or
+// the program's day notes and Russian names). Seconds, the locale's time
+// (which may show them), the countdown (its target may fall within a
+// minute) and the player's codes are not. Used on the format as the user
+// wrote it and again once the program's codes are replaced, since a day note
+// may bring in a conversion of its own.
+bool ChangesOnlyOnWholeMinutes(const std::string& format);

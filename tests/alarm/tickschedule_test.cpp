@@ -3,7 +3,8 @@
 // effect and every reminder's state must come out the same, tick by tick.
 // A third program ticks only on the seconds its engine says can change
 // anything and counts the rest at once: on every second it leaves out the walk
-// must have done nothing but count.
+// must have done nothing but count, and the next busy second, up to which
+// the program's wake-up rests, never comes after the next changing one.
 // ZRV_TICK_DIFF_TICKS sets the ticks per seed for a longer run.
 #include <gtest/gtest.h>
 
@@ -104,6 +105,10 @@ private:
 
     void TickJumper(int64_t now) {
         const int64_t changing = ReminderSchedule::SecondOf(m_jumper->engine.NextChangingTick());
+        // The program's wake-up rests until the busy tick without counting
+        // anything: it must never come after the first changing one.
+        EXPECT_LE(ReminderSchedule::SecondOf(m_jumper->engine.NextBusyTick()), changing)
+            << "at " << ReminderSchedule::MomentOf(now).ToIso();
         if (!m_forced && changing != ReminderSchedule::kNever && now < changing) {
             return;
         }

@@ -81,4 +81,41 @@ TEST(ClockText, TrialFormatting) {
     }
 }
 
+// The frame lets its wake-up rest through a minute only when the clock's text
+// cannot change within it.
+TEST(ClockText, ChangesOnlyOnWholeMinutes) {
+    struct Case {
+        std::string format;
+        bool onMinutes;
+    };
+    const Case cases[] = {
+        {"%H:%M", true},
+        {"%I:%M %p, %A %d %B %Y", true},
+        {"%R %x %Z", true},
+        {"", true},
+        {"plain", true},
+        {"100%%S", true},  // a literal "%S"
+        {"%-H.%02M %OH", true},
+        {"%D %\xD0\xB4 %\xD0\xBC", true},  // day notes, Russian names
+        {"%H:%M:%S", false},
+        {"%T", false},
+        {"%X", false},
+        {"%c", false},
+        {"%r", false},
+        {"%s", false},
+        // The countdown and the player's codes.
+        {"%H:%M %e", false},
+        {"%G", false},
+        {"%K", false},
+        {"%V", false},
+        {"%L", false},
+        // An unknown code is taken to change at any moment.
+        {"%H:%M %\xD1\x8F", false},
+        {"%H:%M %", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChangesOnlyOnWholeMinutes(c.format), c.onMinutes) << c.format;
+    }
+}
+
 }  // namespace

@@ -24,7 +24,10 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
+
+#include <algorithm>
 
 #include "alarm/alarmengine.h"
 #include "alarm/dialogs/postponedlg.h"
@@ -47,6 +50,7 @@
 #include "app/frame/menubuilder.h"
 #include "app/frame/missedreminderwatch.h"
 #include "app/frame/notifierlist.h"
+#include "app/frame/pulserest.h"
 #include "app/frame/recentfilemenu.h"
 #include "app/musiccontrol.h"
 #include "app/osdsettings.h"
@@ -223,6 +227,9 @@ CMainFrame::CMainFrame(CAlarmApp& app)
     connect(m_hotkeys.get(), &GlobalHotkeys::hotkeyPressed, this, &CMainFrame::OnHotKey);
 
     connect(&m_pulse, &SecondPulse::pulse, this, &CMainFrame::OnPulse);
+    // A window that takes the keyboard means the user is at work: the
+    // pulse stops resting, and the next tick sees what they opened.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { m_pulse.Wake(); });
 
     connect(&StringTable::Instance(), &StringTable::languageChanged, this, &CMainFrame::ReloadMenu);
     m_calendar = std::make_unique<CalendarExchange>(m_doc);
@@ -316,6 +323,7 @@ CListsDlg* CMainFrame::ListsWindow() {
 }
 
 void CMainFrame::ShowLists(bool visible) {
+    m_pulse.Wake();
     CreateListsWindow();
     m_listsVisible = visible;
     if (visible) {
@@ -337,6 +345,7 @@ void CMainFrame::ShowLists(bool visible) {
 }
 
 void CMainFrame::OnDocumentChanged() {
+    m_pulse.Wake();
     statusBar()->showMessage(m_app.Session().DisplayName());
     OnUpdateFrameTitle();
     if (m_lists) {
@@ -409,6 +418,7 @@ void CMainFrame::OnConfiguration() {
 }
 
 void CMainFrame::ApplyConfiguration(const CSettingsCopy& copy) {
+    m_pulse.Wake();
     copy.CopyTo(m_settings);
     // Not a change the user has to save: these values travel with the document.
     copy.CopyTo(m_doc);
@@ -595,6 +605,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::ShowFrame(bool visible) {
+    m_pulse.Wake();
     if (visible) {
         if (isMinimized()) {
             showNormal();
@@ -627,6 +638,7 @@ void CMainFrame::ComeToFront() {
 }
 
 void CMainFrame::ShowClock(bool visible) {
+    m_pulse.Wake();
     if (!m_clock) {
         const WindowPlacement at = WindowPlacement::ForClock(
             m_settings.ClockPositionX, m_settings.ClockPositionY, CurrentScreenInfo());
@@ -664,6 +676,27 @@ void CMainFrame::OnPulse(bool wholeSecond) {
     if (m_clock && m_settings.isClockVisible) {
         m_clock->OnClockTimer();
     }
+    if (wholeSecond) {
+        RestPulse();
+    }
+}
+
+void CMainFrame::RestPulse() {
+    PulseRest rest;
+    rest.now = m_app.GetClock().Now();
+    rest.nextBusyTick = m_engine->NextBusyTick();
+    rest.clockShown = m_clock && m_settings.isClockVisible;
+    rest.clockChangesOnlyOnMinutes = m_clock && m_clock->ChangesOnlyOnWholeMinutes();
+    rest.wallpaperChanging = m_settings.Enabled;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    rest.windowOpen = std::any_of(windows.cbegin(), windows.cend(), [this](const QWidget* w) {
+        return w->isVisible() && w != m_clock.get();
+    });
+    m_restSeconds = rest.Seconds();
+    m_pulse.Rest(m_restSeconds);
+    if (!m_pulse.IsResting()) {
+        m_restSeconds = 1;
+    }
 }
 
 void CMainFrame::UpdatePulseRate() {
@@ -673,7 +706,7 @@ void CMainFrame::UpdatePulseRate() {
 void CMainFrame::OnTick() {
     m_engine->SetShowTime(m_settings.ShowTime);
     m_engine->OnTimer();
-    m_missed->OnTick();
+    m_missed->OnTick(m_restSeconds);
     m_tray->SetAlarmDefault(m_engine->IsAlarmShowing());
     m_turnOff->OnAlarmsChanged();
     if (m_engine->IsAlarmShowing() != m_alarmWasShowing) {
@@ -996,6 +1029,8 @@ void CMainFrame::UpdateTrayMenu() {
 }
 
 void CMainFrame::ReloadMenu() {
+    // Also the language's change: the tray's tip follows at the next tick.
+    m_pulse.Wake();
     menuBar()->clear();
     m_menuActions.clear();
     BuildMenuBar(menuBar(), StringTable::Instance().Menu(128), m_menuActions);

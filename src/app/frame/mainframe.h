@@ -176,6 +176,9 @@ private:
     // An alarm began or ended: the desktop notification follows it.
     void OnAlarmShowing(bool showing);
     void OnPulse(bool wholeSecond);
+    // After a whole second's work: the pulse rests until the next second
+    // anything can happen in (see PulseRest).
+    void RestPulse();
     // The pulse wakes at half seconds only while the clock shows what
     // changes between seconds.
     void UpdatePulseRate();
@@ -226,6 +229,8 @@ private:
     // Once a second (and each half second while the clock needs it): the
     // tick, then the clock.
     SecondPulse m_pulse;
+    // The seconds the pulse was last let rest (1: it did not).
+    int64_t m_restSeconds = 1;
     QHash<int, QAction*> m_menuActions;
     // The accelerators; those of m_sharedAccelerators work in the lists
     // window too, which has its own Insert, Delete and Enter.

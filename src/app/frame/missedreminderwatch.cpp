@@ -93,15 +93,15 @@ void MissedReminderWatch::Start() {
     UpdateSleepLock();
 }
 
-void MissedReminderWatch::OnTick() {
+void MissedReminderWatch::OnTick(int64_t plannedStep) {
     if (!m_started) {
         return;
     }
     const DateTime now = m_clock.Now();
     const int64_t step = SecondsBetween(m_tracker.LastSeen(), now);
-    // Ticks come a second apart; anything else is the clock set, or sleep
-    // that nobody announced.
-    const bool jumped = m_tracker.LastSeen().IsValid() && (step > 2 || step < 0);
+    // Ticks come a second apart, or as far apart as the wake-up rested;
+    // anything else is the clock set, or sleep that nobody announced.
+    const bool jumped = m_tracker.LastSeen().IsValid() && (step > plannedStep + 1 || step < 0);
     const std::vector<MissedReminder> found = m_tracker.Advance(m_doc, now);
     Report(found);
 

@@ -60,8 +60,10 @@ public:
     // The first activation: the document open now is checked against the last
     // moment it was seen.
     void Start();
-    // After each tick of the engine.
-    void OnTick();
+    // After each tick of the engine. `plannedStep`: the seconds the program's
+    // wake-up was let rest before this tick; a longer step is the clock set
+    // or a sleep nobody announced.
+    void OnTick(int64_t plannedStep = 1);
     // The program ends: the moment is stored and the lock let go.
     void Stop();
 

@@ -2,12 +2,14 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr std::int64_t kSecondMs = 1000;
 constexpr std::int64_t kHalfSecondMs = 500;
+constexpr std::int64_t kMinuteMs = 60000;
 
 // The remainder that is never negative, also for moments before the epoch.
 std::int64_t FloorMod(std::int64_t value, std::int64_t period) {
@@ -40,6 +42,7 @@ SecondPulse::SecondPulse(MsClock msClock, QObject* parent)
     // second it waits for.
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SecondPulse::Step);
+    m_wallTimer.SetHandler([this] { Step(); });
 }
 
 void SecondPulse::Start() {
@@ -48,6 +51,7 @@ void SecondPulse::Start() {
 
 void SecondPulse::Stop() {
     m_timer.stop();
+    m_wallTimer.Stop();
 }
 
 void SecondPulse::SetHalfSeconds(bool on) {
@@ -55,16 +59,47 @@ void SecondPulse::SetHalfSeconds(bool on) {
         return;
     }
     m_halfSeconds = on;
-    if (m_timer.isActive()) {
+    if (IsActive()) {
         Arm();
     }
 }
 
 void SecondPulse::Arm() {
+    m_wallTimer.Stop();
     m_timer.start(DelayToNextMs(m_msClock(), m_halfSeconds));
 }
 
+std::int64_t SecondPulse::RestEndMs(std::int64_t nowMs, std::int64_t seconds) {
+    // The start of the current second on the pulse's grid.
+    const std::int64_t second = nowMs - kAfterMs - FloorMod(nowMs - kAfterMs, kSecondMs);
+    const std::int64_t minute = second - FloorMod(second, kMinuteMs);
+    return std::min(second + std::max<std::int64_t>(seconds, 1) * kSecondMs, minute + kMinuteMs) +
+           kAfterMs;
+}
+
+void SecondPulse::Rest(std::int64_t seconds) {
+    if (seconds <= 1 || m_halfSeconds || !IsActive()) {
+        return;
+    }
+    const std::int64_t now = m_msClock();
+    const std::int64_t end = RestEndMs(now, seconds);
+    if (end - now <= kSecondMs) {
+        return;  // the next whole second's wake-up, as armed
+    }
+    if (m_wallTimer.StartAt(end)) {
+        m_timer.stop();
+        m_restEndMs = end;
+    }
+}
+
+void SecondPulse::Wake() {
+    if (IsResting()) {
+        Arm();
+    }
+}
+
 void SecondPulse::Step() {
+    m_wallTimer.Stop();
     const std::int64_t now = m_msClock();
     // Armed again before the work, so a slow tick does not push the next
     // wake-up later; a timer that fell behind skips to the next second.

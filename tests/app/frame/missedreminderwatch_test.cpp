@@ -140,10 +140,10 @@ protected:
     }
 
     // One tick of the program: the engine's, then the watch's.
-    void Tick(const DateTime& now) {
+    void Tick(const DateTime& now, int64_t plannedStep = 1) {
         m_clock.Set(now);
         m_engine.OnTimer();
-        Watch().OnTick();
+        Watch().OnTick(plannedStep);
     }
     void TickThrough(const DateTime& from, int seconds) {
         int64_t day = 0;
@@ -302,6 +302,19 @@ TEST_F(MissedReminderWatchTest, TheMomentIsWrittenEveryMinuteAndAtTheEnd) {
     m_clock.Set(At(15, 10, 1, 20));
     Watch().Stop();
     EXPECT_EQ(StoredText(path), "2024-05-15T08:01:20Z");
+}
+
+// The program's wake-up rests while nothing can happen: a step it planned is
+// no jump, a longer one is.
+TEST_F(MissedReminderWatchTest, ARestedStepIsNoJump) {
+    const QString path = WriteDocument("rest.alr", {Reminder("Pills", At(15, 12, 0))});
+    ASSERT_TRUE(m_session.Open(path));
+    Watch().Start();
+    Tick(At(15, 10, 0, 1));
+    Tick(At(15, 10, 0, 30), 29);
+    EXPECT_EQ(StoredText(path), "2024-05-15T08:00:00Z");
+    Tick(At(15, 10, 0, 50), 1);
+    EXPECT_EQ(StoredText(path), "2024-05-15T08:00:50Z");
 }
 
 TEST_F(MissedReminderWatchTest, ASleepLockIsHeldWhileAnAlarmShowsAndLetGoForSleep) {

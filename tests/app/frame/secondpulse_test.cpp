@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,6 +91,36 @@ TEST(SecondPulse, WakeUpsOverClockFormats) {
     }
 }
 
+TEST(SecondPulse, WhereARestEnds) {
+    // kSecond is 09:05:07; the next whole minute 53 seconds on.
+    struct Case {
+        std::int64_t now;
+        std::int64_t seconds;
+        std::int64_t end;
+    };
+    const Case cases[] = {
+        {kSecond + 2, 30, kSecond + 30002},
+        {kSecond + 400, 30, kSecond + 30002},
+        {kSecond + 2, 53, kSecond + 53002},
+        // Never past the next whole minute.
+        {kSecond + 2, 54, kSecond + 53002},
+        {kSecond + 2, 86400, kSecond + 53002},
+        // A wake-up a little early belongs to the second before.
+        {kSecond + 1, 5, kSecond + 4002},
+        // Nothing shorter than the next second.
+        {kSecond + 2, 0, kSecond + 1002},
+        {kSecond + 2, -5, kSecond + 1002},
+        // At the minute's first second, the whole minute.
+        {kSecond + 53002, 600, kSecond + 113002},
+        // Before the epoch, on the same grid.
+        {-59998, 90, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SecondPulse::RestEndMs(c.now, c.seconds), c.end)
+            << c.now - kSecond << " +" << c.seconds;
+    }
+}
+
 class SecondPulseTest : public ::testing::Test {
 protected:
     SecondPulseTest() : m_pulse([this] { return m_now; }) {
@@ -150,6 +183,66 @@ TEST_F(SecondPulseTest, EachWakeUpArmsTheNextAndSaysWhichItIs) {
     m_pulse.Step();
     EXPECT_EQ(m_pulse.ArmedDelayMs(), 602);
     EXPECT_EQ(m_pulses, (std::vector<bool>{true}));
+}
+
+TEST_F(SecondPulseTest, RestsAndWakesAgain) {
+    m_now = kSecond + 2;
+    // A stopped pulse does not start resting.
+    m_pulse.Rest(30);
+    EXPECT_FALSE(m_pulse.IsActive());
+
+    m_pulse.Start();
+    m_pulse.Rest(1);
+    EXPECT_FALSE(m_pulse.IsResting());
+    EXPECT_EQ(m_pulse.ArmedDelayMs(), 1000);
+    m_pulse.Rest(30);
+    EXPECT_TRUE(m_pulse.IsResting());
+    EXPECT_TRUE(m_pulse.IsActive());
+    EXPECT_EQ(m_pulse.ArmedDelayMs(), -1);
+    EXPECT_EQ(m_pulse.RestEndsAtMs(), kSecond + 30002);
+
+    // Something changed: the next whole second again.
+    m_now = kSecond + 5300;
+    m_pulse.Wake();
+    EXPECT_FALSE(m_pulse.IsResting());
+    EXPECT_EQ(m_pulse.RestEndsAtMs(), -1);
+    EXPECT_EQ(m_pulse.ArmedDelayMs(), 702);
+
+    // Half seconds are never skipped, and turning them on ends a rest.
+    m_pulse.Rest(30);
+    m_pulse.SetHalfSeconds(true);
+    EXPECT_FALSE(m_pulse.IsResting());
+    m_pulse.Rest(30);
+    EXPECT_FALSE(m_pulse.IsResting());
+    m_pulse.SetHalfSeconds(false);
+
+    // Less than a second left before the minute: nothing to skip.
+    m_now = kSecond + 52500;
+    m_pulse.Rest(30);
+    EXPECT_FALSE(m_pulse.IsResting());
+
+    m_pulse.Rest(0);
+    m_pulse.Stop();
+    m_pulse.Wake();
+    EXPECT_FALSE(m_pulse.IsActive());
+    EXPECT_TRUE(m_pulses.empty());
+}
+
+// The rest waits on the system's own clock: a moment it has already passed
+// (this test's clock lies in 2024) ends the rest at the next turn of the
+// event loop, with one whole second's wake-up.
+TEST_F(SecondPulseTest, ARestWhoseMomentHasPassedEndsAtOnce) {
+    m_now = kSecond + 2;
+    m_pulse.Start();
+    m_pulse.Rest(30);
+    ASSERT_TRUE(m_pulse.IsResting());
+    const QDeadlineTimer deadline(10000);
+    while (m_pulses.empty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    EXPECT_EQ(m_pulses, std::vector<bool>{true});
+    EXPECT_FALSE(m_pulse.IsResting());
+    EXPECT_EQ(m_pulse.ArmedDelayMs(), 1000);
 }
 
 }  // namespace
