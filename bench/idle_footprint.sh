@@ -4,8 +4,11 @@
 # host on that bus, fresh home, configuration and data folders for each
 # program, so nothing of the user's is read or touched.
 #
-# Three cases, each started afresh, left to settle for 5 seconds, then
-# measured over a window of 30 seconds:
+# Three cases, each started afresh, left to settle for 60 seconds, then
+# measured over a window of 30 seconds. The settling covers start-up's own
+# after-work: Qt ages out the fonts used only while starting on a 10-second
+# timer, which keeps a Qt program busy for about 40 seconds after it starts;
+# that is start-up, not idling, and the same wait is given to each program.
 #   shown   Zorvane with the on-screen clock shown, the frame in the tray and
 #           a document of 1,000 reminders of every kind, none due in the run;
 #   hidden  the same with the clock hidden;
@@ -21,8 +24,9 @@
 #
 #   bench/idle_footprint.sh [BUILD_DIR]      (default: build)
 #
-# ZRV_IDLE_ROUNDS (default 5) and ZRV_IDLE_SECONDS (default 30) change the
-# rounds and the window; a shorter window is scaled to 30 seconds and says so.
+# ZRV_IDLE_ROUNDS (default 5), ZRV_IDLE_SECONDS (default 30) and
+# ZRV_IDLE_SETTLE (default 60) change the rounds, the window and the wait
+# before it; a shorter window is scaled to 30 seconds and says so.
 # KAlarm is installed with apt-get (through sudo when not root) when missing.
 # Exit code: 0 measured and within every goal, 2 measured and over a goal,
 # 1 could not measure.
@@ -42,7 +46,7 @@ tool="$build/bin/zorvane-tool"
 # A panel's tray host on the session bus, so the programs wait in the tray.
 watcher="$build/tests/zrv_sni_watcher_standin"
 
-settle_seconds=5
+settle_seconds=${ZRV_IDLE_SETTLE:-60}
 measure_seconds=${ZRV_IDLE_SECONDS:-30}
 rounds=${ZRV_IDLE_ROUNDS:-5}
 per_seconds=30
@@ -245,6 +249,7 @@ while [ "$round" -le "$rounds" ]; do
 done
 
 awk -v rounds="$rounds" -v secs="$measure_seconds" -v per="$per_seconds" -v n="$reminders" \
+    -v settle="$settle_seconds" \
     -v goal_mb="$goal_mb" -v goal_cpu="$goal_cpu_shown" '
 function median(list, count,    a, i, j, t) {
     split(list, a, " ")
@@ -267,7 +272,7 @@ END {
     }
     printf "Idle costs, medians of %d runs of each case, CPU per %d s", rounds, per
     if (secs != per) printf " (measured over %d s, scaled)", secs
-    printf "; %d reminders in Zorvane'"'"'s document; 1 MB = 1024 kB\n", n
+    printf ", after %d s of settling; %d reminders in Zorvane'"'"'s document; 1 MB = 1024 kB\n", settle, n
     ok_shown = mcpu["shown"] <= goal_cpu
     ok_hidden = mcpu["hidden"] <= mcpu["kalarm"]
     printf "  CPU, clock shown    Zorvane %.4f s   goal <= %.4f s              %s\n", \

@@ -692,11 +692,7 @@ void CMainFrame::RestPulse() {
     rest.windowOpen = std::any_of(windows.cbegin(), windows.cend(), [this](const QWidget* w) {
         return w->isVisible() && w != m_clock.get();
     });
-    m_restSeconds = rest.Seconds();
-    m_pulse.Rest(m_restSeconds);
-    if (!m_pulse.IsResting()) {
-        m_restSeconds = 1;
-    }
+    m_restSeconds = m_pulse.Rest(rest.Seconds());
 }
 
 void CMainFrame::UpdatePulseRate() {

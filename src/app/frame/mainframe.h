@@ -229,7 +229,7 @@ private:
     // Once a second (and each half second while the clock needs it): the
     // tick, then the clock.
     SecondPulse m_pulse;
-    // The seconds the pulse was last let rest (1: it did not).
+    // The whole seconds the pulse last rested for (1: it did not).
     int64_t m_restSeconds = 1;
     QHash<int, QAction*> m_menuActions;
     // The accelerators; those of m_sharedAccelerators work in the lists

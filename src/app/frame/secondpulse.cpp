@@ -77,19 +77,22 @@ std::int64_t SecondPulse::RestEndMs(std::int64_t nowMs, std::int64_t seconds) {
            kAfterMs;
 }
 
-void SecondPulse::Rest(std::int64_t seconds) {
+std::int64_t SecondPulse::Rest(std::int64_t seconds) {
     if (seconds <= 1 || m_halfSeconds || !IsActive()) {
-        return;
+        return 1;
     }
     const std::int64_t now = m_msClock();
     const std::int64_t end = RestEndMs(now, seconds);
     if (end - now <= kSecondMs) {
-        return;  // the next whole second's wake-up, as armed
+        return 1;  // the next whole second's wake-up, as armed
     }
-    if (m_wallTimer.StartAt(end)) {
-        m_timer.stop();
-        m_restEndMs = end;
+    if (!m_wallTimer.StartAt(end)) {
+        return 1;
     }
+    m_timer.stop();
+    m_restEndMs = end;
+    // From the current second's start to the one the rest ends in.
+    return (end - kAfterMs - (now - kAfterMs - FloorMod(now - kAfterMs, kSecondMs))) / kSecondMs;
 }
 
 void SecondPulse::Wake() {

@@ -61,7 +61,9 @@ public:
     // Called from the pulse's work: the next wake-up may wait `seconds` whole
     // seconds (see RestEndMs); 1 or less changes nothing. Ignored while the
     // pulse wakes at half seconds, or when the system has no wall-clock timer.
-    void Rest(std::int64_t seconds);
+    // Returns the whole seconds to the next wake-up as now armed (1 when not
+    // resting).
+    std::int64_t Rest(std::int64_t seconds);
     // Something changed that the next wake-up must see: a rest ends, and the
     // pulse wakes at the next whole second again.
     void Wake();

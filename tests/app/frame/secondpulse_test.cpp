@@ -192,10 +192,10 @@ TEST_F(SecondPulseTest, RestsAndWakesAgain) {
     EXPECT_FALSE(m_pulse.IsActive());
 
     m_pulse.Start();
-    m_pulse.Rest(1);
+    EXPECT_EQ(m_pulse.Rest(1), 1);
     EXPECT_FALSE(m_pulse.IsResting());
     EXPECT_EQ(m_pulse.ArmedDelayMs(), 1000);
-    m_pulse.Rest(30);
+    EXPECT_EQ(m_pulse.Rest(30), 30);
     EXPECT_TRUE(m_pulse.IsResting());
     EXPECT_TRUE(m_pulse.IsActive());
     EXPECT_EQ(m_pulse.ArmedDelayMs(), -1);
@@ -216,9 +216,16 @@ TEST_F(SecondPulseTest, RestsAndWakesAgain) {
     EXPECT_FALSE(m_pulse.IsResting());
     m_pulse.SetHalfSeconds(false);
 
+    // Cut at the next whole minute, 53 seconds on, and counted from the
+    // second the wake-up belongs to.
+    m_now = kSecond + 400;
+    EXPECT_EQ(m_pulse.Rest(3600), 53);
+    EXPECT_EQ(m_pulse.RestEndsAtMs(), kSecond + 53002);
+    m_pulse.Wake();
+
     // Less than a second left before the minute: nothing to skip.
     m_now = kSecond + 52500;
-    m_pulse.Rest(30);
+    EXPECT_EQ(m_pulse.Rest(30), 1);
     EXPECT_FALSE(m_pulse.IsResting());
 
     m_pulse.Rest(0);
