@@ -4,11 +4,15 @@
 # host on that bus, fresh home, configuration and data folders for each
 # program, so nothing of the user's is read or touched.
 #
-# Three cases, each started afresh, left to settle for 60 seconds, then
-# measured over a window of 30 seconds. The settling covers start-up's own
-# after-work: Qt ages out the fonts used only while starting on a 10-second
-# timer, which keeps a Qt program busy for about 40 seconds after it starts;
-# that is start-up, not idling, and the same wait is given to each program.
+# Three cases, each started afresh, left to settle for 45 seconds, then
+# measured over a window of 60 seconds and given per 30 seconds. The
+# settling covers start-up's own after-work: Qt ages out the fonts used only
+# while starting on a 10-second timer, which keeps a Qt program busy for
+# about 40 seconds after it starts; that is start-up, not idling, and the
+# same wait is given to each program. The window is a whole minute because
+# an idle Zorvane wakes at each whole minute (the clock's new text, the last
+# moment seen written out) and otherwise only when something is due: a
+# 30-second window would hold that wake-up in about half of the runs.
 #   shown   Zorvane with the on-screen clock shown, the frame in the tray and
 #           a document of 1,000 reminders of every kind, none due in the run;
 #   hidden  the same with the clock hidden;
@@ -24,9 +28,9 @@
 #
 #   bench/idle_footprint.sh [BUILD_DIR]      (default: build)
 #
-# ZRV_IDLE_ROUNDS (default 5), ZRV_IDLE_SECONDS (default 30) and
-# ZRV_IDLE_SETTLE (default 60) change the rounds, the window and the wait
-# before it; a shorter window is scaled to 30 seconds and says so.
+# ZRV_IDLE_ROUNDS (default 5), ZRV_IDLE_SECONDS (default 60) and
+# ZRV_IDLE_SETTLE (default 45) change the rounds, the window and the wait
+# before it; a window other than 30 seconds is scaled to 30 and says so.
 # KAlarm is installed with apt-get (through sudo when not root) when missing.
 # Exit code: 0 measured and within every goal, 2 measured and over a goal,
 # 1 could not measure.
@@ -46,8 +50,8 @@ tool="$build/bin/zorvane-tool"
 # A panel's tray host on the session bus, so the programs wait in the tray.
 watcher="$build/tests/zrv_sni_watcher_standin"
 
-settle_seconds=${ZRV_IDLE_SETTLE:-60}
-measure_seconds=${ZRV_IDLE_SECONDS:-30}
+settle_seconds=${ZRV_IDLE_SETTLE:-45}
+measure_seconds=${ZRV_IDLE_SECONDS:-60}
 rounds=${ZRV_IDLE_ROUNDS:-5}
 per_seconds=30
 goal_mb=36

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintDevice>
+#include <QScreen>
 #include <QtMath>
 
 namespace {
@@ -41,7 +43,20 @@ std::uint32_t GradientColor(std::uint32_t start, std::uint32_t end, int i, int n
 }
 
 TextBlock CTextPainter::Layout() const {
-    return LayOutText(m_strText, m_fonts);
+    // The metrics of fonts made without a device follow the screen's dots per inch.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 0.0;
+    if (!m_laidOut || m_laidOut->text != m_strText || m_laidOut->dpi != dpi ||
+        m_laidOut->main != m_fonts.Main() || m_laidOut->small != m_fonts.Small() ||
+        m_laidOut->symbol != m_fonts.Symbol()) {
+        m_laidOut = LaidOut{m_strText,
+                            m_fonts.Main(),
+                            m_fonts.Small(),
+                            m_fonts.Symbol(),
+                            dpi,
+                            LayOutText(m_strText, m_fonts)};
+    }
+    return m_laidOut->block;
 }
 
 QPoint CTextPainter::Placement(QSize window, QSize block) const {

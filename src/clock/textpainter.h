@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QColor>
 #include <QPainter>
@@ -24,7 +25,8 @@ std::uint32_t GradientColor(std::uint32_t start, std::uint32_t end, int i, int n
 // pixel ratio the text is drawn at that resolution.
 class CTextPainter {
 public:
-    // Lays out the text with the current fonts.
+    // Lays out the text with the current fonts. The last layout is kept: one
+    // update of a window measures, masks and paints the same text.
     TextBlock Layout() const;
     // The text block's top-left in a window of size `window`.
     QPoint Placement(QSize window, QSize block) const;
@@ -53,4 +55,16 @@ public:
     std::uint32_t m_clrGradEnd = 0x800000;
     std::uint32_t m_clrShadow = 0x000000;
     CTextFonts m_fonts;
+
+private:
+    // What the kept layout was made from, and the layout.
+    struct LaidOut {
+        QString text;
+        QFont main;
+        QFont small;
+        QFont symbol;
+        qreal dpi = 0;
+        TextBlock block;
+    };
+    mutable std::optional<LaidOut> m_laidOut;
 };

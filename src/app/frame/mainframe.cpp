@@ -688,10 +688,11 @@ void CMainFrame::RestPulse() {
     rest.clockShown = m_clock && m_settings.isClockVisible;
     rest.clockChangesOnlyOnMinutes = m_clock && m_clock->ChangesOnlyOnWholeMinutes();
     rest.wallpaperChanging = m_settings.Enabled;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    rest.windowOpen = std::any_of(windows.cbegin(), windows.cend(), [this](const QWidget* w) {
-        return w->isVisible() && w != m_clock.get();
-    });
+    // The frame, the lists, a dialog or a menu: the user is at work. (The
+    // tray's own window, where the tray is an X11 embedding, does not count.)
+    rest.windowOpen = isVisible() || (m_lists && m_lists->isVisible()) ||
+                      QApplication::activeModalWidget() != nullptr ||
+                      QApplication::activePopupWidget() != nullptr;
     m_restSeconds = m_pulse.Rest(rest.Seconds());
 }
 

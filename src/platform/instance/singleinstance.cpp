@@ -1,13 +1,22 @@
 #include "platform/instance/singleinstance.h"
 
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -15,12 +24,13 @@ namespace {
 // The whole conversation: one line from the later copy.
 constexpr char kActivateMessage[] = "activate";
 // Longer lines are not ours; such a client is dropped.
-constexpr qint64 kMaxMessageBytes = 256;
+constexpr qsizetype kMaxMessageBytes = 256;
 // The first copy takes the lock a moment before it listens, so a later copy
 // tries to reach it for a while before giving up.
 constexpr int kReachFirstMs = 3000;
 constexpr int kSocketStepMs = 1000;
 constexpr int kRetryPauseMs = 50;
+constexpr int kBacklog = 8;
 
 QString InstanceFolder(const QString& folder) {
     if (!folder.isEmpty()) {
@@ -30,7 +40,86 @@ QString InstanceFolder(const QString& folder) {
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
+// The socket's address; false when the path does not fit one.
+bool MakeAddress(const QString& path, sockaddr_un* address) {
+    const QByteArray name = QFile::encodeName(path);
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (name.size() >= static_cast<qsizetype>(sizeof address->sun_path)) {
+        return false;
+    }
+    std::memcpy(address->sun_path, name.constData(), static_cast<size_t>(name.size()));
+    return true;
+}
+
+QString SystemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Waits up to `ms` for `events` on `fd`; true when they came.
+bool WaitFor(int fd, short events, int ms) {
+    pollfd one{fd, events, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&one, 1, ms);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (one.revents & events) != 0;
+}
+
+// One try at handing the message over: connected, written and closed within
+// kSocketStepMs for each step.
+bool SendActivate(const sockaddr_un& address) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return false;
+    }
+    bool sent = false;
+    int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (result != 0 && (errno == EINPROGRESS || errno == EAGAIN)) {
+        int error = 0;
+        socklen_t length = sizeof error;
+        result = WaitFor(fd, POLLOUT, kSocketStepMs) &&
+                         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0
+                     ? 0
+                     : -1;
+    }
+    if (result == 0) {
+        const QByteArray line = QByteArray(kActivateMessage) + '\n';
+        qsizetype written = 0;
+        while (written < line.size()) {
+            const ssize_t n = ::send(fd, line.constData() + written,
+                                     static_cast<size_t>(line.size() - written), MSG_NOSIGNAL);
+            if (n > 0) {
+                written += n;
+            } else if (n < 0 && errno == EAGAIN && WaitFor(fd, POLLOUT, kSocketStepMs)) {
+                continue;
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;
+            }
+        }
+        sent = written == line.size();
+    }
+    ::close(fd);
+    return sent;
+}
+
 }  // namespace
+
+// A later copy on the line; what it sent so far.
+struct SingleInstance::Client {
+    int fd = -1;
+    QByteArray pending;
+    std::unique_ptr<QSocketNotifier> notifier;
+
+    ~Client() {
+        notifier.reset();
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent) : QObject(parent) {
     // The user id keeps users apart where the folder is shared (the temporary
@@ -45,10 +134,18 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent) : QObject
 SingleInstance::~SingleInstance() {
     // The socket goes before the lock: once the lock is free a new first copy
     // may listen on the same path, and closing ours must not remove its socket.
-    if (m_server) {
-        m_server->close();
-    }
+    CloseServer();
     m_lock.reset();
+}
+
+void SingleInstance::CloseServer() {
+    m_clients.clear();
+    m_serverNotifier.reset();
+    if (m_serverFd >= 0) {
+        ::close(m_serverFd);
+        m_serverFd = -1;
+        ::unlink(QFile::encodeName(m_serverPath).constData());
+    }
 }
 
 bool SingleInstance::TryBecomeFirst() {
@@ -77,37 +174,50 @@ bool SingleInstance::TryBecomeFirst() {
 }
 
 bool SingleInstance::Listen() {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // Holding the lock means no copy listens: a socket file left here is
-    // what a killed copy left behind.
-    QLocalServer::removeServer(m_serverPath);
-    if (!m_server->listen(m_serverPath)) {
-        m_error = QStringLiteral("Cannot listen on ") + m_serverPath + QStringLiteral(": ") +
-                  m_server->errorString();
+    sockaddr_un address{};
+    if (!MakeAddress(m_serverPath, &address)) {
+        m_error = QStringLiteral("Cannot listen on ") + m_serverPath +
+                  QStringLiteral(": the path is too long for a socket");
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        m_error = QStringLiteral("Cannot listen on ") + m_serverPath + QStringLiteral(": ") +
+                  SystemError(errno);
+        return false;
+    }
+    // Holding the lock means no copy listens: a socket file left here is
+    // what a killed copy left behind.
+    ::unlink(address.sun_path);
+    // Only this user may connect: the socket is made without rights for
+    // anyone else.
+    const mode_t mask = ::umask(S_IRWXG | S_IRWXO);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int bindError = errno;
+    ::umask(mask);
+    if (!bound || ::listen(fd, kBacklog) != 0) {
+        m_error = QStringLiteral("Cannot listen on ") + m_serverPath + QStringLiteral(": ") +
+                  SystemError(bound ? errno : bindError);
+        ::close(fd);
+        return false;
+    }
+    m_serverFd = fd;
+    m_serverNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_serverNotifier.get(), &QSocketNotifier::activated, this,
+            &SingleInstance::OnNewConnection);
     return true;
 }
 
 bool SingleInstance::AskFirstToActivate(int budgetMs) {
+    sockaddr_un address{};
+    if (!MakeAddress(m_serverPath, &address)) {
+        return false;
+    }
     const QDeadlineTimer deadline(budgetMs);
-    QLocalSocket socket;
     for (;;) {
-        socket.connectToServer(m_serverPath);
-        if (socket.waitForConnected(kSocketStepMs)) {
-            socket.write(kActivateMessage);
-            socket.write("\n");
-            const bool written =
-                socket.waitForBytesWritten(kSocketStepMs) || socket.bytesToWrite() == 0;
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState) {
-                socket.waitForDisconnected(kSocketStepMs);
-            }
-            return written;
+        if (SendActivate(address)) {
+            return true;
         }
-        socket.abort();
         if (deadline.hasExpired()) {
             return false;
         }
@@ -116,23 +226,53 @@ bool SingleInstance::AskFirstToActivate(int budgetMs) {
 }
 
 void SingleInstance::OnNewConnection() {
-    while (QLocalSocket* client = m_server->nextPendingConnection()) {
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        connect(client, &QLocalSocket::readyRead, this,
-                [this, client] { OnClientReadyRead(client); });
-        if (client->bytesAvailable() > 0) {
-            OnClientReadyRead(client);
+    for (;;) {
+        const int fd = ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            return;  // no more waiting (EAGAIN), or one that gave up already
         }
+        auto client = std::make_unique<Client>();
+        client->fd = fd;
+        client->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        Client* raw = client.get();
+        connect(client->notifier.get(), &QSocketNotifier::activated, this,
+                [this, raw] { OnClientReadable(raw); });
+        m_clients.push_back(std::move(client));
+        OnClientReadable(raw);
     }
 }
 
-void SingleInstance::OnClientReadyRead(QLocalSocket* client) {
-    while (client->canReadLine()) {
-        if (client->readLine(kMaxMessageBytes).trimmed() == kActivateMessage) {
-            emit activateRequested();
+void SingleInstance::OnClientReadable(Client* client) {
+    char buffer[kMaxMessageBytes];
+    bool done = false;
+    for (;;) {
+        const ssize_t n = ::recv(client->fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            client->pending.append(buffer, n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // The copy hung up (0), or an error other than "nothing more now".
+            done = n == 0 || errno != EAGAIN;
+            break;
         }
     }
-    if (client->bytesAvailable() > kMaxMessageBytes) {
-        client->abort();
+    for (qsizetype end = client->pending.indexOf('\n'); end >= 0;
+         end = client->pending.indexOf('\n')) {
+        if (client->pending.left(end).trimmed() == kActivateMessage) {
+            emit activateRequested();
+        }
+        client->pending.remove(0, end + 1);
+    }
+    // A line longer than any of ours is not from a copy of the program.
+    if (done || client->pending.size() > kMaxMessageBytes) {
+        // Not deleted here: this may run inside the client's own notifier.
+        client->notifier->setEnabled(false);
+        QMetaObject::invokeMethod(
+            this,
+            [this, client] {
+                std::erase_if(m_clients, [client](const auto& c) { return c.get() == client; });
+            },
+            Qt::QueuedConnection);
     }
 }

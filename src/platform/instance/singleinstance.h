@@ -4,17 +4,20 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
+class QSocketNotifier;
 
 // The name that marks the running copy of the program for this user.
 inline constexpr char kSingleInstanceName[] = "Quorvell Alarm";
 
 // Keeps the program to one copy per user. The first copy holds a lock file
-// and listens on a local socket; a later copy finds the lock taken, asks the
-// first one through the socket to come to the front and then ends.
+// and listens on a local (Unix domain) socket; a later copy finds the lock
+// taken, asks the first one through the socket to come to the front and
+// then ends. The socket is the system's own: a library of network classes
+// for one line of text would load half a dozen libraries into a program
+// that idles in the tray all day.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -39,14 +42,19 @@ signals:
     void activateRequested();
 
 private:
+    struct Client;
+
     bool Listen();
     bool AskFirstToActivate(int budgetMs);
     void OnNewConnection();
-    void OnClientReadyRead(QLocalSocket* client);
+    void OnClientReadable(Client* client);
+    void CloseServer();
 
     QString m_lockPath;
     QString m_serverPath;
     QString m_error;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    int m_serverFd = -1;
+    std::unique_ptr<QSocketNotifier> m_serverNotifier;
+    std::vector<std::unique_ptr<Client>> m_clients;
 };
