@@ -193,6 +193,28 @@ TEST_F(TextPainterTest, ShadowCombination) {
     }
 }
 
+// The layout kept from the last update is made again when the text or any
+// of the fonts changed since.
+TEST_F(TextPainterTest, TheKeptLayoutFollowsTextAndFonts) {
+    const auto width = [this] { return m_look.Layout().size.width(); };
+    const int ox = width();
+    EXPECT_EQ(width(), ox);
+    m_look.m_strText = QStringLiteral("OxOx");
+    const int twice = width();
+    EXPECT_GT(twice, ox);
+    m_look.m_fonts.SetFontFace(-80, 700, false, kFace);
+    EXPECT_GT(width(), twice);
+    m_look.m_fonts.SetFontFace(-40, 700, false, kFace);
+    EXPECT_EQ(width(), twice);
+    m_look.m_strText = QStringLiteral("Ox");
+    EXPECT_EQ(width(), ox);
+    // A copy lays out its own text.
+    CTextPainter copy = m_look;
+    copy.m_strText = QStringLiteral("OxOx");
+    EXPECT_EQ(copy.Layout().size.width(), twice);
+    EXPECT_EQ(width(), ox);
+}
+
 // Without a shadow the solid text is drawn on black as it is.
 TEST_F(TextPainterTest, PlainText) {
     const QImage letters = Letters();
