@@ -9,7 +9,7 @@
 #include "alarm/showingreminder.h"
 #include "app/config/settingsdlg.h"
 #include "app/frame/secondpulse.h"
-#include "app/tools/specialsymdlg.h"
+#include "app/tools/symbolsdlg.h"
 #include "app/tools/stopwatchdlg.h"
 
 #include <cstdint>

@@ -45,7 +45,7 @@
 #include "app/frame/recentfilemenu.h"
 #include "app/frame/terminationsignals.h"
 #include "app/musiccontrol.h"
-#include "app/tools/specialsymdlg.h"
+#include "app/tools/symbolsdlg.h"
 #include "app/tools/stopwatchdlg.h"
 #include "app/tray/systemtray.h"
 #include "clock/clockstatic.h"

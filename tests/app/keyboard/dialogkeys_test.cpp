@@ -28,7 +28,7 @@
 #include "app/config/settingscopy.h"
 #include "app/config/settingsdlg.h"
 #include "app/pluginlist.h"
-#include "app/tools/specialsymdlg.h"
+#include "app/tools/symbolsdlg.h"
 #include "app/tools/stopwatchdlg.h"
 #include "desktop/desktopskins.h"
 #include "model/alarmdoc.h"

@@ -1,4 +1,4 @@
-#include "app/tools/specialsymdlg.h"
+#include "app/tools/symbolsdlg.h"
 
 #include <QApplication>
 #include <QClipboard>
