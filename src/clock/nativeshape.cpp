@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "clock/x11connection.h"
+
 namespace {
 
 // The SHAPE extension's ShapeRectangles request, sent through libxcb's
@@ -36,12 +38,6 @@ struct ShapeRectanglesRequest {
 };
 static_assert(sizeof(ShapeRectanglesRequest) == 16);
 
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 bool ShapePresent(xcb_connection_t* connection) {
     const xcb_query_extension_reply_t* reply =
         xcb_get_extension_data(connection, &g_shapeExtension);
@@ -60,12 +56,12 @@ xcb_rectangle_t ToRectangle(const QRect& r) {
 }  // namespace
 
 bool HasNativeShape() {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = QtX11Connection();
     return connection != nullptr && ShapePresent(connection);
 }
 
 bool SetNativeShape(QWidget* window, const QRegion& devicePixels) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = QtX11Connection();
     if (window == nullptr || !window->isWindow() || connection == nullptr ||
         !window->testAttribute(Qt::WA_WState_Created) || !ShapePresent(connection)) {
         return false;

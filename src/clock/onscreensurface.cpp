@@ -8,16 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "clock/x11connection.h"
 #include "platform/onscreenwindowpolicy.h"
 #include "platform/sessionkind.h"
 
 namespace {
-
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 // The screen number of DISPLAY (":0.1" is screen 1); 0 when it names none.
 int DisplayScreen() {
@@ -35,7 +30,7 @@ int DisplayScreen() {
 }  // namespace
 
 bool OnScreenSurface::XCompositingManagerRuns() {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = QtX11Connection();
     if (connection == nullptr) {
         return false;
     }

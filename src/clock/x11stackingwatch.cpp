@@ -7,24 +7,12 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <memory>
 #include <utility>
 
+#include "clock/x11connection.h"
+
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
-    return c != nullptr && xcb_connection_has_error(c) == 0 ? c : nullptr;
-}
 
 xcb_window_t RootOf(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -34,7 +22,7 @@ xcb_window_t RootOf(xcb_connection_t* c) {
 
 X11StackingWatch::X11StackingWatch(std::function<void()> changed, QObject* parent)
     : QObject(parent), m_changed(std::move(changed)) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QtX11Connection();
     if (c == nullptr) {
         return;
     }
@@ -43,7 +31,7 @@ X11StackingWatch::X11StackingWatch(std::function<void()> changed, QObject* paren
     // substructure events report every map, restack and move among them.
     // Added to what the program already hears from the root, not in place
     // of it.
-    Reply<xcb_get_window_attributes_reply_t> attributes(
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr));
     if (!attributes) {
         return;
@@ -99,11 +87,11 @@ bool X11StackingWatch::nativeEventFilter(const QByteArray& eventType, void* mess
 
 std::vector<StackedWindow> X11StackingWatch::Stack() {
     std::vector<StackedWindow> stack;
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QtX11Connection();
     if (c == nullptr) {
         return stack;
     }
-    Reply<xcb_query_tree_reply_t> tree(
+    XcbReply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(c, xcb_query_tree(c, RootOf(c)), nullptr));
     if (!tree) {
         return stack;
@@ -118,7 +106,7 @@ std::vector<StackedWindow> X11StackingWatch::Stack() {
     }
     stack.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
-        Reply<xcb_get_window_attributes_reply_t> reply(
+        XcbReply<xcb_get_window_attributes_reply_t> reply(
             xcb_get_window_attributes_reply(c, cookies[std::size_t(i)], nullptr));
         StackedWindow window;
         window.id = children[i];
@@ -131,14 +119,15 @@ std::vector<StackedWindow> X11StackingWatch::Stack() {
 }
 
 std::uint32_t X11StackingWatch::TopLevelOf(const QWindow* window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QtX11Connection();
     if (c == nullptr || window == nullptr || window->handle() == nullptr) {
         return 0;
     }
     auto id = xcb_window_t(window->winId());
     // A window manager puts a frame (sometimes two) around the window.
     for (int depth = 0; depth < 8; ++depth) {
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
+        XcbReply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
         if (!tree) {
             return 0;
         }

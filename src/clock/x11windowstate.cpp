@@ -7,27 +7,15 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
+
+#include "clock/x11connection.h"
 
 namespace {
 
 // _NET_WM_STATE's client message: add the states, asked by an application.
 constexpr std::uint32_t kStateAdd = 1;
 constexpr std::uint32_t kSourceApplication = 1;
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
-    return c != nullptr && xcb_connection_has_error(c) == 0 ? c : nullptr;
-}
 
 // The atoms of `names`, asked all at once (one round trip); 0 for one the
 // server did not give.
@@ -38,14 +26,14 @@ QList<xcb_atom_t> Atoms(xcb_connection_t* c, const QByteArrayList& names) {
     }
     QList<xcb_atom_t> atoms;
     for (const xcb_intern_atom_cookie_t& cookie : cookies) {
-        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+        XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
         atoms.append(reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE));
     }
     return atoms;
 }
 
 bool IsMapped(xcb_connection_t* c, xcb_window_t window) {
-    Reply<xcb_get_window_attributes_reply_t> reply(
+    XcbReply<xcb_get_window_attributes_reply_t> reply(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
@@ -53,7 +41,7 @@ bool IsMapped(xcb_connection_t* c, xcb_window_t window) {
 void MergeIntoProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
                        const QList<xcb_atom_t>& states) {
     QList<xcb_atom_t> held;
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
         const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
@@ -95,7 +83,7 @@ void AskWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t prope
 }  // namespace
 
 void X11WindowState::Add(QWindow* window, const QByteArrayList& states) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QtX11Connection();
     if (c == nullptr || window == nullptr || window->handle() == nullptr || states.isEmpty()) {
         return;
     }
