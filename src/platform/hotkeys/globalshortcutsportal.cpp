@@ -110,14 +110,13 @@ void GlobalShortcutsPortal::ExpectResponse(const QString& token) {
                   SLOT(OnResponse(uint, QVariantMap)));
 }
 
-void GlobalShortcutsPortal::CreateSession() {
-    const QString token = NextToken();
-    ExpectResponse(token);
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
-        QStringLiteral("CreateSession"));
-    call << QVariantMap{{QStringLiteral("handle_token"), token},
-                        {QStringLiteral("session_handle_token"), NextToken()}};
+QDBusMessage GlobalShortcutsPortal::PortalCall(const QString& method) {
+    return QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                          QString::fromLatin1(kInterface), method);
+}
+
+void GlobalShortcutsPortal::SendRequest(const QDBusMessage& call) {
+    // The answer comes as a Response signal; a call the portal refuses ends here.
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* pending) {
@@ -126,6 +125,15 @@ void GlobalShortcutsPortal::CreateSession() {
                     Finish(State::Failed, pending->error().message());
                 }
             });
+}
+
+void GlobalShortcutsPortal::CreateSession() {
+    const QString token = NextToken();
+    ExpectResponse(token);
+    QDBusMessage call = PortalCall(QStringLiteral("CreateSession"));
+    call << QVariantMap{{QStringLiteral("handle_token"), token},
+                        {QStringLiteral("session_handle_token"), NextToken()}};
+    SendRequest(call);
 }
 
 void GlobalShortcutsPortal::BindShortcuts() {
@@ -138,22 +146,13 @@ void GlobalShortcutsPortal::BindShortcuts() {
     }
     const QString token = NextToken();
     ExpectResponse(token);
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
-        QStringLiteral("BindShortcuts"));
+    QDBusMessage call = PortalCall(QStringLiteral("BindShortcuts"));
     call << QVariant::fromValue(QDBusObjectPath(m_session))
          << QVariant::fromValue(shortcuts)
          // The program has no window of its own to stand over the portal's
          // dialog: the desktop places it.
          << QString() << QVariantMap{{QStringLiteral("handle_token"), token}};
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* pending) {
-                pending->deleteLater();
-                if (pending->isError()) {
-                    Finish(State::Failed, pending->error().message());
-                }
-            });
+    SendRequest(call);
 }
 
 void GlobalShortcutsPortal::OnResponse(uint code, const QVariantMap& results) {

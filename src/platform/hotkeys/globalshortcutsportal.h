@@ -65,6 +65,10 @@ private slots:
                      const QVariantMap& options);
 
 private:
+    // A method call to the portal's shortcuts interface.
+    static QDBusMessage PortalCall(const QString& method);
+    // Sends a request whose answer comes as a Response signal.
+    void SendRequest(const QDBusMessage& call);
     void CreateSession();
     void BindShortcuts();
     // Listens for the Response of the request that a call with handle_token
