@@ -28,7 +28,9 @@ trap 'rm -rf "$root" "$expected" "$actual"' EXIT
     echo /usr/bin/zorvane
     echo /usr/bin/zorvane-tool
     echo "/usr/$libdir/zorvane/libRussi.so"
+    echo "/usr/$libdir/zorvane/libzrvcalendar.so"
     echo "/usr/$libdir/zorvane/libzrvsound.so"
+    echo "/usr/$libdir/zorvane/libzrvtiff.so"
     echo "/usr/$libdir/zorvane/plugins/zrvchime.so"
     echo /usr/include/zorvane/zorvane-plugin.h
     echo /usr/share/applications/zorvane.desktop

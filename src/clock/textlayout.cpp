@@ -17,6 +17,13 @@ QString SymbolText(char32_t code) {
     return QString::fromUcs4(&shown, 1);
 }
 
+// A character's advance: one of the basic plane without shaping a string
+// for it (the on-screen clock lays out its text anew each minute).
+int Advance(const QFontMetrics& metrics, const QString& character) {
+    return character.size() == 1 ? metrics.horizontalAdvance(character.front())
+                                 : metrics.horizontalAdvance(character);
+}
+
 }  // namespace
 
 TextBlock LayOutText(const QString& text, const CTextFonts& fonts) {
@@ -55,7 +62,7 @@ TextBlock LayOutText(const QString& text, const CTextFonts& fonts) {
             continue;
         }
         const QString own = QString::fromUcs4(&c, 1);
-        measured += mainMetrics.horizontalAdvance(own);
+        measured += Advance(mainMetrics, own);
         // The character after a symbol mark is always a symbol, even one
         // whose code is itself a mark (the symbols 0x80 to 0x82).
         if (!symbolNext) {
@@ -85,7 +92,7 @@ TextBlock LayOutText(const QString& text, const CTextFonts& fonts) {
             glyph.text = own;
         }
         glyph.topLeft = QPoint(x, 0);
-        x += metrics(glyph.role).horizontalAdvance(glyph.text);
+        x += Advance(metrics(glyph.role), glyph.text);
         glyphLines.push_back(line);
         block.glyphs.push_back(std::move(glyph));
     }

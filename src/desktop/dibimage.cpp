@@ -12,8 +12,8 @@
 #include "desktop/gifdecoder.h"
 #include "desktop/icodecoder.h"
 #include "desktop/jpegdecoder.h"
+#include "desktop/loadedtiffdecoder.h"
 #include "desktop/pngdecoder.h"
-#include "desktop/tiffdecoder.h"
 #include "model/atomicfile.h"
 
 namespace {
@@ -88,7 +88,8 @@ DecodeFunction DecoderFor(DibData::Format format) {
         case DibData::Ico:
             return DecodeIco;
         case DibData::Tiff:
-            return DecodeTiff;
+            // libtiff is loaded with the first TIFF, not with the program.
+            return LoadedTiffDecoder::DecodeShared;
     }
     return nullptr;
 }

@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "interchange/calendarexport.h"
-#include "interchange/calendarimport.h"
 #include "model/alarmdoc.h"
 #include "strings/stringtable.h"
 
@@ -67,7 +65,7 @@ bool CalendarExchange::Import(const QString& path) {
     // The document the user has keeps its own quick-paste strings.
     options.takeDocumentValues = false;
     const CalendarImport::Result r =
-        CalendarImport::FromFile(QFileInfo(path).absoluteFilePath().toStdString(), m_doc, options);
+        m_interchange.FromFile(QFileInfo(path).absoluteFilePath().toStdString(), m_doc, options);
     if (!r.ok) {
         ShowMessage(true, Text("importFailed").arg(QFileInfo(path).fileName()),
                     QString::fromStdString(r.error));
@@ -90,8 +88,8 @@ bool CalendarExchange::Import(const QString& path) {
 
 bool CalendarExchange::Export(const QString& path) {
     std::string error;
-    if (!CalendarExport::WriteFile(QFileInfo(path).absoluteFilePath().toStdString(), m_doc,
-                                   m_doc.clock().Now(), &error)) {
+    if (!m_interchange.WriteFile(QFileInfo(path).absoluteFilePath().toStdString(), m_doc,
+                                 m_doc.clock().Now(), &error)) {
         ShowMessage(true, Text("exportFailed").arg(QFileInfo(path).fileName()),
                     QString::fromStdString(error));
         return false;

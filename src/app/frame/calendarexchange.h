@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "interchange/loadedcalendarinterchange.h"
+
 class CAlarmDoc;
 class QWidget;
 
@@ -51,6 +53,9 @@ private:
     void ShowMessage(bool error, const QString& text, const QString& details);
 
     CAlarmDoc& m_doc;
+    // libical comes with the first import or export, found by the program's
+    // library search.
+    LoadedCalendarInterchange m_interchange;
     QWidget* m_dialogParent = nullptr;
     FileChooser m_chooser;
     QPointer<QMessageBox> m_message;

@@ -127,7 +127,7 @@ void MissedReminderWatch::Stop() {
     if (!m_started) {
         return;
     }
-    StoreLastSeen(m_clock.Now());
+    StoreLastSeen(m_clock.Now(), LastSeenStore::Durability::OnDisk);
     m_backends.sleep->ReleaseSleepDelay();
     m_started = false;
 }
@@ -138,7 +138,7 @@ void MissedReminderWatch::OnSleep(bool sleeping) {
     }
     const DateTime now = m_clock.Now();
     Report(m_tracker.Advance(m_doc, now));
-    StoreLastSeen(now);
+    StoreLastSeen(now, LastSeenStore::Durability::OnDisk);
     m_asleep = sleeping;
     if (sleeping) {
         // Noted: the machine may go to sleep now.
@@ -169,7 +169,7 @@ void MissedReminderWatch::OnDocumentChanged() {
     // this one is checked against its own moment.
     if (!m_path.isEmpty() && m_tracker.LastSeen().IsValid() &&
         !m_backends.store->Store(m_path, m_tracker.LastSeen())) {
-        Complain("the last moment seen could not be written to the settings");
+        Complain("the last moment seen could not be written");
     }
     if (m_dialog) {
         m_dialog->Clear();
@@ -219,10 +219,11 @@ void MissedReminderWatch::Report(const std::vector<MissedReminder>& found) {
     m_dialog->activateWindow();
 }
 
-void MissedReminderWatch::StoreLastSeen(const DateTime& moment) {
+void MissedReminderWatch::StoreLastSeen(const DateTime& moment,
+                                        LastSeenStore::Durability durability) {
     m_lastStored = moment;
-    if (!m_path.isEmpty() && !m_backends.store->Store(m_path, moment)) {
-        Complain("the last moment seen could not be written to the settings");
+    if (!m_path.isEmpty() && !m_backends.store->Store(m_path, moment, durability)) {
+        Complain("the last moment seen could not be written");
     }
 }
 

@@ -50,7 +50,8 @@ public:
         std::unique_ptr<SleepWatch> sleep;
         std::unique_ptr<WakeAlarm> wake;
 
-        // The program's own: its settings, logind on the system bus, a timerfd.
+        // The program's own: its folder of moments, logind on the system bus, a
+        // timerfd.
         static Backends System();
     };
 
@@ -84,7 +85,8 @@ private:
     void OnSleep(bool sleeping);
     void OnDocumentChanged();
     void Report(const std::vector<MissedReminder>& found);
-    void StoreLastSeen(const DateTime& moment);
+    void StoreLastSeen(const DateTime& moment,
+                       LastSeenStore::Durability durability = LastSeenStore::Durability::Written);
     void UpdateWake(const DateTime& now);
     void UpdateSleepLock();
     // One line on standard error, once for each different message.

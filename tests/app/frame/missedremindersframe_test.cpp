@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDBusMessage>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QSettings>
@@ -60,13 +61,12 @@ protected:
         return path;
     }
 
-    // The moment stored for the document, as the settings file holds it.
+    // The moment stored for the document, as its file beside the settings
+    // holds it.
     static QString StoredFor(const QString& path) {
-        QSettings settings("Zorvane", "Zorvane");
-        settings.sync();
-        return settings
-            .value(QString::fromLatin1(LastSeenStore::kSection) + "/" + LastSeenStore::KeyOf(path))
-            .toString();
+        QFile file(LastSeenStore(LastSeenStore::DefaultFolder()).FileOf(path));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed()
+                                              : QString();
     }
 
     bool Start(const QString& document) {
@@ -116,7 +116,8 @@ TEST_F(MissedRemindersFrameTest, WhatPassedWhileTheProgramWasOffIsListedAtStart)
     const QString path = WriteDocument({{"Pills", At(9, 0)}, {"Lunch", At(12, 0)}});
     {
         QSettings settings("Zorvane", "Zorvane");
-        // Last seen at 08:00 local time, 06:00 UTC.
+        // Last seen at 08:00 local time, 06:00 UTC, as an earlier version
+        // kept it in the settings.
         settings.setValue(
             QString::fromLatin1(LastSeenStore::kSection) + "/" + LastSeenStore::KeyOf(path),
             "2024-05-15T06:00:00Z");

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -98,14 +99,12 @@ protected:
             m_wake = wake.get();
             m_watch = std::make_unique<MissedReminderWatch>(
                 MissedReminderWatch::Parts{m_doc, m_session, m_engine, m_clock},
-                MissedReminderWatch::Backends{
-                    std::make_unique<LastSeenStore>(
-                        std::make_unique<QSettings>(SettingsFile(), QSettings::IniFormat)),
-                    std::move(sleep), std::move(wake)});
+                MissedReminderWatch::Backends{std::make_unique<LastSeenStore>(MomentsFolder()),
+                                              std::move(sleep), std::move(wake)});
         }
         return *m_watch;
     }
-    QString SettingsFile() const { return m_dir.filePath("Zorvane.conf"); }
+    QString MomentsFolder() const { return m_dir.filePath("DocumentLastSeen"); }
 
     static CAlarmLine Reminder(const std::string& text, const DateTime& at, bool daily = false) {
         CAlarmLine alarm(at, 60);
@@ -124,15 +123,13 @@ protected:
         return path;
     }
     void SetLastSeen(const QString& path, const DateTime& moment) {
-        LastSeenStore(std::make_unique<QSettings>(SettingsFile(), QSettings::IniFormat))
-            .Store(path, moment);
+        LastSeenStore(MomentsFolder()).Store(path, moment);
     }
-    // The moment stored for a document, as written in the settings file.
+    // The moment stored for a document, as written in its file.
     QString StoredText(const QString& path) {
-        QSettings settings(SettingsFile(), QSettings::IniFormat);
-        return settings
-            .value(QString::fromLatin1(LastSeenStore::kSection) + "/" + LastSeenStore::KeyOf(path))
-            .toString();
+        QFile file(LastSeenStore(MomentsFolder()).FileOf(path));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed()
+                                              : QString();
     }
     static void SetModified(const QString& path, const DateTime& moment) {
         const utimbuf times{moment.ToTimeT(), moment.ToTimeT()};
@@ -219,7 +216,7 @@ TEST_F(MissedReminderWatchTest, AtStartTheDocumentIsCheckedAgainstItsLastMoment)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_watch.reset();
-        QFile::remove(SettingsFile());
+        QDir(MomentsFolder()).removeRecursively();
         const QString path = WriteDocument(
             "start.alr", {Reminder("Standup", DateTime(2020, 1, 1, 9, 0), true),
                           Reminder("Pills", At(15, 9, 30)), Reminder("Lunch", At(15, 12, 0))});

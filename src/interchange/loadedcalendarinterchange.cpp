@@ -1,0 +1,75 @@
+#include "interchange/loadedcalendarinterchange.h"
+
+#include <utility>
+
+#include "interchange/calendarmodule.h"
+
+const char* const LoadedCalendarInterchange::kDefaultFile = kCalendarModuleFile;
+
+LoadedCalendarInterchange::LoadedCalendarInterchange(std::string folder, std::string fileName)
+    : m_module(std::move(folder), std::move(fileName)) {}
+
+const CalendarModuleEntries* LoadedCalendarInterchange::Entries(std::string& error) {
+    std::string why;
+    using EntryFunction = const CalendarModuleEntries* (*)();
+    const auto entry = reinterpret_cast<EntryFunction>(m_module.Find(kCalendarModuleEntry, why));
+    if (entry == nullptr) {
+        error = kLoadFailed + why;
+        return nullptr;
+    }
+    const CalendarModuleEntries* entries = entry();
+    if (entries == nullptr || entries->version != kCalendarModuleVersion ||
+        entries->layout != CalendarModuleLayout()) {
+        error = std::string(kLoadFailed) + m_module.FileName() +
+                " belongs to another version of the program";
+        // Nothing it made is in use: it is let go, and looked for again next time.
+        m_module.Close();
+        return nullptr;
+    }
+    return entries;
+}
+
+CalendarImport::Result LoadedCalendarInterchange::FromText(std::string_view text, CAlarmDoc& doc,
+                                                           const CalendarImport::Options& options) {
+    CalendarImport::Result result;
+    if (const CalendarModuleEntries* entries = Entries(result.error)) {
+        result = entries->fromText(text, doc, options);
+    }
+    return result;
+}
+
+CalendarImport::Result LoadedCalendarInterchange::FromFile(const std::string& path, CAlarmDoc& doc,
+                                                           const CalendarImport::Options& options) {
+    CalendarImport::Result result;
+    if (const CalendarModuleEntries* entries = Entries(result.error)) {
+        result = entries->fromFile(path, doc, options);
+    }
+    return result;
+}
+
+std::optional<std::string> LoadedCalendarInterchange::ToText(const CAlarmDoc& doc,
+                                                             const DateTime& stamp,
+                                                             std::string* error) {
+    std::string why;
+    const CalendarModuleEntries* entries = Entries(why);
+    if (entries == nullptr) {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return std::nullopt;
+    }
+    return entries->toText(doc, stamp);
+}
+
+bool LoadedCalendarInterchange::WriteFile(const std::string& path, const CAlarmDoc& doc,
+                                          const DateTime& stamp, std::string* error) {
+    std::string why;
+    const CalendarModuleEntries* entries = Entries(why);
+    if (entries == nullptr) {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return false;
+    }
+    return entries->writeFile(path, doc, stamp, error);
+}

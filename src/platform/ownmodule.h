@@ -1,0 +1,35 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+// One of the program's own loadable modules, opened when first needed and
+// then kept open for the rest of the run: what it made may still be in use.
+// The bare file name is tried first (the system's search, and the folders an
+// executable's RUNPATH names: the program's own module folder), then the
+// file in `folder`. A module that cannot be opened is tried again on the
+// next use. Safe to use from several threads.
+class OwnModule {
+public:
+    OwnModule(std::string folder, std::string fileName);
+    OwnModule(const OwnModule&) = delete;
+    OwnModule& operator=(const OwnModule&) = delete;
+
+    // The address of `symbol`, the module opened first when it is not yet.
+    // Null when either fails; `error` then says why in the system's words.
+    void* Find(const char* symbol, std::string& error);
+    bool IsOpen() const;
+    // Lets the module go again, when nothing it made is in use (it turned
+    // out not to be the one wanted).
+    void Close();
+
+    const std::string& FileName() const { return m_fileName; }
+
+private:
+    bool Open(std::string& error);
+
+    std::string m_folder;
+    std::string m_fileName;
+    mutable std::mutex m_mutex;
+    void* m_handle = nullptr;
+};
