@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QScreen>
+#include <QTextLayout>
 #include <QtMath>
 
 namespace {
@@ -63,6 +64,34 @@ QPoint CTextPainter::Placement(QSize window, QSize block) const {
     return PlaceTextBlock(m_nAlign, window, block);
 }
 
+const CTextPainter::Shaped& CTextPainter::ShapedFor(const QPainter& p, const QString& text) const {
+    // The painter's font, resolved for its device, is the one drawText uses.
+    const QFont font = p.font();
+    const int dpi = p.device() != nullptr ? p.device()->logicalDpiY() : 0;
+    auto key = std::make_tuple(font, dpi, text);
+    const auto found = m_shaped.find(key);
+    if (found != m_shaped.end()) {
+        return found->second;
+    }
+    // Texts and fonts come and go with the user's settings: a bound, not a history.
+    constexpr std::size_t kMaxShaped = 512;
+    if (m_shaped.size() >= kMaxShaped) {
+        m_shaped.clear();
+    }
+    QTextLayout layout(text, font, p.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(p.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    Shaped shaped;
+    shaped.ascent = line.isValid() ? line.ascent() : 0;
+    shaped.runs = layout.glyphRuns();
+    return m_shaped.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
 void CTextPainter::DrawTextAt(QPainter& p, const TextBlock& block, QPoint origin,
                               const QColor& color) const {
     const qreal ratio = p.device() != nullptr ? p.device()->devicePixelRatioF() : 1.0;
@@ -99,9 +128,13 @@ void CTextPainter::DrawTextAt(QPainter& p, const TextBlock& block, QPoint origin
         // Each glyph hangs from the top of its cell, so the small font sits
         // raised against the main one.
         const QPoint baseline = origin + glyph.topLeft + QPoint(0, ascent);
-        p.drawText(
-            scaled ? QPoint(qRound(baseline.x() * ratio), qRound(baseline.y() * ratio)) : baseline,
-            glyph.text);
+        const QPoint at =
+            scaled ? QPoint(qRound(baseline.x() * ratio), qRound(baseline.y() * ratio)) : baseline;
+        // Shaped once and kept, drawn as drawText draws it at `at`.
+        const Shaped& shaped = ShapedFor(p, glyph.text);
+        for (const QGlyphRun& run : shaped.runs) {
+            p.drawGlyphRun(QPointF(at) - QPointF(0, shaped.ascent), run);
+        }
     }
     p.restore();
 }

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include <QColor>
+#include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QPainter>
 #include <QPoint>
 #include <QSize>
@@ -67,4 +72,15 @@ private:
         TextBlock block;
     };
     mutable std::optional<LaidOut> m_laidOut;
+
+    // A character shaped for drawing with the painter's font: its glyphs,
+    // placed on a baseline `ascent` below the top.
+    struct Shaped {
+        qreal ascent = 0;
+        QList<QGlyphRun> runs;
+    };
+    const Shaped& ShapedFor(const QPainter& p, const QString& text) const;
+    // Characters shaped before, by font, device resolution and text: a clock
+    // draws the same few digits every minute, each three times over.
+    mutable std::map<std::tuple<QFont, int, QString>, Shaped> m_shaped;
 };

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QtMath>
 
 namespace {
 
@@ -261,6 +262,68 @@ TEST_F(TextPainterTest, SymbolDrawsAPicture) {
     // Then the main font again: the blank and the A, one picture further on.
     const int blank = main.horizontalAdvance(QStringLiteral(" "));
     EXPECT_EQ(symbol.copy(firstCell.translated(a + picture + blank, 0)), alone.copy(firstCell));
+}
+
+// Each character is shaped once and kept: what is drawn is what drawText
+// draws at the same place, for any font (a fallback one included), at a
+// device pixel ratio, a second time from what was kept, and after the fonts
+// changed.
+TEST_F(TextPainterTest, KeptCharactersDrawAsDrawTextDraws) {
+    const QChar symbol(kSymbolMark);
+    const QChar small(kSmallMark);
+    struct Case {
+        const char* what;
+        QString text;
+        qreal ratio;
+    };
+    const Case cases[] = {
+        {"latin", QStringLiteral("Ox 12:59"), 1.0},
+        {"cyrillic", QStringLiteral("Жёлудь"), 1.0},
+        {"small and symbol", QStringLiteral("9") + small + QStringLiteral("45") + symbol + "J",
+         1.0},
+        {"not in the face", QString::fromUcs4(U"A♈♞"), 1.0},
+        {"double scale", QStringLiteral("Ox") + small + QStringLiteral("pm") + symbol + "J", 2.0},
+    };
+    // The same characters with QPainter::drawText, one by one at the layout's places.
+    const auto reference = [](const CTextPainter& look, qreal ratio) {
+        QImage image(qCeil(kWindow.width() * ratio), qCeil(kWindow.height() * ratio),
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.scale(1 / ratio, 1 / ratio);
+        p.setPen(Qt::white);
+        for (const TextGlyph& glyph : look.Layout().glyphs) {
+            QFont font = look.m_fonts.Font(glyph.role);
+            font.setPixelSize(qRound(font.pixelSize() * ratio));
+            p.setFont(font);
+            const QPoint baseline = QPoint(3, 4) + glyph.topLeft +
+                                    QPoint(0, QFontMetrics(look.m_fonts.Font(glyph.role)).ascent());
+            p.drawText(QPoint(qRound(baseline.x() * ratio), qRound(baseline.y() * ratio)),
+                       glyph.text);
+        }
+        return image;
+    };
+    const auto drawn = [](const CTextPainter& look, qreal ratio) {
+        QImage image(qCeil(kWindow.width() * ratio), qCeil(kWindow.height() * ratio),
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        look.DrawTextAt(p, look.Layout(), QPoint(3, 4), Qt::white);
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_look.m_strText = c.text;
+        m_look.m_fonts.SetFontFace(-40, 700, false, kFace);
+        const QImage first = drawn(m_look, c.ratio);
+        EXPECT_FALSE(InkBox(first, first.rect()).isEmpty());
+        EXPECT_EQ(first, reference(m_look, c.ratio));
+        EXPECT_EQ(drawn(m_look, c.ratio), first);
+        m_look.m_fonts.SetFontFace(-30, 400, true, kFace);
+        EXPECT_EQ(drawn(m_look, c.ratio), reference(m_look, c.ratio));
+    }
 }
 
 }  // namespace
