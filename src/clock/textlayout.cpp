@@ -26,7 +26,7 @@ int Advance(const QFontMetrics& metrics, const QString& character) {
 
 }  // namespace
 
-TextBlock LayOutText(const QString& text, const CTextFonts& fonts) {
+TextBlock LayOutText(const QString& text, const CTextFonts& fonts, AdvanceCache* advances) {
     const QFontMetrics mainMetrics(fonts.Main());
     const QFontMetrics smallMetrics(fonts.Small());
     const QFontMetrics symbolMetrics(fonts.Symbol());
@@ -40,6 +40,22 @@ TextBlock LayOutText(const QString& text, const CTextFonts& fonts) {
                 break;
         }
         return mainMetrics;
+    };
+
+    auto advance = [&](TextFontRole role, const QString& character) {
+        if (advances == nullptr) {
+            return Advance(metrics(role), character);
+        }
+        // A bound, not a history: texts come and go with the user's settings.
+        constexpr std::size_t kMaxKept = 1024;
+        if (advances->size() >= kMaxKept) {
+            advances->clear();
+        }
+        const auto [at, added] = advances->try_emplace({role, character}, 0);
+        if (added) {
+            at->second = Advance(metrics(role), character);
+        }
+        return at->second;
     };
 
     TextBlock block;
@@ -62,7 +78,7 @@ TextBlock LayOutText(const QString& text, const CTextFonts& fonts) {
             continue;
         }
         const QString own = QString::fromUcs4(&c, 1);
-        measured += Advance(mainMetrics, own);
+        measured += advance(TextFontRole::Main, own);
         // The character after a symbol mark is always a symbol, even one
         // whose code is itself a mark (the symbols 0x80 to 0x82).
         if (!symbolNext) {
@@ -92,7 +108,7 @@ TextBlock LayOutText(const QString& text, const CTextFonts& fonts) {
             glyph.text = own;
         }
         glyph.topLeft = QPoint(x, 0);
-        x += Advance(metrics(glyph.role), glyph.text);
+        x += advance(glyph.role, glyph.text);
         glyphLines.push_back(line);
         block.glyphs.push_back(std::move(glyph));
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <QPoint>
@@ -49,7 +51,13 @@ struct TextBlock {
 // at its drawn width, so no glyph is cut off at the window's edge. The line
 // height is the main font's, or the symbol font's where that is taller and the
 // text draws a symbol; the block is that height times the number of lines.
-TextBlock LayOutText(const QString& text, const CTextFonts& fonts);
+//
+// `advances`, when given, keeps the characters' advances for the next layout
+// with the same fonts (a clock lays out the same digits every minute); the
+// caller empties it when a font or the screen's resolution changes.
+using AdvanceCache = std::map<std::pair<TextFontRole, QString>, int>;
+TextBlock LayOutText(const QString& text, const CTextFonts& fonts,
+                     AdvanceCache* advances = nullptr);
 
 // Top-left of a block of size `block` in a window of size `window`: bit 8 at
 // the right (5 pixels in), else bit 2 centred, else left; bit 32 at the

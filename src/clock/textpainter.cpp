@@ -47,15 +47,19 @@ TextBlock CTextPainter::Layout() const {
     // The metrics of fonts made without a device follow the screen's dots per inch.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 0.0;
-    if (!m_laidOut || m_laidOut->text != m_strText || m_laidOut->dpi != dpi ||
-        m_laidOut->main != m_fonts.Main() || m_laidOut->small != m_fonts.Small() ||
-        m_laidOut->symbol != m_fonts.Symbol()) {
+    const bool sameFonts =
+        m_laidOut && m_laidOut->dpi == dpi && m_laidOut->main == m_fonts.Main() &&
+        m_laidOut->small == m_fonts.Small() && m_laidOut->symbol == m_fonts.Symbol();
+    if (!sameFonts) {
+        m_advances.clear();
+    }
+    if (!sameFonts || m_laidOut->text != m_strText) {
         m_laidOut = LaidOut{m_strText,
                             m_fonts.Main(),
                             m_fonts.Small(),
                             m_fonts.Symbol(),
                             dpi,
-                            LayOutText(m_strText, m_fonts)};
+                            LayOutText(m_strText, m_fonts, &m_advances)};
     }
     return m_laidOut->block;
 }

@@ -72,6 +72,8 @@ private:
         TextBlock block;
     };
     mutable std::optional<LaidOut> m_laidOut;
+    // The characters' advances with the kept layout's fonts.
+    mutable AdvanceCache m_advances;
 
     // A character shaped for drawing with the painter's font: its glyphs,
     // placed on a baseline `ascent` below the top.

@@ -231,4 +231,30 @@ TEST(TextFonts, FromFontObject) {
     EXPECT_EQ(fonts.Main().pixelSize(), resolved);
 }
 
+// Advances kept from one layout serve the next with the same fonts: the
+// same block and places as a layout of its own, whatever the texts share.
+TEST_F(TextLayoutTest, KeptAdvancesLayOutAsAFreshLayout) {
+    const QString texts[] = {
+        QStringLiteral("12:59"),
+        QStringLiteral("13:00\nWed"),
+        QStringLiteral("9") + Ch(kSmallMark) + QStringLiteral("05") + Ch(kMainMark) + "pm",
+        Ch(kSymbolMark) + QStringLiteral("J 9") + Ch(kSymbolMark) + Ch(kSymbolMark),
+        QString::fromUcs4(U"\U0001F3DD 1"),
+    };
+    AdvanceCache kept;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            const TextBlock fresh = LayOutText(text, m_fonts);
+            const TextBlock cached = LayOutText(text, m_fonts, &kept);
+            EXPECT_EQ(cached.size, fresh.size);
+            ASSERT_EQ(cached.glyphs.size(), fresh.glyphs.size());
+            for (std::size_t i = 0; i < fresh.glyphs.size(); ++i) {
+                EXPECT_EQ(cached.glyphs[i].topLeft, fresh.glyphs[i].topLeft) << i;
+            }
+        }
+    }
+    EXPECT_FALSE(kept.empty());
+}
+
 }  // namespace
