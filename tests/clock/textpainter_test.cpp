@@ -284,12 +284,16 @@ TEST_F(TextPainterTest, KeptCharactersDrawAsDrawTextDraws) {
         {"not in the face", QString::fromUcs4(U"A♈♞"), 1.0},
         {"double scale", QStringLiteral("Ox") + small + QStringLiteral("pm") + symbol + "J", 2.0},
     };
-    // The same characters with QPainter::drawText, one by one at the layout's places.
-    const auto reference = [](const CTextPainter& look, qreal ratio) {
+    const auto black = [](qreal ratio) {
         QImage image(qCeil(kWindow.width() * ratio), qCeil(kWindow.height() * ratio),
                      QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::black);
+        return image;
+    };
+    // The same characters with QPainter::drawText, one by one at the layout's places.
+    const auto reference = [&black](const CTextPainter& look, qreal ratio) {
+        QImage image = black(ratio);
         QPainter p(&image);
         p.scale(1 / ratio, 1 / ratio);
         p.setPen(Qt::white);
@@ -304,11 +308,8 @@ TEST_F(TextPainterTest, KeptCharactersDrawAsDrawTextDraws) {
         }
         return image;
     };
-    const auto drawn = [](const CTextPainter& look, qreal ratio) {
-        QImage image(qCeil(kWindow.width() * ratio), qCeil(kWindow.height() * ratio),
-                     QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::black);
+    const auto drawn = [&black](const CTextPainter& look, qreal ratio) {
+        QImage image = black(ratio);
         QPainter p(&image);
         look.DrawTextAt(p, look.Layout(), QPoint(3, 4), Qt::white);
         return image;
