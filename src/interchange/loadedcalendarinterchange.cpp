@@ -10,23 +10,8 @@ LoadedCalendarInterchange::LoadedCalendarInterchange(std::string folder, std::st
     : m_module(std::move(folder), std::move(fileName)) {}
 
 const CalendarModuleEntries* LoadedCalendarInterchange::Entries(std::string& error) {
-    std::string why;
-    using EntryFunction = const CalendarModuleEntries* (*)();
-    const auto entry = reinterpret_cast<EntryFunction>(m_module.Find(kCalendarModuleEntry, why));
-    if (entry == nullptr) {
-        error = kLoadFailed + why;
-        return nullptr;
-    }
-    const CalendarModuleEntries* entries = entry();
-    if (entries == nullptr || entries->version != kCalendarModuleVersion ||
-        entries->layout != CalendarModuleLayout()) {
-        error = std::string(kLoadFailed) + m_module.FileName() +
-                " belongs to another version of the program";
-        // Nothing it made is in use: it is let go, and looked for again next time.
-        m_module.Close();
-        return nullptr;
-    }
-    return entries;
+    return m_module.FindEntries<CalendarModuleEntries>(kCalendarModuleEntry, kCalendarModuleVersion,
+                                                       CalendarModuleLayout(), kLoadFailed, error);
 }
 
 CalendarImport::Result LoadedCalendarInterchange::FromText(std::string_view text, CAlarmDoc& doc,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -24,6 +25,30 @@ public:
     void Close();
 
     const std::string& FileName() const { return m_fileName; }
+
+    // The module's table of entries, which its one export `symbol` returns:
+    // a struct whose `version` and `layout` must be `version` and `layout`.
+    // A module of another build is let go (nothing it made is in use) and
+    // looked for again next time. Null when either fails; `error` then is
+    // `loadFailed` followed by why.
+    template <class Entries>
+    const Entries* FindEntries(const char* symbol, uint32_t version, uint32_t layout,
+                               const char* loadFailed, std::string& error) {
+        std::string why;
+        using EntryFunction = const Entries* (*)();
+        const auto entry = reinterpret_cast<EntryFunction>(Find(symbol, why));
+        if (entry == nullptr) {
+            error = loadFailed + why;
+            return nullptr;
+        }
+        const Entries* entries = entry();
+        if (entries == nullptr || entries->version != version || entries->layout != layout) {
+            error = loadFailed + m_fileName + " belongs to another version of the program";
+            Close();
+            return nullptr;
+        }
+        return entries;
+    }
 
 private:
     bool Open(std::string& error);
