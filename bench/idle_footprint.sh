@@ -128,9 +128,6 @@ awk -v n="$reminders" -v later="$later" -v hour="$daily_hour" \
 "$tool" build "$work/reminders.json" -o "$work/reminders.alr" >/dev/null ||
     fail "zorvane-tool could not build the document"
 
-"$tool" build "$work/reminders.json" -o "$work/reminders.alr" >/dev/null ||
-    fail "zorvane-tool could not build the document"
-
 # An X server of its own; it names its display once it is ready.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!

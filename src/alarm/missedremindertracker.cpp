@@ -52,6 +52,14 @@ std::vector<MissedReminder> MissedReminderTracker::Advance(const CAlarmDoc& doc,
     return found;
 }
 
+void MissedReminderTracker::Follow(const DateTime& now) {
+    int64_t nowSecond = 0;
+    if (ToSeconds(now, nowSecond)) {
+        m_lastSeen = now;
+        m_lastSecond = nowSecond;
+    }
+}
+
 bool MissedReminderTracker::AlreadyReported(const MissedReminder& missed) const {
     return std::any_of(m_reported.begin(), m_reported.end(),
                        [&](const MissedReminder& seen) { return seen.SameWindow(missed); });

@@ -25,6 +25,10 @@ public:
     // back only moves the moment back. Cheap when the clock moved on by no
     // more than a second, since no window fits in between.
     std::vector<MissedReminder> Advance(const CAlarmDoc& doc, const DateTime& now);
+    // Moves the last moment seen to `now` without looking for windows: the
+    // program was running all along and its tick woke for every window that
+    // opened in between, so none of them passed unseen.
+    void Follow(const DateTime& now);
 
     // Invalid until the first Reset or Advance with a valid moment.
     const DateTime& LastSeen() const { return m_lastSeen; }

@@ -2,7 +2,13 @@
 
 #include <utility>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QtMath>
+
 #include "clock/clocktext.h"
+#include "clock/textlayout.h"
 
 CClockStatic::CClockStatic(const Clock& clock, QWidget* parent)
     : CTextStatic(parent), m_clock(clock), m_strFormat(QString::fromLatin1(kDefaultClockFormat)) {
@@ -39,7 +45,32 @@ void CClockStatic::OnClockTimer() {
     }
     m_changesOnlyOnMinutes = steadyCodes && ::ChangesOnlyOnWholeMinutes(format);
     SetText(FormatClockText(format, m_clock.Now()));
+    if (isVisible()) {
+        WarmUpDigits();
+    }
     Refresh();
+}
+
+void CClockStatic::WarmUpDigits() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const Warmed now{m_look.m_fonts.Main(), m_look.m_fonts.Small(), DrawingRatio(),
+                     screen != nullptr ? screen->logicalDotsPerInchY() : 0.0};
+    if (m_warmed == now) {
+        return;
+    }
+    m_warmed = now;
+    static const QString kDigits =
+        QStringLiteral("0123456789") + QChar(kSmallMark) + QStringLiteral("0123456789");
+    CTextPainter digits = m_look;
+    digits.m_strText = kDigits;
+    // The shape's image and the window's, as the clock's own updates draw them.
+    const QSize size = digits.Layout().size + QSize(10, 10);
+    QImage image(qCeil(size.width() * now.ratio), qCeil(size.height() * now.ratio),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(now.ratio);
+    QPainter p(&image);
+    digits.DrawMask(p, size);
+    digits.Draw(p, size);
 }
 
 void CClockStatic::OnTimer() {

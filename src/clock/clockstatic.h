@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include <QFont>
 #include <QString>
 
 #include "clock/textstatic.h"
@@ -53,7 +55,23 @@ public:
     OnScreenWindows::Role DesktopRole() const override { return OnScreenWindows::Role::Clock; }
 
 private:
+    // Lays out and draws every digit once in the clock's main and small
+    // fonts whenever those fonts or the screen's resolution change: each
+    // minute that shows a digit for the first time would otherwise load and
+    // render its glyph then, at several times an ordinary minute's cost.
+    void WarmUpDigits();
+
+    // What the digits were last warmed up for.
+    struct Warmed {
+        QFont main;
+        QFont small;
+        qreal ratio = 0;
+        qreal dpi = 0;
+        bool operator==(const Warmed&) const = default;
+    };
+
     const Clock& m_clock;
+    std::optional<Warmed> m_warmed;
     Expander m_expander;
     QString m_strFormat;
     bool m_changesOnlyOnMinutes = false;

@@ -144,15 +144,18 @@ void CTextPainter::DrawTextAt(QPainter& p, const TextBlock& block, QPoint origin
 }
 
 void CTextPainter::DrawGradient(QPainter& p, QPoint origin, QSize block) const {
+    // One line of the colours, stretched over the block without smoothing:
+    // every row (or column) keeps its step's colour, one draw for them all.
     const int n = (m_bVertGradient ? block.height() : block.width()) + 5;
+    QImage steps(m_bVertGradient ? 1 : n, m_bVertGradient ? n : 1, QImage::Format_RGB32);
     for (int i = 0; i < n; ++i) {
-        const QColor color = ColorFromRef(GradientColor(m_clrText, m_clrGradEnd, i, n));
-        if (m_bVertGradient) {
-            p.fillRect(origin.x(), origin.y() + i, block.width() + 5, 1, color);
-        } else {
-            p.fillRect(origin.x() + i, origin.y(), 1, block.height() + 5, color);
-        }
+        const QRgb color = ColorFromRef(GradientColor(m_clrText, m_clrGradEnd, i, n)).rgb();
+        steps.setPixel(m_bVertGradient ? 0 : i, m_bVertGradient ? i : 0, color);
     }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRect(origin, block + QSize(5, 5)), steps);
+    p.restore();
 }
 
 void CTextPainter::DrawMask(QPainter& p, QSize window) const {

@@ -66,6 +66,19 @@ TEST_F(TrackerTest, TicksSecondBySecondLeaveTheWindowsToTheTick) {
     }
 }
 
+// A tick that rested as long as it planned saw every window open: the moment
+// follows it, and only a later jump is looked through, from there.
+TEST_F(TrackerTest, FollowingARestedTickLooksOnlyThroughLaterJumps) {
+    Add("tea", At(15, 10, 0, 30));
+    Add("call", At(15, 10, 2));
+    tracker.Reset(At(15, 10, 0));
+    tracker.Follow(At(15, 10, 1, 31));
+    EXPECT_EQ(tracker.LastSeen().ToIso(), "2024-05-15T10:01:31");
+    EXPECT_EQ(Advance(At(15, 10, 5)), Found{"call@2024-05-15T10:02:00"});
+    tracker.Follow(DateTime::MakeInvalid());
+    EXPECT_EQ(tracker.LastSeen().ToIso(), "2024-05-15T10:05:00");
+}
+
 TEST_F(TrackerTest, ATickThatJumpedPastAWindowFindsIt) {
     struct Case {
         const char* what;

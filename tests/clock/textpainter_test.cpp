@@ -125,6 +125,44 @@ TEST_F(TextPainterTest, VerticalGradientRows) {
     EXPECT_EQ(image.pixel(50, 55), untouched);
 }
 
+// At any pixel ratio the gradient meets the grid as filling each row (or
+// column) in its step's colour does, and leaves the rest of the image alone.
+TEST_F(TextPainterTest, GradientMatchesOneFillPerStepAtEveryRatio) {
+    m_look.m_clrText = 0x204080;
+    m_look.m_clrGradEnd = 0xF0C010;
+    const QPoint origin(7, 11);
+    const QSize block(93, 28);
+    for (const bool vertical : {false, true}) {
+        for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+            m_look.m_bVertGradient = vertical;
+            const QSize pixels(qCeil(200 * ratio), qCeil(80 * ratio));
+            QImage drawn(pixels, QImage::Format_RGB32);
+            drawn.setDevicePixelRatio(ratio);
+            drawn.fill(QColor(1, 2, 3));
+            QImage filled = drawn;
+            {
+                QPainter p(&drawn);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                m_look.DrawGradient(p, origin, block);
+            }
+            {
+                QPainter p(&filled);
+                const int n = (vertical ? block.height() : block.width()) + 5;
+                for (int i = 0; i < n; ++i) {
+                    const QColor color =
+                        ColorFromRef(GradientColor(m_look.m_clrText, m_look.m_clrGradEnd, i, n));
+                    if (vertical) {
+                        p.fillRect(origin.x(), origin.y() + i, block.width() + 5, 1, color);
+                    } else {
+                        p.fillRect(origin.x() + i, origin.y(), 1, block.height() + 5, color);
+                    }
+                }
+            }
+            EXPECT_TRUE(drawn == filled) << "vertical " << vertical << " ratio " << ratio;
+        }
+    }
+}
+
 // The mask is white letters on black, nothing in between, and with a shadow
 // it is the letters together with the letters moved by the offset.
 TEST_F(TextPainterTest, MaskIsLettersAndShadow) {

@@ -102,8 +102,14 @@ void MissedReminderWatch::OnTick(int64_t plannedStep) {
     // Ticks come a second apart, or as far apart as the wake-up rested;
     // anything else is the clock set, or sleep that nobody announced.
     const bool jumped = m_tracker.LastSeen().IsValid() && (step > plannedStep + 1 || step < 0);
-    const std::vector<MissedReminder> found = m_tracker.Advance(m_doc, now);
-    Report(found);
+    std::vector<MissedReminder> found;
+    if (jumped) {
+        found = m_tracker.Advance(m_doc, now);
+        Report(found);
+    } else {
+        // The tick rested no longer than until the next window could open.
+        m_tracker.Follow(now);
+    }
 
     const int64_t sinceStored = SecondsBetween(m_lastStored, now);
     const bool storeNow = !found.empty() || jumped || !m_lastStored.IsValid() ||
@@ -116,7 +122,10 @@ void MissedReminderWatch::OnTick(int64_t plannedStep) {
     }
     const uint64_t fingerprint = ReminderWindows::Fingerprint(m_doc);
     const bool reached = m_wake.ArmedFor().IsValid() && !(now < m_wake.ArmedFor());
-    if (fingerprint != m_fingerprint || jumped || reached || storeNow) {
+    // A wake-up that could not be set is tried again as often as the moment
+    // is written; otherwise the next window stands until the document, the
+    // clock or the wake-up itself moves it.
+    if (fingerprint != m_fingerprint || jumped || reached || (storeNow && m_wakeFailed)) {
         m_fingerprint = fingerprint;
         UpdateWake(now);
     }
@@ -228,7 +237,9 @@ void MissedReminderWatch::StoreLastSeen(const DateTime& moment,
 }
 
 void MissedReminderWatch::UpdateWake(const DateTime& now) {
-    switch (m_wake.Update(m_doc, now)) {
+    const WakeScheduler::Outcome outcome = m_wake.Update(m_doc, now);
+    m_wakeFailed = outcome == WakeScheduler::Outcome::Failed;
+    switch (outcome) {
         case WakeScheduler::Outcome::Refused:
             Complain(Text("wakeRefused").toStdString() + " (" + m_wake.LastError() + ")");
             emit wakeRefused();

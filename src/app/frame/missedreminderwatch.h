@@ -108,5 +108,6 @@ private:
     uint64_t m_fingerprint = 0;
     bool m_started = false;
     bool m_asleep = false;
+    bool m_wakeFailed = false;  // the last arming failed; tried again at each store
     std::set<std::string> m_complaints;
 };

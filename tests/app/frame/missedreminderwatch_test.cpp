@@ -64,8 +64,10 @@ public:
         *isRefused = refuse;
         if (refuse) {
             *error = "timerfd_create(CLOCK_REALTIME_ALARM): Operation not permitted";
+        } else if (fail) {
+            *error = "timerfd_settime: Invalid argument";
         }
-        return !refuse;
+        return !refuse && !fail;
     }
     void Disarm() override { calls.push_back("Disarm"); }
     void SetHandlers(std::function<void()> f, std::function<void()> c) override {
@@ -74,6 +76,7 @@ public:
     }
 
     bool refuse = false;
+    bool fail = false;
     std::vector<std::string> calls;
     std::function<void()> fired;
     std::function<void()> clockSet;
@@ -382,6 +385,26 @@ TEST_F(MissedReminderWatchTest, ARefusedWakeUpIsToldOnce) {
     m_sleep->onSleep(false);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(m_wake->calls, Lines{"Arm 2024-05-15T12:00:00"});
+}
+
+// Armed once, the wake-up stands through the minutes; one the system failed
+// to set is tried again with the next minute's note, not at every second.
+TEST_F(MissedReminderWatchTest, AFailedWakeUpIsTriedAgainEachMinute) {
+    const QString path = WriteDocument("retry.alr", {Reminder("Pills", At(15, 12, 0))});
+    ASSERT_TRUE(m_session.Open(path));
+    Watch();
+    m_wake->fail = true;
+    Watch().Start();
+    EXPECT_EQ(m_wake->calls, Lines{"Arm 2024-05-15T12:00:00"});
+    TickThrough(At(15, 10, 0, 1), 59);
+    EXPECT_EQ(m_wake->calls.size(), 1u);
+    m_wake->fail = false;
+    Tick(At(15, 10, 1, 0));
+    EXPECT_EQ(m_wake->calls, (Lines{"Arm 2024-05-15T12:00:00", "Arm 2024-05-15T12:00:00"}));
+    Tick(At(15, 10, 2, 0), 60);
+    Tick(At(15, 10, 3, 0), 60);
+    EXPECT_EQ(m_wake->calls.size(), 2u);
+    EXPECT_FALSE(Watch().WakeRefused());
 }
 
 TEST_F(MissedReminderWatchTest, AnotherDocumentIsCheckedButTheSameOneSavedElsewhereIsNot) {
