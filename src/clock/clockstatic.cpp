@@ -3,11 +3,10 @@
 #include <utility>
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QScreen>
-#include <QtMath>
 
 #include "clock/clocktext.h"
+#include "clock/deviceimage.h"
 #include "clock/textlayout.h"
 
 CClockStatic::CClockStatic(const Clock& clock, QWidget* parent)
@@ -65,9 +64,7 @@ void CClockStatic::WarmUpDigits() {
     digits.m_strText = kDigits;
     // The shape's image and the window's, as the clock's own updates draw them.
     const QSize size = digits.Layout().size + QSize(10, 10);
-    QImage image(qCeil(size.width() * now.ratio), qCeil(size.height() * now.ratio),
-                 QImage::Format_RGB32);
-    image.setDevicePixelRatio(now.ratio);
+    QImage image = BlackDeviceImage(size, now.ratio);
     QPainter p(&image);
     digits.DrawMask(p, size);
     digits.Draw(p, size);

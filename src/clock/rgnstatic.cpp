@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "clock/clockaccessibility.h"
+#include "clock/deviceimage.h"
 #include "clock/nativeshape.h"
 #include "clock/onscreenwindows.h"
 #include "desktop/regionfrombitmap.h"
@@ -31,16 +32,6 @@ Qt::WindowFlags WindowFlagsFor(const OnScreenSurface& surface) {
 
 bool IsUnitRatio(qreal ratio) {
     return qFuzzyCompare(ratio, 1.0);
-}
-
-// An image of `size` logical pixels at `ratio`, filled black.
-QImage BlackDeviceImage(QSize size, qreal ratio) {
-    const QSize logical = size.expandedTo(QSize(1, 1));
-    QImage image(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio),
-                 QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
-    return image;
 }
 
 // `image` with every pixel outside `keep` (device pixels) made transparent.

@@ -8,7 +8,8 @@
 #include <QPaintDevice>
 #include <QScreen>
 #include <QTextLayout>
-#include <QtMath>
+
+#include "clock/deviceimage.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ int Component(std::uint32_t color, int shift) {
 int RoundedQuotient(int q, int n) {
     const int magnitude = (2 * (q < 0 ? -q : q) + n) / (2 * n);
     return q < 0 ? -magnitude : magnitude;
-}
-
-// A black image over `size` logical pixels at the device pixel ratio of the
-// image being painted, so the raster operations meet pixel for pixel.
-QImage BlackImage(QSize size, qreal ratio) {
-    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
-    return image;
 }
 
 }  // namespace
@@ -177,12 +169,12 @@ void CTextPainter::Draw(QPainter& p, QSize window) const {
     QImage shadow;
     if (m_bShadow) {
         const qreal ratio = p.device() != nullptr ? p.device()->devicePixelRatioF() : 1.0;
-        letters = BlackImage(window, ratio);
+        letters = BlackDeviceImage(window, ratio);
         QPainter lp(&letters);
         DrawTextAt(lp, block, origin, Qt::white);
         lp.end();
 
-        shadow = BlackImage(window, ratio);
+        shadow = BlackDeviceImage(window, ratio);
         QPainter sp(&shadow);
         DrawTextAt(sp, block, origin + m_ptShadow, ColorFromRef(m_clrShadow));
         DrawTextAt(sp, block, origin, Qt::black);
