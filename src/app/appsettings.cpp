@@ -67,18 +67,18 @@ void VisitValues(Settings& s, Visitor&& visit) {
     visit("AppSettings/CloseToTrayNoteShown", s.CloseToTrayNoteShown);
 
     visit("SoundSettings/StopMusicOnCancelAlarm", s.StopMusicOnCancelAlarm);
-    visit("SoundSettings/WinampPath", s.WinampPath);
+    visit("SoundSettings/WinampPath", s.PlayerProgram);
     visit("SoundSettings/IsMusic", s.IsMusic);
     visit("SoundSettings/IsSayTime", s.IsSayTime);
     visit("SoundSettings/SayTimeRange", s.SayTimeRange);
 
-    visit("WallpaperSettings/Enabled", s.Enabled);
-    visit("WallpaperSettings/Shuffle", s.Shuffle);
-    visit("WallpaperSettings/Style", s.Style);
-    visit("WallpaperSettings/Type", s.Type);
-    visit("WallpaperSettings/ID", s.ID);
+    visit("WallpaperSettings/Enabled", s.WallpaperEnabled);
+    visit("WallpaperSettings/Shuffle", s.WallpaperShuffle);
+    visit("WallpaperSettings/Style", s.WallpaperStyle);
+    visit("WallpaperSettings/Type", s.WallpaperType);
+    visit("WallpaperSettings/ID", s.WallpaperLastPicture);
     visit("WallpaperSettings/IntervalMin", s.IntervalMin);
-    visit("WallpaperSettings/Path", s.Path);
+    visit("WallpaperSettings/Path", s.WallpaperFolders);
     visit("WallpaperSettings/LastChanged", s.LastChanged);
     visit("WallpaperSettings/BackgroundStyle", s.BackgroundStyle);
     visit("WallpaperSettings/BackgroundPattern", s.BackgroundPattern);

@@ -75,20 +75,22 @@ public:
 
     // SoundSettings
     bool StopMusicOnCancelAlarm = true;
-    // The player program; on Linux an MPRIS player found on PATH.
-    std::string WinampPath = "audacious";
+    // The media player: an MPRIS player's program, found on PATH or by its
+    // path (key WinampPath).
+    std::string PlayerProgram = "audacious";
     bool IsMusic = true;
     bool IsSayTime = true;
     int SayTimeRange = 60;  // minutes between spoken time signals: 60, 30 or 15
 
-    // WallpaperSettings
-    bool Enabled = false;
-    bool Shuffle = false;
-    int Style = 2;  // 0 centre, 1 tile, 2 stretch
-    int Type = 1;   // 1 the changer's own settings, 4 a one-off picture
-    int ID = 0;     // 1-based index of the picture last taken
+    // WallpaperSettings; the keys are the names after "Wallpaper".
+    bool WallpaperEnabled = false;  // the changer runs
+    bool WallpaperShuffle = false;  // pictures in random order
+    int WallpaperStyle = 2;         // 0 centre, 1 tile, 2 stretch
+    int WallpaperType = 1;          // 1 the changer's own settings, 4 a one-off picture
+    int WallpaperLastPicture = 0;   // key ID: 1-based index of the picture last taken
     DateTimeSpan IntervalMin = DateTimeSpan::FromMinutes(1440);  // stored as whole minutes
-    std::string Path = "\\Wallpapers\\";
+    // Key Path: the folders' patterns, each ending in "*", one after another.
+    std::string WallpaperFolders = "\\Wallpapers\\";
     DateTime LastChanged{1975, 11, 10, 7, 30, 0};  // stored as US English text
     int BackgroundStyle = 0;                       // 0 gradient, 1 pattern
     std::string BackgroundPattern;

@@ -38,7 +38,16 @@ enum FrameCommand : int {
     kCmdButtonDelete = 1036,
     kCmdButtonAdd = 1037,
     kCmdButtonModify = 1055,
+    // The recent files of the File menu: kRecentFileCount ids from here.
+    kCmdRecentFile1 = 57616,
+    // Commands of the global keys that no menu carries.
+    kCmdChangeWallpaper = 40001,
+    kCmdQuickPaste1 = 40002,
+    kCmdQuickPaste2 = 40003,
+    kCmdQuickPaste3 = 40004,
 };
+
+constexpr int kRecentFileCount = 4;
 
 // String-table entries the frame uses.
 enum FrameString : int {

@@ -163,7 +163,7 @@ void MusicControl::Begin() {
         return;
     }
     m_bPlayerWasRunning = false;
-    if (!m_player.Launch(m_settings.WinampPath)) {
+    if (!m_player.Launch(m_settings.PlayerProgram)) {
         PlayOwnSound();
         Done();
         return;

@@ -379,7 +379,7 @@ TEST_F(AppSettingsTest, HandWrittenFile) {
     EXPECT_FALSE(settings.isClockVisible);
     EXPECT_EQ(settings.IntervalMin.GetTotalMinutes(), 90);
     EXPECT_TRUE(settings.LastChanged.SameAs(DateTime(2008, 2, 29, 23, 5, 0)));
-    EXPECT_EQ(settings.Path, "/home/user/Pictures*/srv/photos*");
+    EXPECT_EQ(settings.WallpaperFolders, "/home/user/Pictures*/srv/photos*");
     EXPECT_EQ(settings.BackgroundColor, kScreen.desktopColor);
     EXPECT_EQ(settings.TextFont.face, "Comic Sans MS");
 }

@@ -218,7 +218,7 @@ public:
 
 class MusicControlTest : public ::testing::Test {
 protected:
-    MusicControlTest() { settings.WinampPath = "/usr/bin/audacious"; }
+    MusicControlTest() { settings.PlayerProgram = "/usr/bin/audacious"; }
 
     std::unique_ptr<MusicControl> Make(RecordingPlayer& p, AlarmSound* own = nullptr) {
         auto control = std::make_unique<MusicControl>(p, settings, own, steps.Scheduler());

@@ -6,13 +6,13 @@ namespace {
 
 TEST(WallpaperSettings, EveryStoredValueGoesBothWays) {
     AppSettings settings(ScreenInfo{1280, 1024, 96, 96, 0x336699});
-    settings.Enabled = true;
-    settings.Shuffle = true;
-    settings.Style = 0;
-    settings.Type = 4;
-    settings.ID = 7;
+    settings.WallpaperEnabled = true;
+    settings.WallpaperShuffle = true;
+    settings.WallpaperStyle = 0;
+    settings.WallpaperType = 4;
+    settings.WallpaperLastPicture = 7;
     settings.IntervalMin = DateTimeSpan::FromMinutes(90);
-    settings.Path = "/a*/b*";
+    settings.WallpaperFolders = "/a*/b*";
     settings.LastChanged = DateTime(2024, 5, 15, 10, 30, 0);
     settings.BackgroundStyle = 1;
     settings.BackgroundPattern = "/p/tile.bmp";
@@ -46,13 +46,13 @@ TEST(WallpaperSettings, EveryStoredValueGoesBothWays) {
     changed.m_strImageFile = "/ignored.bmp";
     AppSettings back;
     WallpaperSettings::ToSettings(changed, back);
-    EXPECT_FALSE(back.Enabled);
-    EXPECT_FALSE(back.Shuffle);
-    EXPECT_EQ(back.Style, 2);
-    EXPECT_EQ(back.Type, 1);
-    EXPECT_EQ(back.ID, 0);
+    EXPECT_FALSE(back.WallpaperEnabled);
+    EXPECT_FALSE(back.WallpaperShuffle);
+    EXPECT_EQ(back.WallpaperStyle, 2);
+    EXPECT_EQ(back.WallpaperType, 1);
+    EXPECT_EQ(back.WallpaperLastPicture, 0);
     EXPECT_EQ(back.IntervalMin.GetTotalMinutes(), 1440);
-    EXPECT_EQ(back.Path, "/c*");
+    EXPECT_EQ(back.WallpaperFolders, "/c*");
     EXPECT_EQ(back.LastChanged, DateTime(2024, 6, 1, 8, 0, 0));
     EXPECT_EQ(back.BackgroundStyle, 0);
     EXPECT_EQ(back.BackgroundPattern, "");

@@ -11,8 +11,8 @@
 
 #include <cstdio>
 
-#include "app/frame/alarmapp.h"
 #include "app/frame/mainframe.h"
+#include "app/program/alarmapp.h"
 #include "model/manualclock.h"
 
 int main(int argc, char** argv) {

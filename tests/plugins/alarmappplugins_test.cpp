@@ -28,9 +28,10 @@
 
 #include "app/commandids.h"
 #include "app/config/setpluginsdlgbar.h"
-#include "app/frame/alarmapp.h"
-#include "app/frame/documentsession.h"
+#include "app/core/documentsession.h"
+#include "app/core/programcore.h"
 #include "app/frame/mainframe.h"
+#include "app/program/alarmapp.h"
 #include "model/manualclock.h"
 #include "strings/stringtable.h"
 #include "testprocesses.h"
@@ -108,6 +109,7 @@ protected:
     }
 
     CMainFrame& Frame() { return *m_app->Frame(); }
+    CommandTable& Commands() { return m_app->Core()->Commands(); }
     std::vector<std::string> LoadedFiles() const {
         std::vector<std::string> files;
         for (const CPluginRec& record : m_app->Plugins().Records()) {
@@ -213,12 +215,12 @@ TEST_F(AlarmAppPluginsTest, OnlyTheExitCommandStopsThePlugins) {
         std::function<void()> take;
         bool stops;
     } const waysOut[] = {
-        {"File > Exit", [this] { Frame().OnCommand(kCmdAppExit); }, true},
+        {"File > Exit", [this] { Commands().Run(kCmdAppExit); }, true},
         {"Exit cancelled at the save prompt",
          [this] {
              m_app->Document().SetModifiedFlag(true);
              m_answer = DocumentSession::Answer::Cancel;
-             Frame().OnCommand(kCmdAppExit);
+             Commands().Run(kCmdAppExit);
          },
          false},
         {"the window closed without a tray", [this] { EXPECT_TRUE(Frame().close()); }, false},
@@ -272,8 +274,8 @@ TEST_F(AlarmAppPluginsTest, TheSamplePluginComesWithTheProgramAndEndsItsThreadOn
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
 
-    Frame().OnCommand(kCmdAppExit);
-    EXPECT_TRUE(Frame().IsDestroyed());
+    Commands().Run(kCmdAppExit);
+    EXPECT_TRUE(Frame().IsShutDown());
     EXPECT_TRUE(m_app->Plugins().Records().empty());
     EXPECT_EQ(Lines(m_dir.filePath("chime.trace")).back(), "thread ended " + thread);
     EXPECT_TRUE(dialog.isNull());

@@ -117,7 +117,7 @@ void CSetSoundDlgBar::Initialise() {
     m_music->setChecked(m_bIsMusic);
     m_restoreState->setChecked(m_bStopMusicOnCancelAlarm);
     m_sayTime->setChecked(m_bIsSayTime);
-    m_player->setText(QString::fromStdString(m_strWinampPath));
+    m_player->setText(QString::fromStdString(m_strPlayerProgram));
     m_status->clear();
 }
 
@@ -129,7 +129,7 @@ bool CSetSoundDlgBar::Commit() {
     if (step >= 0 && step < int(std::size(kStepMinutes))) {
         m_nSayTimeRange = kStepMinutes[step];
     }
-    m_strWinampPath = m_player->text().toStdString();
+    m_strPlayerProgram = m_player->text().toStdString();
     return true;
 }
 

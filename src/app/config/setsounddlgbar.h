@@ -50,13 +50,13 @@ public:
     void SetStopMusicOnCancelAlarm(bool on) { m_bStopMusicOnCancelAlarm = on; }
     void SetIsSayTime(bool on) { m_bIsSayTime = on; }
     void SetSayTimeRange(int minutes) { m_nSayTimeRange = minutes; }
-    void SetWinampPath(const std::string& path) { m_strWinampPath = path; }
+    void SetPlayerProgram(const std::string& path) { m_strPlayerProgram = path; }
 
     bool IsMusic() const { return m_bIsMusic; }
     bool StopMusicOnCancelAlarm() const { return m_bStopMusicOnCancelAlarm; }
     bool IsSayTime() const { return m_bIsSayTime; }
     int SayTimeRange() const { return m_nSayTimeRange; }
-    const std::string& WinampPath() const { return m_strWinampPath; }
+    const std::string& PlayerProgram() const { return m_strPlayerProgram; }
 
     void SetProgramChooser(ProgramChooser chooser) { m_chooseProgram = std::move(chooser); }
     void SetProbeFactory(ProbeFactory factory) { m_makeProbe = std::move(factory); }
@@ -98,5 +98,5 @@ private:
     bool m_bStopMusicOnCancelAlarm = true;
     bool m_bIsSayTime = true;
     int m_nSayTimeRange = 60;
-    std::string m_strWinampPath;
+    std::string m_strPlayerProgram;
 };

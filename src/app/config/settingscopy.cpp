@@ -13,7 +13,7 @@ void CSettingsCopy::FillFrom(const AppSettings& s, const CAlarmDoc& document) {
     TextLook = TextLookOf(s);
     ClockLook = ClockLookOf(s);
     ClockFormat = s.ClockFormat;
-    WinampPath = s.WinampPath;
+    PlayerProgram = s.PlayerProgram;
     StopMusicOnCancelAlarm = s.StopMusicOnCancelAlarm;
     IsMusic = s.IsMusic;
     IsSayTime = s.IsSayTime;
@@ -37,7 +37,7 @@ void CSettingsCopy::CopyTo(AppSettings& s) const {
     s.ClockFormat = ClockFormat;
     StoreTextLook(TextLook, s);
 
-    s.WinampPath = WinampPath;
+    s.PlayerProgram = PlayerProgram;
     s.StopMusicOnCancelAlarm = StopMusicOnCancelAlarm;
     s.IsMusic = IsMusic;
     s.IsSayTime = IsSayTime;
@@ -46,11 +46,11 @@ void CSettingsCopy::CopyTo(AppSettings& s) const {
     s.DefaultSticker = DefaultSticker;
     s.SkinPath = SkinPath;
 
-    s.Enabled = Wallpaper.m_bEnabled;
-    s.Shuffle = Wallpaper.m_bShuffle;
-    s.Style = Wallpaper.m_nStyle;
+    s.WallpaperEnabled = Wallpaper.m_bEnabled;
+    s.WallpaperShuffle = Wallpaper.m_bShuffle;
+    s.WallpaperStyle = Wallpaper.m_nStyle;
     s.IntervalMin = Wallpaper.m_dtsInterval;
-    s.Path = Wallpaper.m_strPath;
+    s.WallpaperFolders = Wallpaper.m_strPath;
     s.BackgroundStyle = Wallpaper.m_nBackgroundStyle;
     s.BackgroundPattern = Wallpaper.m_strPatternFile;
     s.BackgroundColor = Wallpaper.m_clrBackground;

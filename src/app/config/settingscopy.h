@@ -27,7 +27,7 @@ struct CSettingsCopy {
     OsdLook ClockLook;
     std::string ClockFormat;
     // Sound
-    std::string WinampPath;
+    std::string PlayerProgram;
     bool StopMusicOnCancelAlarm = true;
     bool IsMusic = true;
     bool IsSayTime = true;

@@ -145,7 +145,7 @@ void CSettingsDlg::FillPages() {
     m_osd->SetLooks(m_copy.TextLook, m_copy.ClockLook);
     m_clockFormat->SetFormat(m_copy.ClockFormat);
     m_clockFormat->SetCountdown(m_copy.Countdown);
-    m_sound->SetWinampPath(m_copy.WinampPath);
+    m_sound->SetPlayerProgram(m_copy.PlayerProgram);
     m_sound->SetStopMusicOnCancelAlarm(m_copy.StopMusicOnCancelAlarm);
     m_sound->SetIsMusic(m_copy.IsMusic);
     m_sound->SetIsSayTime(m_copy.IsSayTime);
@@ -221,7 +221,7 @@ void CSettingsDlg::ReadPages() {
     m_copy.ClockLook = m_osd->ClockLook();
     m_copy.ClockFormat = m_clockFormat->Format();
     m_copy.Countdown = m_clockFormat->Countdown();
-    m_copy.WinampPath = m_sound->WinampPath();
+    m_copy.PlayerProgram = m_sound->PlayerProgram();
     m_copy.StopMusicOnCancelAlarm = m_sound->StopMusicOnCancelAlarm();
     m_copy.IsMusic = m_sound->IsMusic();
     m_copy.IsSayTime = m_sound->IsSayTime();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/commandids.h"
+
 class QAction;
 
 // The recent documents in the File menu: numbered entries that open them, in
@@ -12,8 +14,8 @@ class QAction;
 class RecentFileMenu {
 public:
     // The entries' command ids: the first is the menu's own item.
-    static constexpr int kFirstCommand = 57616;
-    static constexpr int kEntries = 4;
+    static constexpr int kFirstCommand = kCmdRecentFile1;
+    static constexpr int kEntries = kRecentFileCount;
 
     static bool IsEntry(int id) { return id >= kFirstCommand && id < kFirstCommand + kEntries; }
     static int IndexOf(int id) { return id - kFirstCommand; }

@@ -13,10 +13,10 @@
 #include <cstring>
 #include <optional>
 
-#include "app/frame/alarmapp.h"
-#include "app/frame/platformthemechoice.h"
-#include "app/frame/terminationsignals.h"
 #include "app/installlayout.h"
+#include "app/program/alarmapp.h"
+#include "app/program/platformthemechoice.h"
+#include "app/program/terminationsignals.h"
 #include "app/service/remoterequest.h"
 #include "app/service/scriptedreminders.h"
 #include "app/service/servicecall.h"

@@ -70,7 +70,7 @@ TEST_F(SetSoundDlgBarTest, ShowsTheValuesAndGivesBackWhatTheUserChose) {
     m_page.SetStopMusicOnCancelAlarm(true);
     m_page.SetIsSayTime(false);
     m_page.SetSayTimeRange(30);
-    m_page.SetWinampPath("/opt/плеер/mpv");
+    m_page.SetPlayerProgram("/opt/плеер/mpv");
     m_page.Initialise();
     EXPECT_FALSE(Find<QCheckBox>("musicBox")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>("restoreStateBox")->isChecked());
@@ -85,14 +85,14 @@ TEST_F(SetSoundDlgBarTest, ShowsTheValuesAndGivesBackWhatTheUserChose) {
     Player()->setText("vlc");
     // Nothing leaves the page before Commit.
     EXPECT_FALSE(m_page.IsMusic());
-    EXPECT_EQ(m_page.WinampPath(), "/opt/плеер/mpv");
+    EXPECT_EQ(m_page.PlayerProgram(), "/opt/плеер/mpv");
 
     EXPECT_TRUE(m_page.Commit());
     EXPECT_TRUE(m_page.IsMusic());
     EXPECT_FALSE(m_page.StopMusicOnCancelAlarm());
     EXPECT_TRUE(m_page.IsSayTime());
     EXPECT_EQ(m_page.SayTimeRange(), 15);
-    EXPECT_EQ(m_page.WinampPath(), "vlc");
+    EXPECT_EQ(m_page.PlayerProgram(), "vlc");
 }
 
 TEST_F(SetSoundDlgBarTest, TheStoredStepBecomesTheSelectedStepsMinutes) {
@@ -151,7 +151,7 @@ TEST_F(SetSoundDlgBarTest, EveryControlHasAnAccessibleName) {
 }
 
 TEST_F(SetSoundDlgBarTest, BrowsingPutsTheChosenProgramInTheField) {
-    m_page.SetWinampPath("audacious");
+    m_page.SetPlayerProgram("audacious");
     m_page.Initialise();
     QString asked;
     QString answer = QStringLiteral("/usr/local/bin/mpv");
@@ -188,7 +188,7 @@ TEST_F(SetSoundDlgBarTest, TryReportsWhatItFound) {
     StringTable::Instance().SetLanguage(StringTable::kRussian);
     EXPECT_EQ(TryPlayer("zrv-no-such-player"), "Программа «zrv-no-such-player» не найдена.");
     // The setting is not touched by trying.
-    EXPECT_EQ(m_page.WinampPath(), "");
+    EXPECT_EQ(m_page.PlayerProgram(), "");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ CSettingsCopy StartingCopy(const QString& skinPath) {
     copy.ClockLook = {"DejaVu Sans", -24,   400,  false, 0xC0C0C0, 0xF3F3F3,
                       0x0E0E0E,      false, true, false, -1,       4};
     copy.ClockFormat = "%H\xC2\x81%M";
-    copy.WinampPath = "audacious";
+    copy.PlayerProgram = "audacious";
     copy.StopMusicOnCancelAlarm = true;
     copy.IsMusic = true;
     copy.IsSayTime = false;
@@ -82,7 +82,7 @@ std::string Describe(const CSettingsCopy& c) {
     return std::to_string(c.MainFrameVisible) + std::to_string(c.LoadLastDocument) + " " +
            std::to_string(c.ShowTime) + " " + std::to_string(c.LaunchAtLogin) +
            std::to_string(c.DesktopNotification) + " text " + look(c.TextLook) + " clock " +
-           look(c.ClockLook) + " format " + c.ClockFormat + " player " + c.WinampPath + " " +
+           look(c.ClockLook) + " format " + c.ClockFormat + " player " + c.PlayerProgram + " " +
            std::to_string(c.StopMusicOnCancelAlarm) + std::to_string(c.IsMusic) +
            std::to_string(c.IsSayTime) + " " + std::to_string(c.SayTimeRange) + " notifier " +
            c.DefaultNotifier + " sticker " + c.DefaultSticker + " skin " + c.SkinPath +
@@ -252,7 +252,7 @@ TEST_F(SettingsDlgTest, OkTakesEveryPagesValuesAndCancelLeavesTheCopyAsItWas) {
         expected.ShowTime = 90;
         expected.ClockLook.grad = false;
         expected.ClockFormat = "%H:%M\xC2\x81%S";
-        expected.WinampPath = "vlc";
+        expected.PlayerProgram = "vlc";
         expected.SayTimeRange = 15;
         expected.QuickStrings = {"one", "%H:%M", "three"};
         expected.Wallpaper.m_bEnabled = true;

@@ -24,10 +24,11 @@
 #include "app/commandids.h"
 #include "app/config/setskinsdlgbar.h"
 #include "app/config/settingsdlg.h"
-#include "app/frame/alarmapp.h"
-#include "app/frame/documentsession.h"
+#include "app/core/documentsession.h"
+#include "app/core/notifierlist.h"
+#include "app/core/programcore.h"
 #include "app/frame/mainframe.h"
-#include "app/frame/notifierlist.h"
+#include "app/program/alarmapp.h"
 #include "desktop/desktopskins.h"
 #include "desktop/notifier/taskbarnotifier.h"
 #include "model/codepage.h"
@@ -76,11 +77,13 @@ protected:
     }
 
     CMainFrame& Frame() { return *m_app->Frame(); }
+    ProgramCore& Core() { return *m_app->Core(); }
+    CommandTable& Commands() { return m_app->Core()->Commands(); }
 
     // The names of the popups that show `text`.
     std::vector<std::string> PopupsShowing(const QString& text) {
         std::vector<std::string> names;
-        for (const auto& notifier : Frame().Notifiers().Notifiers()) {
+        for (const auto& notifier : Core().Notifiers().Notifiers()) {
             if (notifier->Text() == text) {
                 names.push_back(notifier->Name());
             }
@@ -103,17 +106,17 @@ TEST_F(FrameEditingTest, AReminderLeftToTheDefaultNotifierShowsTheChosenDefault)
     walk.m_strNotifier = "n/a";
     Set("AppSettings/DefaultNotifier", "Sky Note");
     ASSERT_TRUE(Start(WriteDocument({tea, walk})));
-    Frame().OnTick();
+    Core().OnTick();
     EXPECT_EQ(PopupsShowing("Tea"), std::vector<std::string>({"Sky Note"}));
-    Frame().Engine().StopAlarms(false, 0);
+    Core().Engine().StopAlarms(false, 0);
     m_clock.Set(DateTime(2024, 5, 15, 10, 0, 1));
-    Frame().OnTick();  // the alarm ends
+    Core().OnTick();  // the alarm ends
 
     // The user picks another default on the Task Bar Notifiers page.
     m_app->Settings().DefaultNotifier = "Amber Note";
     m_app->Skins().MarkDefaults();
     m_clock.Set(DateTime(2024, 5, 15, 10, 5, 0));
-    Frame().OnTick();
+    Core().OnTick();
     EXPECT_EQ(PopupsShowing("Walk"), std::vector<std::string>({"Amber Note"}));
 }
 
@@ -124,7 +127,7 @@ TEST_F(FrameEditingTest, WithoutAChosenDefaultTheFirstInstalledNotifierShows) {
     tea.m_strNotifier = "n/a";
     ASSERT_TRUE(Start(WriteDocument({tea})));
     ASSERT_EQ(m_app->Settings().DefaultNotifier, "n/a");
-    Frame().OnTick();
+    Core().OnTick();
     const std::vector<std::string> first = {m_app->Skins().NotifierSkins().front()->m_strName};
     EXPECT_EQ(PopupsShowing("Tea"), first);
 }
@@ -140,8 +143,8 @@ TEST_F(FrameEditingTest, TheListsShowAPostponedTimeAtOnce) {
     const QString before = list->topLevelItem(0)->text(2);
     ASSERT_TRUE(before.contains("10:00")) << before.toStdString();
 
-    Frame().OnTick();
-    Frame().Engine().StopAlarms(false, 5 * 60);
+    Core().OnTick();
+    Core().Engine().StopAlarms(false, 5 * 60);
     const QString after = list->topLevelItem(0)->text(2);
     EXPECT_TRUE(after.contains("10:05")) << after.toStdString();
     EXPECT_TRUE(list->topLevelItem(1)->isSelected());
@@ -180,7 +183,7 @@ TEST_F(FrameEditingTest, OkAppliesTheSkinSelectedOnTheSkinsPage) {
     };
     for (const auto& [name, file] : choices) {
         SCOPED_TRACE(name);
-        Frame().OnCommand(kCmdConfiguration);
+        Commands().Run(kCmdConfiguration);
         CSettingsDlg* dialog = Frame().SettingsDialog();
         ASSERT_NE(dialog, nullptr);
         auto* list = dialog->SkinsPage()->findChild<QListWidget*>("skinList");

@@ -19,9 +19,10 @@
 
 #include "alarm/lists/listsdlg.h"
 #include "app/commandids.h"
-#include "app/frame/alarmapp.h"
-#include "app/frame/documentsession.h"
+#include "app/core/documentsession.h"
+#include "app/core/programcore.h"
 #include "app/frame/mainframe.h"
+#include "app/program/alarmapp.h"
 #include "model/alarmdoc.h"
 #include "model/manualclock.h"
 #include "strings/stringtable.h"
@@ -98,6 +99,7 @@ protected:
     }
 
     CMainFrame& Frame() { return *m_app->Frame(); }
+    CommandTable& Commands() { return m_app->Core()->Commands(); }
     CListsDlg* Lists() { return Frame().ListsWindow(); }
     CCalWnd* Calendar() { return Frame().View()->Calendar(); }
     QTreeWidget* ReminderList() { return Lists()->findChild<QTreeWidget*>("alarmList"); }
@@ -146,7 +148,7 @@ TEST_F(FrameKeysTest, F6AndShiftF6MoveBetweenThePanes) {
     EXPECT_EQ(QApplication::focusWidget(), Calendar()->MonthList());
 
     // With the lists window shown, it is the third pane, and its keys move on.
-    Frame().OnCommand(kCmdReminders);
+    Commands().Run(kCmdReminders);
     Activate(&Frame());
     Calendar()->setFocus();
     Press(Qt::Key_F6, Qt::ShiftModifier);
@@ -168,7 +170,7 @@ TEST_F(FrameKeysTest, ShiftROpensAndClosesTheRemindersWindowFromEitherWindow) {
     ASSERT_FALSE(Lists()->isVisible());
     Press(Qt::Key_R, Qt::ShiftModifier);
     EXPECT_TRUE(Lists()->isVisible());
-    EXPECT_TRUE(Frame().IsCommandChecked(kCmdReminders));
+    EXPECT_TRUE(Commands().IsChecked(kCmdReminders));
     Activate(&Frame());
     Calendar()->setFocus();
     Press(Qt::Key_R, Qt::ShiftModifier);
@@ -179,7 +181,7 @@ TEST_F(FrameKeysTest, ShiftROpensAndClosesTheRemindersWindowFromEitherWindow) {
     ReminderList()->setFocus();
     Press(Qt::Key_R, Qt::ShiftModifier);
     EXPECT_FALSE(Lists()->isVisible());
-    EXPECT_FALSE(Frame().IsCommandChecked(kCmdReminders));
+    EXPECT_FALSE(Commands().IsChecked(kCmdReminders));
     // The keyboard goes back to the frame.
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
 
@@ -215,9 +217,9 @@ TEST_F(FrameKeysTest, InsertAddsAReminderAndShowsItInTheLists) {
 }
 
 TEST_F(FrameKeysTest, DeleteAndEnterActOnTheListsSelectionOnlyWhileItIsShown) {
-    Frame().OnCommand(kCmdReminders);
+    Commands().Run(kCmdReminders);
     SelectReminder(1);
-    Frame().OnCommand(kCmdReminders);
+    Commands().Run(kCmdReminders);
     ASSERT_FALSE(Lists()->isVisible());
     Activate(&Frame());
     Calendar()->setFocus();
@@ -226,7 +228,7 @@ TEST_F(FrameKeysTest, DeleteAndEnterActOnTheListsSelectionOnlyWhileItIsShown) {
     EXPECT_TRUE(m_edited.empty());
     EXPECT_EQ(Texts().size(), 3u);
 
-    Frame().OnCommand(kCmdReminders);
+    Commands().Run(kCmdReminders);
     Activate(&Frame());
     Calendar()->setFocus();
     Press(Qt::Key_Enter);
@@ -261,7 +263,7 @@ TEST_F(FrameKeysTest, FileAndLanguageKeysWorkInTheFrameAndTheListsWindow) {
         return path;
     });
     session.SetAsker([](const QString&) { return DocumentSession::Answer::No; });
-    Frame().OnCommand(kCmdReminders);
+    Commands().Run(kCmdReminders);
 
     for (const bool inLists : {false, true}) {
         SCOPED_TRACE(inLists ? "lists window" : "frame");

@@ -1,4 +1,7 @@
 #include "app/frame/mainframe.h"
+#include "app/core/alarmnotificationrelay.h"
+#include "app/core/desktopkeys.h"
+#include "app/core/programcore.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +41,15 @@
 #include "app/commandids.h"
 #include "app/config/setskinsdlgbar.h"
 #include "app/config/settingsdlg.h"
-#include "app/frame/alarmapp.h"
-#include "app/frame/desktopalarmhost.h"
-#include "app/frame/documentsession.h"
-#include "app/frame/notifierlist.h"
+#include "app/core/desktopalarmhost.h"
+#include "app/core/documentsession.h"
+#include "app/core/notifierlist.h"
 #include "app/frame/recentfilemenu.h"
-#include "app/frame/terminationsignals.h"
 #include "app/musiccontrol.h"
-#include "app/tools/symbolsdlg.h"
+#include "app/program/alarmapp.h"
+#include "app/program/terminationsignals.h"
 #include "app/tools/stopwatchdlg.h"
+#include "app/tools/symbolsdlg.h"
 #include "app/tray/systemtray.h"
 #include "clock/clockstatic.h"
 #include "clock/textlayout.h"
@@ -131,7 +134,7 @@ protected:
         const bool started = m_app->InitInstance();
         if (m_trayPresent && m_app->Frame() != nullptr) {
             // A panel that holds the icon, as the tray host watch reports one.
-            m_app->Frame()->Tray().OnHostAvailability(true);
+            m_app->Core()->Tray().OnHostAvailability(true);
         }
         return started;
     }
@@ -171,6 +174,8 @@ protected:
     }
 
     CMainFrame& Frame() { return *m_app->Frame(); }
+    ProgramCore& Core() { return *m_app->Core(); }
+    CommandTable& Commands() { return m_app->Core()->Commands(); }
 
     // The error boxes the program has open, by their text.
     static QStringList ErrorBoxTexts() {
@@ -199,13 +204,13 @@ protected:
 TEST_F(MainFrameTest, StartsWithTheTrayTheClockTheTickAndThePopups) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Frame().isVisible());
-    EXPECT_TRUE(Frame().IsTicking());
-    EXPECT_FALSE(Frame().Tray().IsHidden());
-    ASSERT_NE(Frame().ClockWindow(), nullptr);
-    EXPECT_EQ(Frame().ClockWindow()->objectName(), "AlarmClock");
-    EXPECT_TRUE(Frame().ClockWindow()->isVisible());
-    EXPECT_EQ(Frame().ClockWindow()->Text(), "10\u008100");
-    EXPECT_EQ(Frame().Notifiers().Notifiers().size(), 2u);
+    EXPECT_TRUE(Core().IsTicking());
+    EXPECT_FALSE(Core().Tray().IsHidden());
+    ASSERT_NE(Core().ClockWindow(), nullptr);
+    EXPECT_EQ(Core().ClockWindow()->objectName(), "AlarmClock");
+    EXPECT_TRUE(Core().ClockWindow()->isVisible());
+    EXPECT_EQ(Core().ClockWindow()->Text(), "10\u008100");
+    EXPECT_EQ(Core().Notifiers().Notifiers().size(), 2u);
     EXPECT_EQ(Frame().windowTitle(), "Untitled - Zorvane");
     EXPECT_FALSE(Frame().statusBar()->isVisible());
     // The home folder became the current one and holds the shipped skins.
@@ -222,14 +227,14 @@ TEST_F(MainFrameTest, WithoutATrayAHiddenFrameStillShowsAndTheIconWaitsForOne) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_FALSE(Frame().isMinimized());
-    EXPECT_FALSE(Frame().Tray().IsHidden());
-    EXPECT_FALSE(Frame().Tray().HasIcon());
-    EXPECT_TRUE(Frame().ClockWindow() == nullptr || !Frame().ClockWindow()->isVisible());
+    EXPECT_FALSE(Core().Tray().IsHidden());
+    EXPECT_FALSE(Core().Tray().HasIcon());
+    EXPECT_TRUE(Core().ClockWindow() == nullptr || !Core().ClockWindow()->isVisible());
 
     // A panel starts later: the icon shows then, the window stays.
-    Frame().Tray().OnHostAvailability(true);
-    EXPECT_TRUE(Frame().Tray().HasIcon());
-    EXPECT_TRUE(Frame().Tray().IsVisible());
+    Core().Tray().OnHostAvailability(true);
+    EXPECT_TRUE(Core().Tray().HasIcon());
+    EXPECT_TRUE(Core().Tray().IsVisible());
     EXPECT_TRUE(Frame().isVisible());
     // The setting is the user's and stays.
     m_app->OnAppExit();
@@ -241,63 +246,63 @@ TEST_F(MainFrameTest, ADueReminderShowsItsTextPopupAndTurnOff) {
     CAlarmLine alarm = Reminder("Take the cake out", kStart);
     alarm.m_strNotifier = "Sky Note";
     ASSERT_TRUE(Start(WriteDocument("due.alr", {alarm})));
-    EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAlarmTurnOff));
+    EXPECT_FALSE(Commands().IsEnabled(kCmdAlarmTurnOff));
 
-    Frame().OnTick();
+    Core().OnTick();
 
-    CTextStatic* text = Frame().Host().TextWindow();
+    CTextStatic* text = Core().Host().TextWindow();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->objectName(), "AlarmText");
     EXPECT_EQ(text->Text(), "Take the cake out");
     EXPECT_TRUE(text->isVisible());
-    EXPECT_TRUE(Frame().Tray().IsAnimating());
-    EXPECT_TRUE(Frame().IsCommandEnabled(kCmdAlarmTurnOff));
+    EXPECT_TRUE(Core().Tray().IsAnimating());
+    EXPECT_TRUE(Commands().IsEnabled(kCmdAlarmTurnOff));
     int shown = 0;
-    for (const auto& notifier : Frame().Notifiers().Notifiers()) {
+    for (const auto& notifier : Core().Notifiers().Notifiers()) {
         shown += notifier->Text() == "Take the cake out" ? 1 : 0;
         EXPECT_EQ(notifier->Text().isEmpty(), notifier->Name() != "Sky Note");
     }
     EXPECT_EQ(shown, 1);
 
     // Turning it off through the dialog ends it on the next tick.
-    Frame().OnCommand(kCmdAlarmTurnOff);
-    CPostPoneDlg* dialog = Frame().TurnOff().Dialog();
+    Commands().Run(kCmdAlarmTurnOff);
+    CPostPoneDlg* dialog = Core().TurnOff().Dialog();
     ASSERT_NE(dialog, nullptr);
     dialog->accept();
-    EXPECT_FALSE(Frame().IsCommandEnabled(kCmdAlarmTurnOff));
+    EXPECT_FALSE(Commands().IsEnabled(kCmdAlarmTurnOff));
     m_clock.Set(DateTime(2024, 5, 15, 10, 0, 1));
-    Frame().OnTick();
+    Core().OnTick();
     EXPECT_FALSE(text->isVisible());
-    EXPECT_FALSE(Frame().Tray().IsAnimating());
+    EXPECT_FALSE(Core().Tray().IsAnimating());
 }
 
 TEST_F(MainFrameTest, PopupsTurnTheAlarmOffOrDismissIt) {
     CAlarmLine alarm = Reminder("Stretch", kStart);
     alarm.m_strNotifier = "Sky Note";
     ASSERT_TRUE(Start(WriteDocument("popup.alr", {alarm})));
-    Frame().OnTick();
-    CTaskbarNotifier* popup = Frame().Notifiers().Notifiers().front().get();
+    Core().OnTick();
+    CTaskbarNotifier* popup = Core().Notifiers().Notifiers().front().get();
     emit popup->clicked();
-    ASSERT_NE(Frame().TurnOff().Dialog(), nullptr);
-    Frame().TurnOff().Dialog()->reject();
-    EXPECT_TRUE(Frame().Engine().IsAlarmShowing());
+    ASSERT_NE(Core().TurnOff().Dialog(), nullptr);
+    Core().TurnOff().Dialog()->reject();
+    EXPECT_TRUE(Core().Engine().IsAlarmShowing());
     emit popup->closeBoxClicked();
-    EXPECT_FALSE(Frame().Engine().IsAlarmShowing());
+    EXPECT_FALSE(Core().Engine().IsAlarmShowing());
     EXPECT_EQ(m_app->Document().GetAlarm(0)->m_nState, CAlarmLine::Fired);
 }
 
 TEST_F(MainFrameTest, DialogsOpenedAfterALanguageSwitchSpeakIt) {
     ASSERT_TRUE(Start(WriteDocument("lang.alr", {Reminder("Tea", kStart)})));
-    Frame().OnCommand(kCmdLanguageUkrainian);
-    Frame().OnTick();
-    Frame().OnCommand(kCmdAlarmTurnOff);
-    ASSERT_NE(Frame().TurnOff().Dialog(), nullptr);
-    EXPECT_EQ(Frame().TurnOff().Dialog()->windowTitle(),
+    Commands().Run(kCmdLanguageUkrainian);
+    Core().OnTick();
+    Commands().Run(kCmdAlarmTurnOff);
+    ASSERT_NE(Core().TurnOff().Dialog(), nullptr);
+    EXPECT_EQ(Core().TurnOff().Dialog()->windowTitle(),
               StringTable::Resource(StringTable::kUkrainian)["dialogs"]
                   .toObject()["postpone"]
                   .toObject()["title"]
                   .toString());
-    EXPECT_NE(Frame().TurnOff().Dialog()->windowTitle(), "Turn off alarm");
+    EXPECT_NE(Core().TurnOff().Dialog()->windowTitle(), "Turn off alarm");
 }
 
 // A reminder that shuts the machine down: turned off with its exit action,
@@ -314,17 +319,17 @@ TEST_F(MainFrameTest, AShutdownReminderSavesClosesAndPowersOff) {
     alarm.m_nAfterAction = CAlarmLine::Shutdown;
     const QString path = WriteDocument("night.alr", {alarm});
     ASSERT_TRUE(Start(path));
-    Frame().OnTick();
-    Frame().OnCommand(kCmdAlarmTurnOff);
-    CPostPoneDlg* dialog = Frame().TurnOff().Dialog();
+    Core().OnTick();
+    Commands().Run(kCmdAlarmTurnOff);
+    CPostPoneDlg* dialog = Core().TurnOff().Dialog();
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QCheckBox*>("executeExitActionBox")->setChecked(true);
     dialog->accept();
     m_clock.Set(DateTime(2024, 5, 15, 10, 0, 1));
-    Frame().OnTick();
+    Core().OnTick();
     QApplication::processEvents();
 
-    EXPECT_TRUE(Frame().IsDestroyed());
+    EXPECT_TRUE(Frame().IsShutDown());
     // While the alarm showed, going to sleep was held off; the lock may be let
     // go before or after the power-off arrives, which is the last call.
     ASSERT_TRUE(ReadProcessLine(standin, &line));
@@ -345,12 +350,12 @@ TEST_F(MainFrameTest, AProgramThatCannotStartIsReportedAndTheAlarmGoesOn) {
     CAlarmLine alarm = Reminder("Backup", kStart);
     alarm.m_strProgram = m_dir.filePath("no-such-program").toStdString();
     ASSERT_TRUE(Start(WriteDocument("program.alr", {alarm})));
-    Frame().OnTick();
+    Core().OnTick();
     EXPECT_TRUE(ErrorBoxTexts().contains(QString("Unable to execute application: %1")
                                              .arg(QString::fromStdString(alarm.m_strProgram))))
         << ErrorBoxTexts().join(" | ").toStdString();
-    ASSERT_NE(Frame().Host().TextWindow(), nullptr);
-    EXPECT_TRUE(Frame().Host().TextWindow()->isVisible());
+    ASSERT_NE(Core().Host().TextWindow(), nullptr);
+    EXPECT_TRUE(Core().Host().TextWindow()->isVisible());
 }
 
 TEST_F(MainFrameTest, CommandsToggleTheirSettingsAndCheckMarks) {
@@ -361,19 +366,19 @@ TEST_F(MainFrameTest, CommandsToggleTheirSettingsAndCheckMarks) {
     };
     AppSettings& settings = m_app->Settings();
     const Case cases[] = {
-        {kCmdViewClock, [&] { return Frame().ClockWindow()->isVisible(); }},
+        {kCmdViewClock, [&] { return Core().ClockWindow()->isVisible(); }},
         {kCmdLoadLastDocument, [&] { return settings.LoadLastDocument; }},
         {kCmdCalendarInTray, [&] { return settings.CalendarInTray; }},
         {kCmdStatusBar, [&] { return Frame().statusBar()->isVisible(); }},
     };
     for (const Case& c : cases) {
         const bool before = c.state();
-        Frame().OnCommand(c.command);
+        Commands().Run(c.command);
         EXPECT_NE(c.state(), before) << c.command;
-        EXPECT_EQ(Frame().IsCommandChecked(c.command), c.state()) << c.command;
+        EXPECT_EQ(Commands().IsChecked(c.command), c.state()) << c.command;
         ASSERT_NE(Frame().CommandAction(c.command), nullptr) << c.command;
         EXPECT_EQ(Frame().CommandAction(c.command)->isChecked(), c.state()) << c.command;
-        Frame().OnCommand(c.command);
+        Commands().Run(c.command);
         EXPECT_EQ(c.state(), before) << c.command;
     }
     EXPECT_EQ(settings.isClockVisible, true);
@@ -382,7 +387,7 @@ TEST_F(MainFrameTest, CommandsToggleTheirSettingsAndCheckMarks) {
 TEST_F(MainFrameTest, TheLanguageSwitchesMenusTitleAndSetting) {
     ASSERT_TRUE(Start());
     const QString english = Frame().CommandAction(kCmdAppExit)->text();
-    Frame().OnCommand(kCmdLanguageRussian);
+    Commands().Run(kCmdLanguageRussian);
     EXPECT_EQ(m_app->Settings().Language, 0);
     EXPECT_NE(Frame().CommandAction(kCmdAppExit)->text(), english);
     EXPECT_EQ(Frame().CommandAction(kCmdAppExit)->text(),
@@ -398,15 +403,15 @@ TEST_F(MainFrameTest, TheLanguageSwitchesMenusTitleAndSetting) {
     EXPECT_FALSE(Frame().CommandAction(kCmdLanguageEnglish)->isChecked());
 
     // The tray menu takes the new texts when it opens next.
-    emit Frame().Tray().Menu()->aboutToShow();
+    emit Core().Tray().Menu()->aboutToShow();
     QStringList trayTexts;
-    for (QAction* action : Frame().Tray().Menu()->actions()) {
+    for (QAction* action : Core().Tray().Menu()->actions()) {
         trayTexts << action->text();
     }
     EXPECT_TRUE(trayTexts.contains(StringTable::Instance().Get(kStrHide)))
         << trayTexts.join(", ").toStdString();
 
-    Frame().OnCommand(kCmdLanguageUkrainian);
+    Commands().Run(kCmdLanguageUkrainian);
     EXPECT_EQ(m_app->Settings().Language, 2);
     EXPECT_TRUE(Frame().CommandAction(kCmdLanguageUkrainian)->isChecked());
 }
@@ -423,10 +428,10 @@ TEST_F(MainFrameTest, MinimisingHidesTheFrameInATrayAndShowBringsItBack) {
         QApplication::processEvents();
         EXPECT_EQ(Frame().isVisible(), !tray);
         EXPECT_TRUE(Frame().isMinimized());
-        Frame().OnCommand(kCmdShowHide);
+        Commands().Run(kCmdShowHide);
         EXPECT_TRUE(Frame().isVisible());
         EXPECT_FALSE(Frame().isMinimized());
-        Frame().OnCommand(kCmdShowHide);
+        Commands().Run(kCmdShowHide);
         QApplication::processEvents();
         EXPECT_EQ(Frame().isVisible(), !tray);
         EXPECT_EQ(Frame().isMinimized(), !tray);
@@ -438,12 +443,12 @@ TEST_F(MainFrameTest, MinimisingHidesTheFrameInATrayAndShowBringsItBack) {
 
 TEST_F(MainFrameTest, ClosingStoresThePositionsAndSavesTheSettings) {
     ASSERT_TRUE(Start());
-    Frame().ClockWindow()->move(321, 45);
+    Core().ClockWindow()->move(321, 45);
     Frame().move(200, 150);
     ASSERT_TRUE(Frame().close());
-    EXPECT_TRUE(Frame().IsDestroyed());
-    EXPECT_TRUE(Frame().Tray().IsHidden());
-    EXPECT_FALSE(Frame().IsTicking());
+    EXPECT_TRUE(Frame().IsShutDown());
+    EXPECT_TRUE(Core().Tray().IsHidden());
+    EXPECT_FALSE(Core().IsTicking());
     EXPECT_EQ(Stored("ClockSettings/ClockPositionX").toInt(), 321);
     EXPECT_EQ(Stored("ClockSettings/ClockPositionY").toInt(), 45);
     EXPECT_EQ(Stored("AppSettings/MainPositionX").toInt(), 200);
@@ -471,10 +476,10 @@ TEST_F(MainFrameTest, ExitWhosePromptIsCancelledKeepsTheFrameButSavesTheSettings
         Start(WriteDocument("exit.alr", {Reminder("Later", DateTime(2024, 5, 16, 9, 0, 0))})));
     m_app->Document().AddAlarm(Reminder("Unsaved", DateTime(2024, 5, 17, 9, 0, 0)));
     m_answer = DocumentSession::Answer::Cancel;
-    Frame().OnCommand(kCmdLanguageUkrainian);
-    Frame().OnCommand(kCmdAppExit);
-    EXPECT_FALSE(Frame().IsDestroyed());
-    EXPECT_TRUE(Frame().IsTicking());
+    Commands().Run(kCmdLanguageUkrainian);
+    Commands().Run(kCmdAppExit);
+    EXPECT_FALSE(Frame().IsShutDown());
+    EXPECT_TRUE(Core().IsTicking());
     EXPECT_EQ(Stored("AppSettings/Language").toInt(), 2);
 }
 
@@ -503,19 +508,19 @@ TEST_F(MainFrameTest, TheTitleNamesTheDocumentAndMarksUnsavedChanges) {
     // A change made anywhere (here straight in the document) shows by the
     // next tick at the latest, and a save takes the mark away at once.
     m_app->Document().AddAlarm(Reminder("Tea", DateTime(2024, 5, 16, 9, 0, 0)));
-    Frame().OnTick();
+    Core().OnTick();
     EXPECT_EQ(Frame().windowTitle(), "*week.alr - Zorvane");
-    Frame().OnCommand(kCmdFileSave);
+    Commands().Run(kCmdFileSave);
     EXPECT_EQ(Frame().windowTitle(), "week.alr - Zorvane");
 
     const QString other = m_dir.filePath("other.alr");
     m_app->Session().SetFileChooser([&other](bool, const QString&) { return other; });
-    Frame().OnCommand(kCmdFileSaveAs);
+    Commands().Run(kCmdFileSaveAs);
     EXPECT_EQ(Frame().windowTitle(), "other.alr - Zorvane");
 
     // A new document in the interface language's own words.
-    Frame().OnCommand(kCmdLanguageRussian);
-    Frame().OnCommand(kCmdFileNew);
+    Commands().Run(kCmdLanguageRussian);
+    Commands().Run(kCmdFileNew);
     EXPECT_EQ(Frame().windowTitle(), "Без имени - Zorvane");
 }
 
@@ -526,9 +531,9 @@ TEST_F(MainFrameTest, ANewUsersSavedRemindersComeBackAtTheNextStart) {
     m_app->Document().AddAlarm(Reminder("Dentist", DateTime(2024, 5, 16, 9, 0, 0)));
     const QString path = m_dir.filePath("mine.alr");
     m_app->Session().SetFileChooser([&path](bool, const QString&) { return path; });
-    Frame().OnCommand(kCmdFileSave);
-    Frame().OnCommand(kCmdAppExit);
-    ASSERT_TRUE(Frame().IsDestroyed());
+    Commands().Run(kCmdFileSave);
+    Commands().Run(kCmdAppExit);
+    ASSERT_TRUE(Frame().IsShutDown());
     m_app.reset();
 
     ASSERT_TRUE(Start());
@@ -660,9 +665,9 @@ TEST_F(MainFrameTest, WithATrayTheCloseButtonHidesTheFrameAndOnlyExitQuits) {
     ASSERT_TRUE(Frame().isVisible());
     EXPECT_FALSE(Frame().close());
     EXPECT_FALSE(Frame().isVisible());
-    EXPECT_FALSE(Frame().IsDestroyed());
-    EXPECT_TRUE(Frame().IsTicking());
-    EXPECT_FALSE(Frame().Tray().IsHidden());
+    EXPECT_FALSE(Frame().IsShutDown());
+    EXPECT_TRUE(Core().IsTicking());
+    EXPECT_FALSE(Core().Tray().IsHidden());
     // The first time, a note that does not hold the program up.
     ASSERT_NE(note(), nullptr);
     EXPECT_TRUE(note()->isVisible());
@@ -674,21 +679,21 @@ TEST_F(MainFrameTest, WithATrayTheCloseButtonHidesTheFrameAndOnlyExitQuits) {
     EXPECT_EQ(note(), nullptr);
 
     // Shown once: the next close only hides.
-    Frame().OnCommand(kCmdShowHide);
+    Commands().Run(kCmdShowHide);
     ASSERT_TRUE(Frame().isVisible());
     EXPECT_FALSE(Frame().close());
     EXPECT_FALSE(Frame().isVisible());
     EXPECT_EQ(note(), nullptr);
 
-    Frame().OnCommand(kCmdAppExit);
-    EXPECT_TRUE(Frame().IsDestroyed());
+    Commands().Run(kCmdAppExit);
+    EXPECT_TRUE(Frame().IsShutDown());
     EXPECT_EQ(Stored("AppSettings/CloseToTrayNoteShown").toInt(), 1);
 
     // Remembered across starts.
     m_app.reset();
     ASSERT_TRUE(Start());
     EXPECT_FALSE(Frame().close());
-    EXPECT_FALSE(Frame().IsDestroyed());
+    EXPECT_FALSE(Frame().IsShutDown());
     EXPECT_EQ(note(), nullptr);
 }
 
@@ -699,10 +704,10 @@ TEST_F(MainFrameTest, WithoutATrayTheCloseButtonEndsTheProgramAsBefore) {
     m_answer = DocumentSession::Answer::Cancel;
     EXPECT_FALSE(Frame().close());
     EXPECT_TRUE(Frame().isVisible());
-    EXPECT_FALSE(Frame().IsDestroyed());
+    EXPECT_FALSE(Frame().IsShutDown());
     m_answer = DocumentSession::Answer::No;
     EXPECT_TRUE(Frame().close());
-    EXPECT_TRUE(Frame().IsDestroyed());
+    EXPECT_TRUE(Frame().IsShutDown());
     EXPECT_EQ(Frame().findChild<QMessageBox*>("CloseToTrayNote"), nullptr);
     EXPECT_EQ(Stored("AppSettings/CloseToTrayNoteShown").toInt(), 0);
 }
@@ -726,9 +731,9 @@ TEST_F(MainFrameTest, ASignalWhileABoxOfTheStartIsOpenEndsTheProgram) {
         EXPECT_FALSE(m_boxHung) << "the box stayed open";
         EXPECT_EQ(m_reports.size(), 1);
         EXPECT_TRUE(m_app->TerminationRequested());
-        EXPECT_TRUE(Frame().IsDestroyed());
-        EXPECT_FALSE(Frame().IsTicking());
-        EXPECT_TRUE(Frame().Tray().IsHidden());
+        EXPECT_TRUE(Frame().IsShutDown());
+        EXPECT_FALSE(Core().IsTicking());
+        EXPECT_TRUE(Core().Tray().IsHidden());
         // Saved on the way out: the clock where it stood, the hidden frame's
         // place as it was stored.
         EXPECT_EQ(Stored("AppSettings/SkinPath").toString(), "skin.xml");
@@ -752,12 +757,12 @@ TEST_F(MainFrameTest, ASignalWhileABoxOfTheRunningProgramIsOpenEndsTheProgram) {
         m_answer = DocumentSession::Answer::No;
         m_app->Session().SetFileChooser([&damaged](bool, const QString&) { return damaged; });
 
-        Frame().OnCommand(kCmdFileOpen);
+        Commands().Run(kCmdFileOpen);
         EXPECT_FALSE(m_boxHung) << "the box stayed open";
         EXPECT_EQ(m_reports.size(), 1);
         EXPECT_TRUE(m_app->TerminationRequested());
-        EXPECT_TRUE(Frame().IsDestroyed());
-        EXPECT_FALSE(Frame().IsTicking());
+        EXPECT_TRUE(Frame().IsShutDown());
+        EXPECT_FALSE(Core().IsTicking());
         EXPECT_EQ(Stored("AppSettings/MainPositionX").toInt(), 200);
         EXPECT_EQ(Stored("AppSettings/MainPositionY").toInt(), 150);
         m_boxSignal = 0;
@@ -776,10 +781,10 @@ TEST_F(MainFrameTest, ADocumentThatCannotBeOpenedEndsTheStart) {
 TEST_F(MainFrameTest, QuickPasteAndCopyDatePutTheirTextsOnTheClipboard) {
     ASSERT_TRUE(Start());
     m_app->Document().m_QuickStrings[1] = "Today is %d.%m.%Y";
-    Frame().OnHotKey(10003);
+    Core().Keys().OnKey(10003);
     EXPECT_EQ(QApplication::clipboard()->text(), "Today is 15.05.2024");
     m_app->Document().m_strDateFormat = "%Y-%m-%d";
-    Frame().OnCommand(kCmdTrayCopyDate);
+    Commands().Run(kCmdTrayCopyDate);
     EXPECT_EQ(QApplication::clipboard()->text(), "2024-05-15");
 }
 
@@ -789,22 +794,22 @@ TEST_F(MainFrameTest, QuickPasteBeyondTheStringsSaysSo) {
     ASSERT_TRUE(Start());
     m_app->Document().m_QuickStrings = {"only one"};
     QApplication::clipboard()->setText("kept");
-    Frame().OnHotKey(10004);
+    Core().Keys().OnKey(10004);
     EXPECT_TRUE(
         ErrorBoxTexts().contains("This document has no quick-paste string 3. Enter it on "
                                  "the QuickPaste page of the configuration."))
         << ErrorBoxTexts().join(" | ").toStdString();
     EXPECT_EQ(QApplication::clipboard()->text(), "kept");
 
-    Frame().OnCommand(kCmdLanguageRussian);
-    Frame().OnHotKey(10003);
+    Commands().Run(kCmdLanguageRussian);
+    Core().Keys().OnKey(10003);
     EXPECT_TRUE(
         ErrorBoxTexts().contains("В этом документе нет строки быстрой вставки 2. Введите "
                                  "её на странице QuickPaste в настройках."))
         << ErrorBoxTexts().join(" | ").toStdString();
     EXPECT_EQ(QApplication::clipboard()->text(), "kept");
     // The string there is is pasted as ever.
-    Frame().OnHotKey(10002);
+    Core().Keys().OnKey(10002);
     EXPECT_EQ(QApplication::clipboard()->text(), "only one");
 }
 
@@ -823,7 +828,7 @@ TEST_F(MainFrameTest, ToolsStopwatchAndCtrlF2OpenOneStopwatch) {
         QRegularExpression("^00:00:0\\d\\.\\d{3}$").match(stopwatch->DisplayText()).hasMatch())
         << stopwatch->DisplayText().toStdString();
     // A second request brings the same one forward.
-    Frame().OnCommand(kCmdStopwatch);
+    Commands().Run(kCmdStopwatch);
     EXPECT_EQ(Frame().StopwatchDialog(), stopwatch.data());
     EXPECT_EQ(Frame().findChildren<CStopWatchDlg*>().size(), 1);
 
@@ -852,7 +857,7 @@ TEST_F(MainFrameTest, ASpecialSymbolShowsInTheAlarmText) {
     CSpecialSymDlg* dialog = Frame().SpecialSymbolsDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    Frame().OnCommand(kCmdSpecialSymbols);
+    Commands().Run(kCmdSpecialSymbols);
     EXPECT_EQ(Frame().SpecialSymbolsDialog(), dialog);
     dialog->SelectCode(0xFE);
     QTest::mouseClick(dialog->findChild<QPushButton*>("copyButton"), Qt::LeftButton);
@@ -862,8 +867,8 @@ TEST_F(MainFrameTest, ASpecialSymbolShowsInTheAlarmText) {
 
     ASSERT_TRUE(Start(
         WriteDocument("symbol.alr", {Reminder("Around the " + symbol.toStdString(), kStart)})));
-    Frame().OnTick();
-    CTextStatic* text = Frame().Host().TextWindow();
+    Core().OnTick();
+    CTextStatic* text = Core().Host().TextWindow();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Text(), "Around the " + symbol);
     const TextBlock block = LayOutText(text->Text(), text->Look().m_fonts);
@@ -872,7 +877,7 @@ TEST_F(MainFrameTest, ASpecialSymbolShowsInTheAlarmText) {
     EXPECT_EQ(block.glyphs.back().text, QString::fromUcs4(U"\U0001F30E"));  // a globe
 
     QApplication::clipboard()->setText("kept");
-    Frame().OnCommand(kCmdSpecialSymbols);
+    Commands().Run(kCmdSpecialSymbols);
     dialog = Frame().SpecialSymbolsDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->SelectCode(0x21);
@@ -885,10 +890,10 @@ TEST_F(MainFrameTest, ASpecialSymbolShowsInTheAlarmText) {
 TEST_F(MainFrameTest, HotkeysThatCannotBeHadAreReportedInTheInterfaceLanguage) {
     Set("AppSettings/Language", 0);
     ASSERT_TRUE(Start());
-    ASSERT_EQ(Frame().HotkeyErrors().size(), 7);
-    EXPECT_TRUE(Frame().HotkeyErrors().front().startsWith("Сбой RegisterHotKey, ошибка 0: "))
-        << Frame().HotkeyErrors().front().toStdString();
-    EXPECT_EQ(ErrorBoxTexts().count(Frame().HotkeyErrors().front()), 7);
+    ASSERT_EQ(Core().HotkeyErrors().size(), 7);
+    EXPECT_TRUE(Core().HotkeyErrors().front().startsWith("Сбой RegisterHotKey, ошибка 0: "))
+        << Core().HotkeyErrors().front().toStdString();
+    EXPECT_EQ(ErrorBoxTexts().count(Core().HotkeyErrors().front()), 7);
 }
 
 // Colours as the skin file holds them, read the way the program reads them.
@@ -917,10 +922,10 @@ TEST_F(MainFrameTest, TheDefaultSkinIsAppliedAtStartAndAnotherOnRequest) {
 
 TEST_F(MainFrameTest, TheSkinChosenInTheConfigurationIsKeptAndApplied) {
     ASSERT_TRUE(Start());
-    Frame().OnCommand(kCmdConfiguration);
+    Commands().Run(kCmdConfiguration);
     CSettingsDlg* dialog = Frame().SettingsDialog();
     ASSERT_NE(dialog, nullptr);
-    Frame().OnCommand(kCmdConfiguration);
+    Commands().Run(kCmdConfiguration);
     EXPECT_EQ(Frame().SettingsDialog(), dialog) << "one dialog at a time";
     QListWidget* list = dialog->SkinsPage()->findChild<QListWidget*>("skinList");
     ASSERT_NE(list, nullptr);
@@ -963,23 +968,23 @@ TEST_F(MainFrameTest, TheRemindersWindowOpensBesideTheFrameAndFollowsIt) {
     ASSERT_TRUE(Start());
     ASSERT_NE(Frame().ListsWindow(), nullptr);
     EXPECT_FALSE(Frame().ListsWindow()->isVisible());
-    Frame().OnCommand(kCmdReminders);
+    Commands().Run(kCmdReminders);
     EXPECT_TRUE(Frame().ListsWindow()->isVisible());
-    EXPECT_TRUE(Frame().IsCommandChecked(kCmdReminders));
+    EXPECT_TRUE(Commands().IsChecked(kCmdReminders));
     EXPECT_EQ(Frame().ListsWindow()->x(), Frame().frameGeometry().right() + 1);
 
-    Frame().OnCommand(kCmdShowHide);
+    Commands().Run(kCmdShowHide);
     EXPECT_FALSE(Frame().isVisible());
     EXPECT_FALSE(Frame().ListsWindow()->isVisible());
-    Frame().OnCommand(kCmdShowHide);
+    Commands().Run(kCmdShowHide);
     EXPECT_TRUE(Frame().ListsWindow()->isVisible());
 
     // Closed by the user, it stays closed when the frame comes back.
     emit Frame().ListsWindow()->closed();
     Frame().ListsWindow()->hide();
-    EXPECT_FALSE(Frame().IsCommandChecked(kCmdReminders));
-    Frame().OnCommand(kCmdShowHide);
-    Frame().OnCommand(kCmdShowHide);
+    EXPECT_FALSE(Commands().IsChecked(kCmdReminders));
+    Commands().Run(kCmdShowHide);
+    Commands().Run(kCmdShowHide);
     EXPECT_FALSE(Frame().ListsWindow()->isVisible());
 }
 
@@ -995,8 +1000,8 @@ TEST_F(MainFrameTest, NotesAskedForOnTheCalendarAreAddedAndShown) {
     ASSERT_EQ(m_app->Document().GetDayCount(), 1u);
     EXPECT_EQ(m_app->Document().DayAt(0)->m_dtDate.GetDay(), 15);
     // Today's note reaches the tray tip and the calendar at once.
-    EXPECT_TRUE(Frame().Tray().TooltipText().contains("Grandma's birthday"))
-        << Frame().Tray().TooltipText().toStdString();
+    EXPECT_TRUE(Core().Tray().TooltipText().contains("Grandma's birthday"))
+        << Core().Tray().TooltipText().toStdString();
     bool found = false;
     for (const auto& cell : Frame().View()->Calendar()->Cells()) {
         if (cell.m_dtDate.GetDay() == 15 && cell.m_dtDate.GetMonth() == 5) {
@@ -1010,11 +1015,11 @@ TEST_F(MainFrameTest, NotesAskedForOnTheCalendarAreAddedAndShown) {
 
 TEST_F(MainFrameTest, TheClockHotkeyTogglesTheClock) {
     ASSERT_TRUE(Start());
-    Frame().OnHotKey(10001);
-    EXPECT_FALSE(Frame().ClockWindow()->isVisible());
+    Core().Keys().OnKey(10001);
+    EXPECT_FALSE(Core().ClockWindow()->isVisible());
     EXPECT_FALSE(m_app->Settings().isClockVisible);
-    Frame().OnHotKey(10001);
-    EXPECT_TRUE(Frame().ClockWindow()->isVisible());
+    Core().Keys().OnKey(10001);
+    EXPECT_TRUE(Core().ClockWindow()->isVisible());
 }
 
 // The configuration dialog of the running program, with one control of a page.
@@ -1033,11 +1038,11 @@ void Retype(QLineEdit* edit, const QString& text) {
 TEST_F(MainFrameTest, ConfigurationOkReachesSettingsDocumentAndOnScreenWindowsCancelNothing) {
     ASSERT_TRUE(Start());
     m_app->Document().SetModifiedFlag(false);
-    ASSERT_NE(Frame().ClockWindow(), nullptr);
+    ASSERT_NE(Core().ClockWindow(), nullptr);
     const std::string format = m_app->Settings().ClockFormat;
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        Frame().OnCommand(kCmdConfiguration);
+        Commands().Run(kCmdConfiguration);
         CSettingsDlg* dialog = Frame().SettingsDialog();
         ASSERT_NE(dialog, nullptr);
         dialog->SelectPage(CSettingsDlg::kClockFormat);
@@ -1061,8 +1066,8 @@ TEST_F(MainFrameTest, ConfigurationOkReachesSettingsDocumentAndOnScreenWindowsCa
         EXPECT_EQ(m_app->Document().m_QuickStrings.front(), ok ? "%d.%m.%Y" : "string1");
         EXPECT_FALSE(m_app->Document().IsModified()) << "the dialog's values are not an edit";
         // The clock shows the new look at once.
-        EXPECT_EQ(Frame().ClockWindow()->Format().toStdString(), settings.ClockFormat);
-        EXPECT_EQ(Frame().ClockWindow()->Look().m_bGradient, settings.IsClockGrad);
+        EXPECT_EQ(Core().ClockWindow()->Format().toStdString(), settings.ClockFormat);
+        EXPECT_EQ(Core().ClockWindow()->Look().m_bGradient, settings.IsClockGrad);
     }
     // Kept at exit like every other setting.
     m_app->OnAppExit();
@@ -1078,9 +1083,9 @@ TEST_F(MainFrameTest, TheWallpaperChangerSwitchedOnInTheConfigurationChangesOnIt
     picture.fill(QColor(0x20, 0x80, 0xE0));
     ASSERT_TRUE(picture.save(pictures + "/lake.png"));
     ASSERT_TRUE(Start());
-    EXPECT_FALSE(m_app->Settings().Enabled);
+    EXPECT_FALSE(m_app->Settings().WallpaperEnabled);
 
-    Frame().OnCommand(kCmdConfiguration);
+    Commands().Run(kCmdConfiguration);
     CSettingsDlg* dialog = Frame().SettingsDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->SelectPage(CSettingsDlg::kWallpaper);
@@ -1091,16 +1096,16 @@ TEST_F(MainFrameTest, TheWallpaperChangerSwitchedOnInTheConfigurationChangesOnIt
     dialog->findChild<QPushButton*>("okButton")->click();
 
     const AppSettings& settings = m_app->Settings();
-    EXPECT_TRUE(settings.Enabled);
+    EXPECT_TRUE(settings.WallpaperEnabled);
     // The folder of the settings' default stays listed before the new one.
-    EXPECT_EQ(settings.Path, "/Wallpapers/*" + (pictures + "/*").toStdString());
+    EXPECT_EQ(settings.WallpaperFolders, "/Wallpapers/*" + (pictures + "/*").toStdString());
     EXPECT_EQ(settings.IntervalMin.GetTotalMinutes(), 60);
-    EXPECT_EQ(settings.ID, 0);
+    EXPECT_EQ(settings.WallpaperLastPicture, 0);
     const QString written = QDir::current().filePath("ZorvaneCurWP.bmp");
     QFile::remove(written);
 
-    Frame().OnHotKey(GlobalHotkeys::kChangeWallpaper);
-    EXPECT_EQ(settings.ID, 1) << "the folder's one picture was taken";
+    Core().Keys().OnKey(GlobalHotkeys::kChangeWallpaper);
+    EXPECT_EQ(settings.WallpaperLastPicture, 1) << "the folder's one picture was taken";
     const QImage wallpaper(written);
     ASSERT_FALSE(wallpaper.isNull()) << written.toStdString();
     EXPECT_EQ(wallpaper.pixelColor(wallpaper.width() / 2, wallpaper.height() / 2),
@@ -1113,7 +1118,7 @@ TEST_F(MainFrameTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
     ASSERT_TRUE(Start());
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
-        Frame().OnCommand(kCmdConfiguration);
+        Commands().Run(kCmdConfiguration);
         CSettingsDlg* dialog = Frame().SettingsDialog();
         ASSERT_NE(dialog, nullptr);
         auto* box = PageControl<QCheckBox>(*dialog, CSettingsDlg::kGeneral, "launchAtLoginBox");
@@ -1179,24 +1184,24 @@ TEST_F(AlarmSoundFrameTest, MusicNothingCanPlaySaysSoInTheAlarmTextUntilTheAlarm
         m_app.reset();
         m_clock.Set(kStart);
         ASSERT_TRUE(Start(WriteDocument("sound.alr", {WithSound("Wake up", c.file, c.osd)})));
-        Frame().OnTick();
-        ASSERT_TRUE(RunUntil([&] { return !Frame().Host().SoundFailureNote().isEmpty(); }))
+        Core().OnTick();
+        ASSERT_TRUE(RunUntil([&] { return !Core().Host().SoundFailureNote().isEmpty(); }))
             << "the alarm stays silent without a word";
-        CTextStatic* text = Frame().Host().TextWindow();
+        CTextStatic* text = Core().Host().TextWindow();
         ASSERT_NE(text, nullptr);
         EXPECT_TRUE(text->isVisible());
         EXPECT_EQ(text->Text(), c.shown);
-        EXPECT_FALSE(Frame().Music().PlayingOwnSound());
+        EXPECT_FALSE(Core().Music().PlayingOwnSound());
 
         // The next tick leaves it as it is; the alarm's end takes it away.
         m_clock.Set(m_clock.Now() + DateTimeSpan::FromSeconds(1));
-        Frame().OnTick();
+        Core().OnTick();
         EXPECT_EQ(text->Text(), c.shown);
-        Frame().Engine().StopAlarms(false, 0);
+        Core().Engine().StopAlarms(false, 0);
         m_clock.Set(m_clock.Now() + DateTimeSpan::FromSeconds(1));
-        Frame().OnTick();
+        Core().OnTick();
         EXPECT_FALSE(text->isVisible());
-        EXPECT_TRUE(Frame().Host().SoundFailureNote().isEmpty());
+        EXPECT_TRUE(Core().Host().SoundFailureNote().isEmpty());
     }
 }
 
@@ -1204,27 +1209,27 @@ TEST_F(AlarmSoundFrameTest, APlayerBeingStartedDoesNotHoldTheTickNorTheAlarmText
     // A program that starts but never shows up as a player.
     Set("SoundSettings/WinampPath", "true");
     ASSERT_TRUE(Start(WriteDocument("music.alr", {WithSound("Stretch", m_tone, true)})));
-    Frame().OnTick();
-    CTextStatic* text = Frame().Host().TextWindow();
+    Core().OnTick();
+    CTextStatic* text = Core().Host().TextWindow();
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->isVisible());
     EXPECT_EQ(text->Text(), "Stretch");
     // Looked for from the loop, a look at a time: the tick has returned.
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Frame().Music().IsBusy());
+    EXPECT_TRUE(Core().Music().IsBusy());
     m_clock.Set(m_clock.Now() + DateTimeSpan::FromSeconds(1));
-    Frame().OnTick();
-    EXPECT_TRUE(Frame().Tray().IsAnimating());
-    EXPECT_TRUE(Frame().Music().IsBusy());
+    Core().OnTick();
+    EXPECT_TRUE(Core().Tray().IsAnimating());
+    EXPECT_TRUE(Core().Music().IsBusy());
 
     // Turned off meanwhile: nothing plays afterwards, and nothing is said.
-    Frame().Engine().StopAlarms(false, 0);
+    Core().Engine().StopAlarms(false, 0);
     m_clock.Set(m_clock.Now() + DateTimeSpan::FromSeconds(1));
-    Frame().OnTick();
+    Core().OnTick();
     EXPECT_FALSE(text->isVisible());
-    EXPECT_TRUE(RunUntil([&] { return !Frame().Music().IsBusy(); }));
-    EXPECT_FALSE(Frame().Music().PlayingOwnSound());
-    EXPECT_TRUE(Frame().Host().SoundFailureNote().isEmpty());
+    EXPECT_TRUE(RunUntil([&] { return !Core().Music().IsBusy(); }));
+    EXPECT_FALSE(Core().Music().PlayingOwnSound());
+    EXPECT_TRUE(Core().Host().SoundFailureNote().isEmpty());
 }
 
 // The buttons of the alarm's desktop notification do what the turn-off
@@ -1246,13 +1251,13 @@ TEST_F(MainFrameTest, TheNotificationsButtonsTurnOffOrPostponeItsReminders) {
         m_app.reset();
         m_clock.Set(kStart);
         ASSERT_TRUE(Start(WriteDocument("notify.alr", {Reminder("Water the plants", kStart)})));
-        Frame().OnTick();
-        ASSERT_TRUE(Frame().Engine().IsAlarmShowing());
-        Frame().OnNotificationAction(QString::fromLatin1(c.key));
+        Core().OnTick();
+        ASSERT_TRUE(Core().Engine().IsAlarmShowing());
+        Core().NotificationRelay().OnAction(QString::fromLatin1(c.key));
         const CAlarmLine& alarm = *m_app->Document().GetAlarm(0);
         EXPECT_EQ(alarm.m_nState, c.state);
         EXPECT_EQ(alarm.m_dtTime.Format("%H:%M:%S"), c.time.Format("%H:%M:%S"));
-        EXPECT_EQ(Frame().Engine().IsAlarmShowing(), c.showing);
+        EXPECT_EQ(Core().Engine().IsAlarmShowing(), c.showing);
     }
 
     // A reminder that began showing after the notification was sent is not
@@ -1261,21 +1266,21 @@ TEST_F(MainFrameTest, TheNotificationsButtonsTurnOffOrPostponeItsReminders) {
     m_clock.Set(kStart);
     const CAlarmLine later = Reminder("Later", DateTime(2024, 5, 15, 10, 0, 2));
     ASSERT_TRUE(Start(WriteDocument("two.alr", {Reminder("First", kStart), later})));
-    Frame().OnTick();
+    Core().OnTick();
     m_clock.Set(DateTime(2024, 5, 15, 10, 0, 2));
-    Frame().OnTick();
+    Core().OnTick();
     ASSERT_GE(m_app->Document().GetAlarm(1)->m_nShownTicks, 1);
-    Frame().OnNotificationAction(QStringLiteral("postpone5"));
+    Core().NotificationRelay().OnAction(QStringLiteral("postpone5"));
     EXPECT_EQ(m_app->Document().GetAlarm(0)->m_dtTime.Format("%H:%M:%S"), "10:05:00");
     EXPECT_EQ(m_app->Document().GetAlarm(1)->m_dtTime.Format("%H:%M:%S"), "10:00:02");
-    EXPECT_TRUE(Frame().Engine().IsAlarmShowing());
+    EXPECT_TRUE(Core().Engine().IsAlarmShowing());
 }
 
 TEST_F(MainFrameTest, TheDesktopNotificationChoiceIsMadeOnTheGeneralPage) {
     ASSERT_TRUE(Start());
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
-        Frame().OnCommand(kCmdConfiguration);
+        Commands().Run(kCmdConfiguration);
         CSettingsDlg* dialog = Frame().SettingsDialog();
         ASSERT_NE(dialog, nullptr);
         auto* box =
@@ -1289,7 +1294,7 @@ TEST_F(MainFrameTest, TheDesktopNotificationChoiceIsMadeOnTheGeneralPage) {
         EXPECT_EQ(m_app->Settings().DesktopNotification, on);
     }
     // Cancel keeps it.
-    Frame().OnCommand(kCmdConfiguration);
+    Commands().Run(kCmdConfiguration);
     CSettingsDlg* dialog = Frame().SettingsDialog();
     PageControl<QCheckBox>(*dialog, CSettingsDlg::kGeneral, "desktopNotificationBox")->click();
     dialog->findChild<QPushButton*>("cancelButton")->click();
@@ -1315,10 +1320,10 @@ TEST_F(MainFrameTest, TheRemindersWindowIsMadeAtItsFirstUse) {
     const int commands[] = {kCmdListAdd, kCmdListDelete, kCmdListModify, kCmdListActive};
     std::vector<bool> before;
     for (int id : commands) {
-        before.push_back(Frame().IsCommandEnabled(id));
+        before.push_back(Commands().IsEnabled(id));
     }
     EXPECT_TRUE(before.front()) << "a reminder can be added";
-    EXPECT_FALSE(Frame().IsCommandChecked(kCmdReminders));
+    EXPECT_FALSE(Commands().IsChecked(kCmdReminders));
     EXPECT_EQ(listsWindows(), 0) << "asking about the commands makes no window";
 
     CListsDlg* lists = Frame().ListsWindow();
@@ -1327,6 +1332,6 @@ TEST_F(MainFrameTest, TheRemindersWindowIsMadeAtItsFirstUse) {
     EXPECT_FALSE(lists->isVisible());
     EXPECT_EQ(Frame().ListsWindow(), lists);
     for (std::size_t i = 0; i < std::size(commands); ++i) {
-        EXPECT_EQ(Frame().IsCommandEnabled(commands[i]), before[i]) << commands[i];
+        EXPECT_EQ(Commands().IsEnabled(commands[i]), before[i]) << commands[i];
     }
 }

@@ -18,11 +18,12 @@
 #include "app/commandids.h"
 #include "app/config/setcommondlgbar.h"
 #include "app/config/settingsdlg.h"
-#include "app/frame/alarmapp.h"
-#include "app/frame/documentsession.h"
+#include "app/core/documentsession.h"
+#include "app/core/missedreminderwatch.h"
+#include "app/core/programcore.h"
 #include "app/frame/mainframe.h"
-#include "app/frame/missedreminderwatch.h"
 #include "app/lastseenstore.h"
+#include "app/program/alarmapp.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"
 #include "model/manualclock.h"
@@ -74,10 +75,12 @@ protected:
         return m_app->InitInstance();
     }
     CMainFrame& Frame() { return *m_app->Frame(); }
+    ProgramCore& Core() { return *m_app->Core(); }
+    CommandTable& Commands() { return m_app->Core()->Commands(); }
 
     QStringList Listed() {
         QStringList rows;
-        CMissedRemindersDlg* dialog = Frame().Missed().Dialog();
+        CMissedRemindersDlg* dialog = Core().Missed().Dialog();
         if (dialog == nullptr || !dialog->isVisible()) {
             return rows;
         }
@@ -124,15 +127,15 @@ TEST_F(MissedRemindersFrameTest, WhatPassedWhileTheProgramWasOffIsListedAtStart)
     }
     ASSERT_TRUE(Start(path));
     EXPECT_EQ(Listed(), QStringList{"5/15/2024 9:00 AM Pills"});
-    EXPECT_EQ(Frame().Missed().Dialog()->windowTitle(), "Missed reminders");
+    EXPECT_EQ(Core().Missed().Dialog()->windowTitle(), "Missed reminders");
     EXPECT_EQ(StoredFor(path), "2024-05-15T08:00:00Z");
     // Ticks go on while it is up, and add nothing.
     m_clock.Set(At(10, 0, 1));
-    Frame().OnTick();
+    Core().OnTick();
     EXPECT_EQ(Listed(), QStringList{"5/15/2024 9:00 AM Pills"});
     // The exit stores the moment.
     m_clock.Set(At(10, 0, 9));
-    Frame().OnDestroy();
+    m_app->ShutDown();
     EXPECT_EQ(StoredFor(path), "2024-05-15T08:00:09Z");
 }
 
@@ -142,7 +145,7 @@ TEST_F(MissedRemindersFrameTest, AReminderThatPassedInSleepIsListedAfterTheWakeU
     ASSERT_TRUE(Start(path));
     EXPECT_EQ(Listed(), QStringList{});
     m_clock.Set(At(10, 0, 1));
-    Frame().OnTick();
+    Core().OnTick();
 
     PrepareForSleep(true);
     ASSERT_TRUE(RunUntil([&] { return StoredFor(path) == "2024-05-15T08:00:01Z"; }))
@@ -153,22 +156,22 @@ TEST_F(MissedRemindersFrameTest, AReminderThatPassedInSleepIsListedAfterTheWakeU
     ASSERT_TRUE(RunUntil([&] { return !Listed().isEmpty(); }));
     EXPECT_EQ(Listed(), QStringList{"5/15/2024 12:00 PM Pills"});
     m_clock.Set(At(13, 0, 1));
-    Frame().OnTick();
+    Core().OnTick();
     EXPECT_EQ(Listed(), QStringList{"5/15/2024 12:00 PM Pills"});
 }
 
 TEST_F(MissedRemindersFrameTest, TheGeneralPageSaysWhenTheComputerCannotBeWoken) {
     ASSERT_TRUE(Start(WriteDocument({{"Pills", At(12, 0)}})));
-    Frame().OnCommand(kCmdConfiguration);
+    Commands().Run(kCmdConfiguration);
     CSettingsDlg* dialog = Frame().SettingsDialog();
     ASSERT_NE(dialog, nullptr);
     auto* note = dialog->GeneralPage()->findChild<QLabel*>("wakeRefusedLabel");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->text(), "This system does not let Zorvane wake the computer");
     // As this process may or may not wake the machine.
-    EXPECT_EQ(dialog->GeneralPage()->IsWakeRefusedShown(), Frame().Missed().WakeRefused());
+    EXPECT_EQ(dialog->GeneralPage()->IsWakeRefusedShown(), Core().Missed().WakeRefused());
     // A refusal found while the dialog is open reaches it.
-    emit Frame().Missed().wakeRefused();
+    emit Core().Missed().wakeRefused();
     EXPECT_TRUE(dialog->GeneralPage()->IsWakeRefusedShown());
     EXPECT_FALSE(note->isHidden());
 }

@@ -270,7 +270,8 @@ protected:
 
     // The backend as the program makes it, for the player named in settings.
     std::unique_ptr<MprisPlayer> MakePlayer(AppSettings& settings) {
-        return std::make_unique<MprisPlayer>(*m_conn, [&settings] { return settings.WinampPath; });
+        return std::make_unique<MprisPlayer>(*m_conn,
+                                             [&settings] { return settings.PlayerProgram; });
     }
 
     QTemporaryDir m_dir;
@@ -305,7 +306,7 @@ TEST(MprisServiceName, ComesFromTheProgramFileName) {
 
 TEST_F(MprisPlayerTest, FindsAnyInstanceOfTheNamedPlayer) {
     AppSettings settings;
-    settings.WinampPath = "/opt/zrvplayer/zrvplayer";
+    settings.PlayerProgram = "/opt/zrvplayer/zrvplayer";
     auto player = MakePlayer(settings);
     EXPECT_FALSE(player->Exists());
 
@@ -313,9 +314,9 @@ TEST_F(MprisPlayerTest, FindsAnyInstanceOfTheNamedPlayer) {
     const QString instance = QStringLiteral("org.mpris.MediaPlayer2.zrvplayer.instance4242");
     ASSERT_TRUE(m_conn->registerService(instance));
     EXPECT_TRUE(player->Exists());
-    settings.WinampPath = "/opt/zrvplayer/zrvplay";
+    settings.PlayerProgram = "/opt/zrvplayer/zrvplay";
     EXPECT_FALSE(player->Exists());
-    settings.WinampPath = "zrvplayer";
+    settings.PlayerProgram = "zrvplayer";
     EXPECT_TRUE(player->Exists());
     ASSERT_TRUE(m_conn->unregisterService(instance));
     EXPECT_FALSE(player->Exists());
@@ -325,7 +326,7 @@ TEST_F(MprisPlayerTest, ReadsAndDrivesAudacious) {
     ASSERT_TRUE(StartPlayer());
     ASSERT_TRUE(PlayTrack7At123(false));
     AppSettings settings;
-    settings.WinampPath = m_audacious.toStdString();
+    settings.PlayerProgram = m_audacious.toStdString();
     auto player = MakePlayer(settings);
 
     ASSERT_TRUE(player->Exists());
@@ -370,7 +371,7 @@ TEST_F(MprisPlayerTest, AlarmPutsAPlayingPlayerBackOnTrack7At123) {
     ASSERT_TRUE(StartPlayer());
     ASSERT_TRUE(PlayTrack7At123(false));
     AppSettings settings;
-    settings.WinampPath = m_audacious.toStdString();
+    settings.PlayerProgram = m_audacious.toStdString();
     auto player = MakePlayer(settings);
     MusicControl music(*player, settings);
 
@@ -409,7 +410,7 @@ TEST_F(MprisPlayerTest, APausedPlayerIsLeftStoppedOnItsTrack) {
     ASSERT_TRUE(StartPlayer());
     ASSERT_TRUE(PlayTrack7At123(true));
     AppSettings settings;
-    settings.WinampPath = m_audacious.toStdString();
+    settings.PlayerProgram = m_audacious.toStdString();
     auto player = MakePlayer(settings);
     MusicControl music(*player, settings);
 
@@ -461,7 +462,7 @@ TEST_F(MprisPlayerTest, APlayerTheAlarmStartedRunsWindowlessAndIsClosedAfterward
     qputenv("DESKTOP_STARTUP_ID", "zorvane-launch-42");
 
     AppSettings settings;
-    settings.WinampPath = wrapper.toStdString();
+    settings.PlayerProgram = wrapper.toStdString();
     auto player = MakePlayer(settings);
     MusicControl music(*player, settings);
     ASSERT_FALSE(player->Exists());
@@ -490,7 +491,7 @@ TEST_F(MprisPlayerTest, AHungPlayerIsLeftAloneUntilItAnswersAgain) {
     ASSERT_TRUE(StartPlayer());
     ASSERT_TRUE(PlayTrack7At123(false));
     AppSettings settings;
-    settings.WinampPath = m_audacious.toStdString();
+    settings.PlayerProgram = m_audacious.toStdString();
     auto player = MakePlayer(settings);
     MusicControl music(*player, settings);
     ASSERT_EQ(music.QueryNowPlaying().title, "Zorvane Test - Track 7");

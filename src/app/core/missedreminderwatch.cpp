@@ -1,0 +1,271 @@
+#include "app/core/missedreminderwatch.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "alarm/alarmengine.h"
+#include "alarm/missedreminderactions.h"
+#include "alarm/reminderwindows.h"
+#include "app/core/documentsession.h"
+#include "app/lastseenstore.h"
+#include "model/alarmdoc.h"
+#include "model/clock.h"
+#include "model/datetimespan.h"
+#include "platform/logindsleepwatch.h"
+#include "platform/sleepwatch.h"
+#include "platform/timerfdwakealarm.h"
+#include "platform/wakealarm.h"
+#include "strings/stringtable.h"
+
+namespace {
+
+QString Text(const char* key) {
+    return StringTable::Instance().Dialog(QStringLiteral("missedReminders"),
+                                          QString::fromLatin1(key));
+}
+
+// Whole seconds from `from` to `to` (0 when either is not valid).
+int64_t SecondsBetween(const DateTime& from, const DateTime& to) {
+    const DateTimeSpan span = to - from;
+    return span.IsValid() ? span.GetTotalSeconds() : 0;
+}
+
+}  // namespace
+
+MissedReminderWatch::Backends MissedReminderWatch::Backends::System() {
+    return Backends{std::make_unique<LastSeenStore>(), std::make_unique<LogindSleepWatch>(),
+                    std::make_unique<TimerfdWakeAlarm>()};
+}
+
+MissedReminderWatch::MissedReminderWatch(Parts parts, Backends backends, QWidget* dialogParent)
+    : m_doc(parts.doc),
+      m_session(parts.session),
+      m_engine(parts.engine),
+      m_clock(parts.clock),
+      m_backends(std::move(backends)),
+      m_dialogParent(dialogParent),
+      m_wake(*m_backends.wake) {
+    m_backends.sleep->SetSleepHandler([this](bool sleeping) { OnSleep(sleeping); });
+    m_backends.sleep->SetErrorHandler([this](const std::string& error) { Complain(error); });
+    m_backends.wake->SetHandlers(
+        [this] {
+            // Woken for a window (or it simply came): arm for the one after.
+            if (m_started) {
+                UpdateWake(m_clock.Now());
+            }
+        },
+        [this] {
+            if (m_started) {
+                m_wake.Invalidate();
+                UpdateWake(m_clock.Now());
+            }
+        });
+    connect(&m_session, &DocumentSession::documentChanged, this,
+            &MissedReminderWatch::OnDocumentChanged);
+}
+
+MissedReminderWatch::~MissedReminderWatch() {
+    delete m_dialog.data();
+    m_backends.sleep->SetSleepHandler({});
+    m_backends.sleep->SetErrorHandler({});
+    m_backends.wake->SetHandlers({}, {});
+}
+
+void MissedReminderWatch::SetPostponeAsker(CMissedRemindersDlg::PostponeAsker asker) {
+    m_askPostpone = std::move(asker);
+    if (m_dialog && m_askPostpone) {
+        m_dialog->SetPostponeAsker(m_askPostpone);
+    }
+}
+
+void MissedReminderWatch::Start() {
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    const DateTime now = m_clock.Now();
+    m_path = m_session.Path();
+    m_tracker.Reset(m_backends.store->LastSeen(m_path));
+    Report(m_tracker.Advance(m_doc, now));
+    StoreLastSeen(now);
+    m_fingerprint = ReminderWindows::Fingerprint(m_doc);
+    UpdateWake(now);
+    UpdateSleepLock();
+}
+
+void MissedReminderWatch::OnTick(int64_t plannedStep) {
+    if (!m_started) {
+        return;
+    }
+    const DateTime now = m_clock.Now();
+    const int64_t step = SecondsBetween(m_tracker.LastSeen(), now);
+    // Ticks come a second apart, or as far apart as the wake-up rested;
+    // anything else is the clock set, or sleep that nobody announced.
+    const bool jumped = m_tracker.LastSeen().IsValid() && (step > plannedStep + 1 || step < 0);
+    std::vector<MissedReminder> found;
+    if (jumped) {
+        found = m_tracker.Advance(m_doc, now);
+        Report(found);
+    } else {
+        // The tick rested no longer than until the next window could open.
+        m_tracker.Follow(now);
+    }
+
+    const int64_t sinceStored = SecondsBetween(m_lastStored, now);
+    const bool storeNow = !found.empty() || jumped || !m_lastStored.IsValid() ||
+                          sinceStored >= kStoreEverySeconds || sinceStored < 0;
+    if (storeNow) {
+        StoreLastSeen(now);
+    }
+    if (jumped) {
+        m_wake.Invalidate();
+    }
+    const uint64_t fingerprint = ReminderWindows::Fingerprint(m_doc);
+    const bool reached = m_wake.ArmedFor().IsValid() && !(now < m_wake.ArmedFor());
+    // A wake-up that could not be set is tried again as often as the moment
+    // is written; otherwise the next window stands until the document, the
+    // clock or the wake-up itself moves it.
+    if (fingerprint != m_fingerprint || jumped || reached || (storeNow && m_wakeFailed)) {
+        m_fingerprint = fingerprint;
+        UpdateWake(now);
+    }
+    UpdateSleepLock();
+}
+
+void MissedReminderWatch::Stop() {
+    if (!m_started) {
+        return;
+    }
+    StoreLastSeen(m_clock.Now(), LastSeenStore::Durability::OnDisk);
+    m_backends.sleep->ReleaseSleepDelay();
+    m_started = false;
+}
+
+void MissedReminderWatch::OnSleep(bool sleeping) {
+    if (!m_started) {
+        return;
+    }
+    const DateTime now = m_clock.Now();
+    Report(m_tracker.Advance(m_doc, now));
+    StoreLastSeen(now, LastSeenStore::Durability::OnDisk);
+    m_asleep = sleeping;
+    if (sleeping) {
+        // Noted: the machine may go to sleep now.
+        m_backends.sleep->ReleaseSleepDelay();
+        return;
+    }
+    m_wake.Invalidate();
+    UpdateWake(now);
+    UpdateSleepLock();
+}
+
+void MissedReminderWatch::OnDocumentChanged() {
+    if (!m_started) {
+        return;
+    }
+    const DateTime now = m_clock.Now();
+    const QString path = m_session.Path();
+    const uint64_t fingerprint = ReminderWindows::Fingerprint(m_doc);
+    if (fingerprint == m_fingerprint) {
+        // The reminders that were running are still there: the document was
+        // saved under another name (or the same reminders opened again), so it
+        // was seen running up to now.
+        m_path = path;
+        StoreLastSeen(now);
+        return;
+    }
+    // Another document: the one before was last seen at the last tick, and
+    // this one is checked against its own moment.
+    if (!m_path.isEmpty() && m_tracker.LastSeen().IsValid() &&
+        !m_backends.store->Store(m_path, m_tracker.LastSeen())) {
+        Complain("the last moment seen could not be written");
+    }
+    if (m_dialog) {
+        m_dialog->Clear();
+        m_dialog->hide();
+    }
+    m_path = path;
+    m_tracker.Reset(m_backends.store->LastSeen(m_path));
+    Report(m_tracker.Advance(m_doc, now));
+    StoreLastSeen(now);
+    m_fingerprint = fingerprint;
+    m_wake.Invalidate();
+    UpdateWake(now);
+}
+
+void MissedReminderWatch::Report(const std::vector<MissedReminder>& found) {
+    if (found.empty()) {
+        return;
+    }
+    if (!m_dialog) {
+        CMissedRemindersDlg::Handlers handlers{
+            [this](const MissedReminder& missed) {
+                MissedReminderActions::ShowNow(m_doc, missed, m_clock.Now());
+            },
+            [this](const MissedReminder& missed, int32_t seconds) {
+                MissedReminderActions::Postpone(m_doc, missed, m_clock.Now(), seconds);
+            },
+            [this](const MissedReminder& missed) {
+                MissedReminderActions::Dismiss(m_doc, missed);
+            }};
+        const auto texts = [](const QString& key) {
+            return StringTable::Instance().Dialog(QStringLiteral("missedReminders"), key);
+        };
+        const auto postponeTexts = [](const QString& key) {
+            return StringTable::Instance().Dialog(QStringLiteral("postpone"), key);
+        };
+        m_dialog = new CMissedRemindersDlg(m_clock, std::move(handlers), m_dialogParent, texts,
+                                           postponeTexts);
+        if (m_askPostpone) {
+            m_dialog->SetPostponeAsker(m_askPostpone);
+        }
+        connect(&StringTable::Instance(), &StringTable::languageChanged, m_dialog.data(),
+                &CMissedRemindersDlg::ReloadTexts);
+    }
+    m_dialog->AddMissed(found);
+    m_dialog->show();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+}
+
+void MissedReminderWatch::StoreLastSeen(const DateTime& moment,
+                                        LastSeenStore::Durability durability) {
+    m_lastStored = moment;
+    if (!m_path.isEmpty() && !m_backends.store->Store(m_path, moment, durability)) {
+        Complain("the last moment seen could not be written");
+    }
+}
+
+void MissedReminderWatch::UpdateWake(const DateTime& now) {
+    const WakeScheduler::Outcome outcome = m_wake.Update(m_doc, now);
+    m_wakeFailed = outcome == WakeScheduler::Outcome::Failed;
+    switch (outcome) {
+        case WakeScheduler::Outcome::Refused:
+            Complain(Text("wakeRefused").toStdString() + " (" + m_wake.LastError() + ")");
+            emit wakeRefused();
+            break;
+        case WakeScheduler::Outcome::Failed:
+            Complain("the wake-up for the next reminder could not be set: " + m_wake.LastError());
+            break;
+        default:
+            break;
+    }
+}
+
+void MissedReminderWatch::UpdateSleepLock() {
+    SleepWatch& sleep = *m_backends.sleep;
+    const bool showing = m_engine.IsAlarmShowing() || m_engine.IsAlarmInProgress();
+    if (showing && !m_asleep) {
+        if (!sleep.HoldsSleepDelay()) {
+            sleep.HoldSleepDelay(Text("sleepReason").toStdString());
+        }
+    } else if (sleep.HoldsSleepDelay()) {
+        sleep.ReleaseSleepDelay();
+    }
+}
+
+void MissedReminderWatch::Complain(const std::string& message) {
+    if (m_complaints.insert(message).second) {
+        std::fprintf(stderr, "zorvane: %s\n", message.c_str());
+    }
+}

@@ -1,0 +1,406 @@
+#include "app/core/programcore.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+#include "alarm/alarmengine.h"
+#include "alarm/dialogs/postponedlg.h"
+#include "alarm/dialogs/turnoffcontroller.h"
+#include "app/afteractionperformer.h"
+#include "app/appsettings.h"
+#include "app/commandids.h"
+#include "app/core/alarmnotificationrelay.h"
+#include "app/core/calendarexchange.h"
+#include "app/core/currentscreen.h"
+#include "app/core/desktopalarmhost.h"
+#include "app/core/desktopkeys.h"
+#include "app/core/documentsession.h"
+#include "app/core/missedreminderwatch.h"
+#include "app/core/notifierlist.h"
+#include "app/core/pulserest.h"
+#include "app/musiccontrol.h"
+#include "app/osdsettings.h"
+#include "app/quickpaste.h"
+#include "app/textplaceholders.h"
+#include "app/tray/systemtray.h"
+#include "app/tray/trayhostwatch.h"
+#include "app/wallpapersettings.h"
+#include "app/windowplacement.h"
+#include "clock/clockstatic.h"
+#include "clock/textstatic.h"
+#include "desktop/desktopskins.h"
+#include "desktop/wallpaperchanger.h"
+#include "model/alarmdoc.h"
+#include "platform/desktopnotifications.h"
+#include "platform/linuxprogramlauncher.h"
+#include "platform/mprisplayer.h"
+#include "platform/sound/loadedalarmsound.h"
+#include "platform/speechlibrary.h"
+#include "platform/wallpapersetter.h"
+#include "platform/x11/desktopwallpaper.h"
+#include "strings/stringtable.h"
+
+namespace {
+
+// Returns the allocator's free pages to the system.
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+constexpr int kClockWidth = 400;
+constexpr int kClockHeight = 30;
+
+}  // namespace
+
+ProgramCore::ProgramCore(Parts parts, QObject* parent)
+    : QObject(parent),
+      m_settings(parts.settings),
+      m_doc(parts.doc),
+      m_session(parts.session),
+      m_clock(parts.clock),
+      m_skins(parts.skins),
+      m_afterActions(parts.afterActions),
+      m_privateLibraries(std::move(parts.privateLibraries)) {
+    BuildDesktopParts();
+
+    m_engine = std::make_unique<AlarmEngine>(m_doc, m_clock, *m_host);
+
+    // The dialog acts on the reminders it was opened for and on no others.
+    m_turnOff = std::make_unique<TurnOffController>(
+        m_clock, [this] { return m_engine->ShowingReminders(); },
+        [this](const std::vector<ShowingReminder>& which, bool execute, int32_t seconds) {
+            return StopAlarms(which, execute, seconds);
+        },
+        nullptr);
+    m_turnOff->SetTextSource([](const QString& key) {
+        return StringTable::Instance().Dialog(QStringLiteral("postpone"), key);
+    });
+    m_notificationRelay = std::make_unique<AlarmNotificationRelay>(
+        *m_notifications, [this] { return m_engine->ShowingReminders(); },
+        [this](const std::vector<ShowingReminder>& which, int32_t seconds) {
+            return StopAlarms(which, false, seconds);
+        });
+    connect(m_notifiers.get(), &NotifierList::turnOffRequested, this, &ProgramCore::OnTurnOff);
+    connect(m_notifiers.get(), &NotifierList::dismissRequested, this,
+            [this] { StopAlarms(m_engine->ShowingReminders(), false, 0); });
+
+    // Reminders missed while asleep or off, the sleep lock and the wake-up.
+    m_missed = std::make_unique<MissedReminderWatch>(
+        MissedReminderWatch::Parts{m_doc, m_session, *m_engine, m_clock},
+        MissedReminderWatch::Backends::System());
+
+    m_keys =
+        std::make_unique<DesktopKeys>(m_commands, [this](const QString& error) { ShowError(error); });
+
+    connect(&m_pulse, &SecondPulse::pulse, this, &ProgramCore::OnPulse);
+    // A window that takes the keyboard means the user is at work: the
+    // pulse stops resting, and the next tick sees what they opened.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { m_pulse.Wake(); });
+
+    m_calendar = std::make_unique<CalendarExchange>(m_doc);
+    m_doc.SetUpdateListener([this] {
+        m_pulse.Wake();
+        emit documentUpdated();
+    });
+    connect(&m_session, &DocumentSession::documentChanged, this, [this] { m_pulse.Wake(); });
+}
+
+ProgramCore::~ProgramCore() {
+    ShutDown();
+    m_doc.SetUpdateListener({});
+}
+
+void ProgramCore::BuildDesktopParts() {
+    const ScreenInfo screen = CurrentScreenInfo();
+    m_tray = std::make_unique<CSystemTray>(m_clock);
+    m_tray->SetTooltipText(QStringLiteral("Будильник"));
+    m_tray->SetMenuDefaultItem(1);
+    connect(m_tray.get(), &CSystemTray::commandTriggered, &m_commands, &CommandTable::Run);
+    connect(m_tray->Menu(), &QMenu::aboutToShow, this, [this] { UpdateTrayMenu(); });
+    WatchTrayHost();
+
+    m_notifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
+    m_notifiers = std::make_unique<NotifierList>(m_skins);
+
+    m_wallpaperSetter = MakeSessionWallpaperSetter();
+    m_wallpaper = std::make_unique<WallpaperChanger>(screen.width, screen.height,
+                                                     QDir::currentPath().toStdString(), m_clock,
+                                                     m_wallpaperSetter.get());
+    m_wallpaper->SetSettingsStore([this] { return WallpaperSettings::FromSettings(m_settings); },
+                                  [this](const CWallpaperContext& context) {
+                                      WallpaperSettings::ToSettings(context, m_settings);
+                                  });
+    m_wallpaper->SetDocument(&m_doc);
+    m_wallpaper->SetSkins(&m_skins);
+
+    m_player = std::make_unique<MprisPlayer>(QDBusConnection::sessionBus(),
+                                             [this] { return m_settings.PlayerProgram; });
+    // When no player answers, the program plays the alarm's file itself,
+    // with the sound system loaded then.
+    m_sound = std::make_unique<LoadedAlarmSound>(m_privateLibraries.toStdString());
+    m_music = std::make_unique<MusicControl>(*m_player, m_settings, m_sound.get());
+    m_music->SetFailureSink([this](const std::string& file) { m_host->ShowSoundFailure(file); });
+    m_speech =
+        std::make_unique<SpeechLibrary>(m_settings.Language, m_privateLibraries.toStdString());
+    m_launcher = std::make_unique<LinuxProgramLauncher>();
+
+    m_host = std::make_unique<DesktopAlarmHost>(
+        DesktopAlarmHost::Parts{m_settings, m_clock, *m_tray, *m_notifiers, *m_wallpaper, *m_music,
+                                *m_speech, *m_launcher},
+        [this](const std::string& message) { ShowError(QString::fromStdString(message)); },
+        [this](int32_t code) { m_afterActions.Perform(code); });
+}
+
+void ProgramCore::WatchTrayHost() {
+    m_trayWatch = new TrayHostWatch(QDBusConnection::sessionBus(), {}, this);
+    connect(m_trayWatch, &TrayHostWatch::availabilityChanged, this, &ProgramCore::OnTrayHost);
+    // A panel that comes back after a restart has forgotten our icon.
+    connect(m_trayWatch, &TrayHostWatch::watcherRegistered, m_tray.get(), &CSystemTray::Recreate);
+    OnTrayHost(m_trayWatch->IsAvailable());
+}
+
+void ProgramCore::OnTrayHost(bool available) {
+    if (!m_tray->HasIcon()) {
+        // The icon is made for the kind of tray there is when it is first
+        // made: panels of status notifier items activate it with one click.
+        m_tray->SetSingleClickActivates(m_trayWatch->HasStatusNotifierHost());
+    }
+    m_tray->OnHostAvailability(available);
+}
+
+void ProgramCore::UpdateTrayMenu() {
+    for (QAction* action : m_tray->Menu()->actions()) {
+        const int id = action->data().toInt();
+        if (id == kCmdShowHide) {
+            // Checked while the window shows: the entry offers the other way.
+            action->setText(
+                StringTable::Instance().Get(m_commands.IsChecked(id) ? kStrHide : kStrShow));
+        } else if (m_commands.IsCheckable(id)) {
+            action->setCheckable(true);
+            action->setChecked(m_commands.IsChecked(id));
+        }
+    }
+}
+
+void ProgramCore::SetDialogParent(QWidget* parent) {
+    m_session.SetDialogParent(parent);
+    m_calendar->SetDialogParent(parent);
+    m_missed->SetDialogParent(parent);
+    m_keys->SetDialogParent(parent);
+}
+
+void ProgramCore::Start() {
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    ShowClock(m_settings.isClockVisible);
+    m_keys->Register();
+    m_pulse.Start();
+    m_engine->RefreshDay();
+    m_tray->ShowIcon();
+    m_notifiers->CreateNotifiers();
+    m_missed->Start();
+    // Start-up reads the document, the skins and the fonts and leaves freed
+    // memory in the allocator's arenas; the program then idles for hours, so
+    // it goes back to the system once the start is done.
+    QTimer::singleShot(0, this, [] { ReleaseFreedMemory(); });
+}
+
+void ProgramCore::StoreWindowPositions() {
+    if (m_clockWindow) {
+        m_settings.ClockPositionX = m_clockWindow->x();
+        m_settings.ClockPositionY = m_clockWindow->y();
+    }
+    if (CTextStatic* text = m_host->TextWindow()) {
+        m_settings.TextPositionX = text->x();
+        m_settings.TextPositionY = text->y();
+    }
+}
+
+void ProgramCore::ShutDown() {
+    if (m_shutDown) {
+        return;
+    }
+    m_shutDown = true;
+    m_pulse.Stop();
+    StoreWindowPositions();
+    m_tray->RemoveIcon();
+    m_notifiers->DestroyAll();
+    m_keys->Unregister();
+    if (m_clockWindow) {
+        m_clockWindow->hide();
+    }
+    m_host->HideAlarmText();
+    m_missed->Stop();
+}
+
+const QStringList& ProgramCore::HotkeyErrors() const {
+    return m_keys->Errors();
+}
+
+void ProgramCore::ShowClock(bool visible) {
+    m_pulse.Wake();
+    if (!m_clockWindow) {
+        const WindowPlacement at = WindowPlacement::ForClock(
+            m_settings.ClockPositionX, m_settings.ClockPositionY, CurrentScreenInfo());
+        m_clockWindow = std::make_unique<CClockStatic>(m_clock);
+        m_clockWindow->SetExpander([this](const std::string& format) {
+            return ExpandFormat(format, m_doc, m_clock.Now(), m_music.get());
+        });
+        m_clockWindow->SetFormat(QString::fromStdString(m_settings.ClockFormat));
+        ApplyOsdLook(*m_clockWindow, ClockLookOf(m_settings));
+        // No window owns it: the clock stays on screen while the main window
+        // is hidden in the tray.
+        m_clockWindow->Create(nullptr, QStringLiteral("AlarmClock"),
+                              QRect(at.left, at.top, kClockWidth, kClockHeight));
+    }
+    m_settings.isClockVisible = visible;
+    if (visible) {
+        // The clock's countdown never runs out: it stays until hidden here.
+        m_clockWindow->Show(0xFFFFFFFFu);
+        m_clockWindow->OnClockTimer();
+    } else {
+        m_clockWindow->Hide();
+    }
+    UpdatePulseRate();
+}
+
+void ProgramCore::SetLanguage(int language) {
+    m_settings.Language = language;
+    StringTable::Instance().SetLanguage(language);
+    m_speech->SetLanguage(language);
+    // The tray tip's date follows the language.
+    m_engine->RefreshDay();
+}
+
+void ProgramCore::ApplyLooks() {
+    m_pulse.Wake();
+    if (m_clockWindow) {
+        ApplyOsdLook(*m_clockWindow, ClockLookOf(m_settings));
+        m_clockWindow->SetFormat(QString::fromStdString(m_settings.ClockFormat));
+        UpdatePulseRate();
+        m_clockWindow->Refresh();
+    }
+    if (CTextStatic* text = m_host->TextWindow()) {
+        ApplyOsdLook(*text, TextLookOf(m_settings));
+        text->Refresh();
+    }
+}
+
+bool ProgramCore::StopAlarms(const std::vector<ShowingReminder>& which, bool executeExitAction,
+                             int32_t postponeSeconds) {
+    if (!m_engine->StopAlarms(which, executeExitAction, postponeSeconds)) {
+        return false;
+    }
+    // Turned off or moved on: the reminders' stored state or time changed,
+    // which the document keeps like any other change.
+    m_doc.SetModifiedFlag();
+    m_doc.UpdateAllViews();
+    return true;
+}
+
+bool ProgramCore::StopShowingAlarms(int32_t postponeSeconds) {
+    return StopAlarms(m_engine->ShowingReminders(), false, postponeSeconds);
+}
+
+void ProgramCore::OnTurnOff() {
+    if (m_engine->IsAlarmShowing()) {
+        m_turnOff->OnTurnOff();
+    }
+}
+
+bool ProgramCore::PasteQuickText(int index) {
+    const QuickPasteText text = PasteQuickStringText(m_doc, index, m_music.get());
+    if (!text.ok) {
+        return false;
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(text.text));
+    // Only a window of this program that has the keyboard gets the paste;
+    // in another program the user pastes the text there.
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        line->paste();
+    } else if (auto* edit = qobject_cast<QTextEdit*>(focus)) {
+        edit->paste();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        plain->paste();
+    }
+    return true;
+}
+
+void ProgramCore::ShowError(const QString& message) {
+    auto* box = new QMessageBox(
+        QMessageBox::Critical,
+        StringTable::Instance().Dialog(QStringLiteral("frame"), QStringLiteral("error")), message,
+        QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("ErrorBox"));
+    // Not modal to the loop: the tick and the alarms go on while it is up.
+    box->open();
+}
+
+void ProgramCore::OnPulse(bool wholeSecond) {
+    if (wholeSecond) {
+        OnTick();
+    }
+    // The tick may have ended the program (an after-alarm action): the
+    // clock stays as the end left it.
+    if (m_shutDown) {
+        return;
+    }
+    if (m_clockWindow && m_settings.isClockVisible) {
+        m_clockWindow->OnClockTimer();
+    }
+    if (wholeSecond) {
+        RestPulse();
+    }
+}
+
+void ProgramCore::RestPulse() {
+    PulseRest rest;
+    rest.now = m_clock.Now();
+    rest.nextBusyTick = m_engine->NextBusyTick();
+    rest.clockShown = m_clockWindow && m_settings.isClockVisible;
+    rest.clockChangesOnlyOnMinutes = m_clockWindow && m_clockWindow->ChangesOnlyOnWholeMinutes();
+    rest.wallpaperChanging = m_settings.WallpaperEnabled;
+    // A window of ours, a dialog or a menu: the user is at work. (The tray's
+    // own window, where the tray is an X11 embedding, does not count.)
+    rest.windowOpen = (m_windowOpen && m_windowOpen()) ||
+                      QApplication::activeModalWidget() != nullptr ||
+                      QApplication::activePopupWidget() != nullptr;
+    m_restSeconds = m_pulse.Rest(rest.Seconds());
+}
+
+void ProgramCore::UpdatePulseRate() {
+    m_pulse.SetHalfSeconds(m_clockWindow && m_settings.isClockVisible &&
+                           m_clockWindow->NeedsHalfSeconds());
+}
+
+void ProgramCore::OnTick() {
+    m_engine->SetShowTime(m_settings.ShowTime);
+    m_engine->OnTimer();
+    m_missed->OnTick(m_restSeconds);
+    m_tray->SetAlarmDefault(m_engine->IsAlarmShowing());
+    m_turnOff->OnAlarmsChanged();
+    if (m_engine->IsAlarmShowing() != m_alarmWasShowing) {
+        m_alarmWasShowing = m_engine->IsAlarmShowing();
+        m_notificationRelay->OnAlarmShowing(m_alarmWasShowing, m_settings.DesktopNotification);
+    }
+    emit ticked();
+}

@@ -1,0 +1,120 @@
+#include "app/frame/framedialogs.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "app/appsettings.h"
+#include "app/config/setcommondlgbar.h"
+#include "app/config/settingscopy.h"
+#include "app/config/settingsdlg.h"
+#include "app/core/missedreminderwatch.h"
+#include "app/core/programcore.h"
+#include "app/tools/stopwatchdlg.h"
+#include "app/tools/symbolsdlg.h"
+#include "desktop/desktopskins.h"
+#include "strings/stringtable.h"
+
+namespace {
+
+// Brings a dialog that is open already to the front; false when none is.
+template <typename Dialog>
+bool RaiseOpen(const QPointer<Dialog>& dialog) {
+    if (!dialog) {
+        return false;
+    }
+    dialog->raise();
+    dialog->activateWindow();
+    return true;
+}
+
+}  // namespace
+
+FrameDialogs::FrameDialogs(QWidget& window, ProgramCore& core, const PluginList& plugins,
+                           AutostartEntry autostart, std::function<void(const QString&)> applySkin)
+    : QObject(&window),
+      m_window(window),
+      m_core(core),
+      m_plugins(plugins),
+      m_applySkin(std::move(applySkin)),
+      m_autostart(std::move(autostart)) {
+    connect(&m_core.Missed(), &MissedReminderWatch::wakeRefused, this, [this] {
+        if (m_settings) {
+            m_settings->GeneralPage()->SetWakeRefused(true);
+        }
+    });
+}
+
+void FrameDialogs::OnConfiguration() {
+    if (RaiseOpen(m_settings)) {
+        return;
+    }
+    ProgramCore& core = m_core;
+    auto copy = std::make_shared<CSettingsCopy>();
+    copy->FillFrom(core.Settings(), core.Document());
+    const bool launchedAtLogin = m_autostart.Exists();
+    copy->LaunchAtLogin = launchedAtLogin;
+    auto* dialog = new CSettingsDlg({core.GetClock(), core.Skins(), m_plugins}, *copy, &m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_settings = dialog;
+    connect(dialog, &QDialog::accepted, this, [this, copy, launchedAtLogin] {
+        ApplyConfiguration(*copy);
+        if (copy->LaunchAtLogin != launchedAtLogin) {
+            QString error;
+            const bool done =
+                copy->LaunchAtLogin ? m_autostart.Create(&error) : m_autostart.Remove(&error);
+            if (!done) {
+                m_core.ShowError(error);
+            }
+        }
+    });
+    dialog->GeneralPage()->SetWakeRefused(core.Missed().WakeRefused());
+    // Modal to the frame, but without a loop of its own: the tick goes on.
+    dialog->open();
+}
+
+void FrameDialogs::ApplyConfiguration(const CSettingsCopy& copy) {
+    ProgramCore& core = m_core;
+    copy.CopyTo(core.Settings());
+    // Not a change the user has to save: these values travel with the document.
+    copy.CopyTo(core.Document());
+    core.Skins().MarkDefaults();
+    m_applySkin(QString::fromStdString(core.Settings().SkinPath));
+    core.ApplyLooks();
+}
+
+void FrameDialogs::OnStopwatch() {
+    if (RaiseOpen(m_stopwatch)) {
+        return;
+    }
+    auto* dialog = new CStopWatchDlg(&m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_stopwatch = dialog;
+    dialog->open();
+}
+
+void FrameDialogs::OnSpecialSymbols() {
+    if (RaiseOpen(m_symbols)) {
+        return;
+    }
+    auto* dialog = new CSpecialSymDlg(&m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_symbols = dialog;
+    dialog->open();
+}
+
+void FrameDialogs::OnAbout() {
+    const StringTable& strings = StringTable::Instance();
+    // Opened without a loop of its own: a screen reader's press on the menu
+    // item gets its answer at once, and the frame keeps ticking.
+    auto* box = new QMessageBox(QMessageBox::Information,
+                                strings.Dialog(QStringLiteral("about"), QStringLiteral("title")),
+                                strings.Dialog(QStringLiteral("about"), QStringLiteral("text"))
+                                    .arg(QCoreApplication::applicationVersion()),
+                                QMessageBox::Ok, &m_window);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(m_window.windowIcon().pixmap(64, 64));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

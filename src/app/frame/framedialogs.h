@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include "app/config/settingsdlg.h"
+#include "app/tools/stopwatchdlg.h"
+#include "app/tools/symbolsdlg.h"
+#include "platform/autostartentry.h"
+
+class PluginList;
+class ProgramCore;
+class QWidget;
+struct CSettingsCopy;
+
+// The main window's own dialogs: Tools > Configuration, Tools > Stopwatch,
+// Tools > Special symbols and Help > About. Each opens once at a time, modal
+// to the window but without a loop of its own, so the tick goes on.
+class FrameDialogs : public QObject {
+    Q_OBJECT
+
+public:
+    // `applySkin` loads the skin of a path into the window.
+    FrameDialogs(QWidget& window, ProgramCore& core, const PluginList& plugins,
+                 AutostartEntry autostart, std::function<void(const QString&)> applySkin);
+
+    void OnConfiguration();
+    void OnStopwatch();
+    void OnSpecialSymbols();
+    void OnAbout();
+
+    // The open dialogs, or null.
+    CSettingsDlg* Settings() const { return m_settings.data(); }
+    CStopWatchDlg* Stopwatch() const { return m_stopwatch.data(); }
+    CSpecialSymDlg* Symbols() const { return m_symbols.data(); }
+
+private:
+    // The configuration dialog was closed with OK: its values reach the
+    // settings and the document, and the skin and the on-screen windows take
+    // their new look at once.
+    void ApplyConfiguration(const CSettingsCopy& copy);
+
+    QWidget& m_window;
+    ProgramCore& m_core;
+    const PluginList& m_plugins;
+    std::function<void(const QString&)> m_applySkin;
+    AutostartEntry m_autostart;
+    QPointer<CSettingsDlg> m_settings;
+    QPointer<CStopWatchDlg> m_stopwatch;
+    QPointer<CSpecialSymDlg> m_symbols;
+};
