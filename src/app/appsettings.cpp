@@ -1,14 +1,24 @@
 #include "app/appsettings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
 #include "app/usdatetimeparser.h"
+#include "strings/stringtable.h"
 
 namespace {
 
@@ -104,6 +114,86 @@ std::optional<uint32_t> ToUInt32(const QVariant& value) {
         return std::nullopt;
     }
     return static_cast<uint32_t>(n);
+}
+
+// Room looked for beside the settings: at least this much, at most the cap.
+constexpr off_t kLeastRoom = 4096;
+constexpr off_t kMostRoom = 1 << 20;
+
+// A file in `dir` that leaves no name behind, open for writing; -1 with errno.
+int OpenScratch(const std::string& dir) {
+#ifdef O_TMPFILE
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        return fd;
+    }
+#endif
+    std::string name = dir + "/.zorvane-settings-XXXXXX";
+    const int fd2 = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd2 >= 0) {
+        ::unlink(name.c_str());
+    }
+    return fd2;
+}
+
+// Why the file `path` cannot be written now, in the system's words; empty
+// when it can. The store writes a new file beside the old one and renames it
+// over, so the folder must take a file of the same size.
+std::string WriteProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && ::access(path.c_str(), W_OK) != 0) {
+        return std::strerror(errno);
+    }
+    // The nearest folder there is: the store makes the missing ones.
+    fs::path dir = fs::path(path).parent_path();
+    if (dir.empty()) {
+        dir = ".";
+    }
+    while (::access(dir.c_str(), F_OK) != 0 && dir.has_parent_path() && dir != dir.parent_path()) {
+        dir = dir.parent_path();
+    }
+    struct stat folder {};
+    if (::stat(dir.c_str(), &folder) != 0) {
+        return std::strerror(errno);
+    }
+    if (!S_ISDIR(folder.st_mode)) {
+        return std::strerror(ENOTDIR);
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        return std::strerror(errno);
+    }
+    const int fd = OpenScratch(dir.string());
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    const off_t room = std::clamp<off_t>(exists ? info.st_size : 0, kLeastRoom, kMostRoom);
+    const std::string zeros(static_cast<std::size_t>(room), '\0');
+    std::size_t written = 0;
+    int error = 0;
+    while (written < zeros.size()) {
+        const ssize_t n = ::write(fd, zeros.data() + written, zeros.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    // Some file systems take the bytes and only find no room when flushing.
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    ::close(fd);
+    return error == 0 ? std::string() : std::strerror(error);
+}
+
+QString StoreText(const char* key) {
+    return StringTable::Instance().Dialog(QStringLiteral("settingsStore"),
+                                          QString::fromLatin1(key));
 }
 
 class Loader {
@@ -212,4 +302,19 @@ bool AppSettings::SaveSettings(QSettings& settings) const {
     // A format error met while reading the old file does not stop the write;
     // only a store that cannot be written loses the values.
     return settings.status() != QSettings::AccessError;
+}
+
+QString AppSettings::StoreProblem(const QSettings& settings) {
+    const QString file = settings.fileName();
+    const std::string reason = WriteProblem(QFile::encodeName(file).toStdString());
+    if (!reason.empty()) {
+        return StoreText("notWritable").arg(file, QString::fromLocal8Bit(reason.c_str()));
+    }
+    if (settings.status() == QSettings::AccessError) {
+        return StoreText("notWritten").arg(file);
+    }
+    if (settings.status() == QSettings::FormatError) {
+        return StoreText("damaged").arg(file);
+    }
+    return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 
@@ -24,6 +26,14 @@ public:
     void LoadSettings(QSettings& settings, const ScreenInfo& screen);
     // Writes every value and flushes; false when the store could not be written.
     bool SaveSettings(QSettings& settings) const;
+
+    // What keeps the store behind `settings` from holding the settings, as
+    // one line for the user in the interface language: it cannot be written
+    // (a read-only file or folder, a full disk: the system's reason is
+    // given), or it is damaged. Empty when neither. The store is looked at
+    // as it is now, so a file that cannot be written is told before a save
+    // fails; nothing written for the look stays.
+    static QString StoreProblem(const QSettings& settings);
 
     // ClockSettings
     bool isClockVisible = true;

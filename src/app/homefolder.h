@@ -16,8 +16,11 @@ inline constexpr const char* kHomeFolderFiles[] = {"skin.xml"};
 // plug-ins come from `shippedPlugins` when given (an installation keeps them
 // with its libraries), else from the "plugins" folder of `shippedRes`. A file
 // the user already has is never replaced, so edited or removed-and-replaced
-// skins survive a new version. Copying goes on past a failure; false with the
-// first failure in *error (when given) if anything could not be made or copied.
+// skins survive a new version. Each file is copied whole or not at all (a
+// full disk leaves no part of one), and neither the copies nor the folders
+// made for them may be written by the group or others. Copying goes on past
+// a failure; false with the first failure in *error (when given), with the
+// system's own reason, if anything could not be made or copied.
 bool InstallHomeFolder(const std::string& home, const std::string& shippedRes, std::string* error,
                        const std::string& shippedPlugins = {});
 

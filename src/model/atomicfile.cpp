@@ -122,7 +122,9 @@ bool LinkUnnamed(int fd, const std::string& name) {
     if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return true;
     }
-    if (errno == EEXIST) {
+    // Any other reason than a missing /proc is the file system's own (no
+    // room for the name, a read-only folder) and stands.
+    if (errno != ENOENT) {
         return false;
     }
     // Without /proc; allowed to privileged processes only on most kernels.
@@ -193,6 +195,88 @@ int RemoveStaleTemporaries(const std::string& dir, const std::string& fileName) 
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     return WriteFileAtomically(path, bytes, error, AtomicWriteHooks{});
+}
+
+bool CreateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                          std::string* error) {
+    return CreateFileAtomically(path, bytes, mode, error, AtomicWriteHooks{});
+}
+
+bool CreateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                          std::string* error, const AtomicWriteHooks& hooks) {
+    namespace fs = std::filesystem;
+    if (path.empty()) {
+        return Failed(error, "no file name");
+    }
+    const fs::path target(path);
+    fs::path dirPath = target.parent_path();
+    if (dirPath.empty()) {
+        dirPath = ".";
+    }
+    const std::string dir = dirPath.string();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t wanted = mode & 07777 & ~mask;
+    // What attempts that were killed left behind.
+    RemoveStaleTemporaries(dir, target.filename().string());
+
+    int err = 0;
+    const int unnamed = hooks.openUnnamed ? hooks.openUnnamed(dir, 0600) : OpenUnnamed(dir, 0600);
+    if (unnamed >= 0) {
+        // Named only once every byte is on disk; the name is given by a link,
+        // which never replaces anything.
+        bool ok =
+            WriteAll(unnamed, bytes) && ::fchmod(unnamed, wanted) == 0 && ::fsync(unnamed) == 0;
+        err = ok ? 0 : errno;
+        if (ok && hooks.written) {
+            hooks.written();
+        }
+        const bool linked = ok && LinkUnnamed(unnamed, path);
+        if (ok && !linked) {
+            err = errno;
+        }
+        ::close(unnamed);
+        if (linked) {
+            SyncFolder(dir);
+            return true;
+        }
+        // A file that exists stays; any other failure to name the file is
+        // tried again below, where the reason, if it stands, is given.
+        if (!ok || err == EEXIST) {
+            return Failed(error, std::strerror(err));
+        }
+    }
+
+    std::string pattern = (dirPath / TemporaryName(target.filename().string(), ::getpid(),
+                                                   std::string(kUniqueLength, 'X')))
+                              .string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemps(name.data(), static_cast<int>(std::strlen(kSuffix)), O_CLOEXEC);
+    if (fd < 0) {
+        return Failed(error, std::strerror(errno));
+    }
+    const std::string temp = name.data();
+    if (!FillAndClose(fd, bytes, wanted, &err)) {
+        ::unlink(temp.c_str());
+        return Failed(error, std::strerror(err));
+    }
+    if (hooks.written) {
+        hooks.written();
+    }
+    bool named = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+    if (!named && errno == EINVAL) {
+        // A file system without that kind of rename: a second name, then
+        // the temporary one goes.
+        named = ::link(temp.c_str(), path.c_str()) == 0;
+    }
+    err = errno;
+    ::unlink(temp.c_str());
+    if (!named) {
+        return Failed(error, std::strerror(err));
+    }
+    SyncFolder(dir);
+    return true;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,

@@ -31,6 +31,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                          const AtomicWriteHooks& hooks);
 
+// Creates `path` with `bytes` only when nothing of that name exists, in the
+// same way: a crash, a kill or a full disk leaves either no file or the whole
+// one, never a part that would later pass for the user's own. Nothing of the
+// name (not even a dangling link) is ever replaced: that fails with the
+// system's "File exists". The file gets the permissions `mode` less the
+// umask. On failure `error` gives the system's reason and nothing is left
+// behind; temporaries of killed attempts are removed as above.
+bool CreateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                          std::string* error);
+bool CreateFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                          std::string* error, const AtomicWriteHooks& hooks);
+
 // The name of a temporary file for the file named `fileName` written by the
 // process `pid`: ".NAME.zorvane-PID-UNIQUE.tmp" (a very long NAME shortened so
 // the whole stays a valid file name).

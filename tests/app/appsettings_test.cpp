@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "strings/stringtable.h"
 
 namespace {
 
@@ -382,6 +387,61 @@ TEST_F(AppSettingsTest, HandWrittenFile) {
     EXPECT_EQ(settings.WallpaperFolders, "/home/user/Pictures*/srv/photos*");
     EXPECT_EQ(settings.BackgroundColor, kScreen.desktopColor);
     EXPECT_EQ(settings.TextFont.face, "Comic Sans MS");
+}
+
+TEST_F(AppSettingsTest, TellsWhatKeepsTheStoreFromHoldingTheSettings) {
+    // A store that is fine says nothing, before and after it is written.
+    auto fresh = Open("fresh.conf");
+    EXPECT_EQ(AppSettings::StoreProblem(*fresh), "");
+    Store("kept.conf", {{"AppSettings/Language", "1"}});
+    EXPECT_EQ(AppSettings::StoreProblem(*Open("kept.conf")), "");
+    // Nothing is left behind by the look.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"kept.conf"});
+
+    // A section header cut short: what can be read is, the rest defaults.
+    QSettings damaged(QStringLiteral(ZRV_TEST_DATA "/app/damaged.conf"), QSettings::IniFormat);
+    AppSettings settings;
+    settings.LoadSettings(damaged, kScreen);
+    EXPECT_EQ(settings.ShowTime, 30);
+    EXPECT_EQ(AppSettings::StoreProblem(damaged),
+              "The settings file " ZRV_TEST_DATA
+              "/app/damaged.conf is damaged: the settings that could not be read take their "
+              "defaults.");
+
+    // A file where the folder should be.
+    {
+        QFile blocker(PathOf("not-a-folder"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    QSettings blocked(PathOf("not-a-folder") + QStringLiteral("/settings.conf"),
+                      QSettings::IniFormat);
+    EXPECT_EQ(AppSettings::StoreProblem(blocked),
+              "The settings cannot be saved in " + blocked.fileName() +
+                  ": Not a directory. Changes to the settings will be lost when the program ends.");
+    EXPECT_FALSE(AppSettings(kScreen).SaveSettings(blocked));
+    EXPECT_TRUE(AppSettings::StoreProblem(blocked).contains("Not a directory"));
+
+    // In the interface language.
+    StringTable::Instance().SetLanguage(StringTable::kUkrainian);
+    const QString ukrainian = AppSettings::StoreProblem(blocked);
+    StringTable::Instance().SetLanguage(StringTable::kEnglish);
+    EXPECT_TRUE(ukrainian.startsWith("Налаштування не можна зберегти в " + blocked.fileName()))
+        << ukrainian.toStdString();
+}
+
+TEST_F(AppSettingsTest, TellsOfASettingsFileThatIsReadOnly) {
+    Store("readonly.conf", {{"AppSettings/Language", "1"}});
+    ASSERT_TRUE(QFile::setPermissions(PathOf("readonly.conf"), QFile::ReadOwner));
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may write a read-only file; a read-only file system is tested in "
+                        "FullDiskTest";
+    }
+    auto s = Open("readonly.conf");
+    EXPECT_EQ(AppSettings::StoreProblem(*s),
+              "The settings cannot be saved in " + s->fileName() +
+                  ": Permission denied. Changes to the settings will be lost when the program "
+                  "ends.");
 }
 
 }  // namespace

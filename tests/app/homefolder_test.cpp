@@ -1,6 +1,7 @@
 #include "app/homefolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +100,26 @@ TEST_F(HomeFolderTest, ReportsWhatCannotBeMade) {
     EXPECT_EQ(ReadBytes(home / "Stickers/Lemon.xml"), "lemon");
 
     EXPECT_FALSE(InstallHomeFolder("", shipped.string(), &error));
+}
+
+TEST_F(HomeFolderTest, NothingInstalledIsWritableByOthersWhateverTheUmask) {
+    WriteBytes(shipped / "plugins/zrvdemo.so", "plug-in");
+    WriteBytes(shipped / "Skins/Blue/skin.xml", "shipped skin");
+    fs::permissions(shipped / "plugins/zrvdemo.so", fs::perms(0777));
+    fs::permissions(shipped / "Skins/Blue/skin.xml", fs::perms(0664));
+    const mode_t mask = ::umask(002);
+    std::string error;
+    const bool installed = InstallHomeFolder(home.string(), shipped.string(), &error);
+    ::umask(mask);
+    ASSERT_TRUE(installed) << error;
+    // The plug-ins loader takes only what nobody else may change.
+    const fs::perms others = fs::perms::group_write | fs::perms::others_write;
+    for (const fs::path& made : {home / "plugins", home / "plugins/zrvdemo.so", home / "Skins",
+                                 home / "Skins/Blue", home / "Skins/Blue/skin.xml"}) {
+        EXPECT_EQ(fs::status(made).permissions() & others, fs::perms::none) << made;
+    }
+    EXPECT_EQ(fs::status(home / "plugins/zrvdemo.so").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(home / "Skins/Blue/skin.xml").permissions(), fs::perms(0644));
 }
 
 class ScopedEnv {

@@ -23,6 +23,7 @@ const QString kStopwatch = QStringLiteral("^Stopwatch$");
 constexpr int kLeadSeconds = 3;
 // A request that starts the program waits for it to come up.
 constexpr int kStartWaitMs = 3 * kTestWaitMs;
+constexpr int kPollMs = 100;
 
 class ScriptingTest : public ProgramTest {
 protected:
@@ -45,6 +46,16 @@ protected:
     }
 
     bool ServiceUp() const { return m_bus.NameHasOwner(kName); }
+
+    // Waits until the program has written `text` to its error output.
+    bool ProgramSays(const std::string& text) {
+        return PollUntil(
+            [&] {
+                m_program.waitForReadyRead(kPollMs);
+                return ProgramLog().find(text) != std::string::npos;
+            },
+            kTestWaitMs);
+    }
 
     // Follows the service's signals with gdbus, as a script would.
     void StartMonitor() {
@@ -255,6 +266,60 @@ TEST_F(ScriptingTest, HelpListsTheRequestsWithoutADisplay) {
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n"
                                                             << text.toStdString();
     }
+}
+
+TEST_F(ScriptingTest, AProgramHoldingTheNameGetsNoRequestAndGivesTheNameBackWhenItLeaves) {
+    QProcess squatter;
+    ASSERT_TRUE(StartStandIn(&squatter, QStringLiteral(ZRV_NAME_SQUATTER), m_session.BusAddress()));
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}));
+    ASSERT_TRUE(ProgramSays("org.zorvane.Zorvane is held by process")) << ProgramLog();
+
+    // The request is not handed to the other program, and says so.
+    ToolRun run = Request({"--add", "in 1 hour tea"});
+    EXPECT_EQ(run.exitCode, 1) << Describe(run);
+    const QString holder = QStringLiteral("zorvane: org.zorvane.Zorvane is held by process %1 (")
+                               .arg(squatter.processId());
+    EXPECT_TRUE(run.err.startsWith(holder.toUtf8())) << Describe(run);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("not by this program (the running copy is process %1)")
+                             .arg(m_program.processId())
+                             .toUtf8()))
+        << Describe(run);
+    EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
+    run = Request({"--action", "toggle-clock"});
+    EXPECT_EQ(run.exitCode, 1) << Describe(run);
+    // What it heard: only the marker sent to it now (gdbus asks what the
+    // object offers first).
+    m_session.Run(QStringLiteral("gdbus"), {"call", "--session", "--dest", kName, "--object-path",
+                                            kPath, "--method", "org.zorvane.Zorvane1.Marker"});
+    QByteArrayList heard;
+    QByteArray line;
+    while (ReadProcessLine(squatter, &line) && line != "Marker") {
+        heard << line;
+    }
+    EXPECT_EQ(line, "Marker");
+    heard.removeAll("Introspect");
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(", ").toStdString();
+
+    // Once it has gone, the program holds the name and takes requests.
+    squatter.terminate();
+    ASSERT_TRUE(squatter.waitForFinished(kTestWaitMs));
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            const QDBusMessage owner = m_bus.Call(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"),
+                QStringLiteral("GetConnectionUnixProcessID"), {kName});
+            return owner.arguments().value(0).toLongLong() == m_program.processId();
+        },
+        kTestWaitMs))
+        << ProgramLog();
+    run = Request({"--add", "in 1 hour tea"});
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    run = Gdbus(QStringLiteral("ListReminders"));
+    EXPECT_TRUE(run.out.contains("'tea', true")) << Describe(run);
+    EXPECT_TRUE(ProgramSays("org.zorvane.Zorvane is this copy's now")) << ProgramLog();
+    EXPECT_TRUE(TerminateProgram(&m_program)) << ProgramLog();
 }
 
 }  // namespace

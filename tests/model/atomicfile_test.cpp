@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -252,6 +254,58 @@ TEST_F(AtomicFileTest, TheLongestFileNamesGetTemporariesTooAndTheyAreCleaned) {
             << error;
         EXPECT_EQ(Names(), std::set<std::string>{longest});
     }
+}
+
+TEST_F(AtomicFileTest, CreatingNeverReplacesAndLeavesAWholeFileOrNone) {
+    const mode_t mask = ::umask(022);
+    for (const Unnamed mode : ModesShownHere()) {
+        SCOPED_TRACE(ModeName(mode));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+
+        std::string error;
+        ASSERT_TRUE(CreateFileAtomically((dir / "skin.xml").string(), "shipped", 0664, &error,
+                                         HooksFor(mode)))
+            << error;
+        EXPECT_EQ(Slurp(dir / "skin.xml"), "shipped");
+        EXPECT_EQ(fs::status(dir / "skin.xml").permissions(), fs::perms(0644));
+
+        // What is there stays, even a link that leads nowhere.
+        Spit(dir / "mine.xml", "the user's");
+        fs::create_symlink(dir / "nowhere", dir / "link.xml");
+        for (const char* name : {"skin.xml", "mine.xml", "link.xml"}) {
+            SCOPED_TRACE(name);
+            error.clear();
+            EXPECT_FALSE(
+                CreateFileAtomically((dir / name).string(), "other", 0644, &error, HooksFor(mode)));
+            EXPECT_EQ(error, std::strerror(EEXIST));
+        }
+        EXPECT_EQ(Slurp(dir / "skin.xml"), "shipped");
+        EXPECT_EQ(Slurp(dir / "mine.xml"), "the user's");
+        EXPECT_EQ(fs::read_symlink(dir / "link.xml"), dir / "nowhere");
+        EXPECT_EQ(Names(), (std::set<std::string>{"link.xml", "mine.xml", "skin.xml"}));
+
+        // Killed before the file has its name: no part of it passes for one.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            AtomicWriteHooks hooks = HooksFor(mode);
+            hooks.written = [] { ::raise(SIGKILL); };
+            CreateFileAtomically((dir / "big.bmp").string(), std::string(1 << 20, 'x'), 0644,
+                                 nullptr, hooks);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "big.bmp")));
+        // The next attempt clears what the killed one left and makes it whole.
+        ASSERT_TRUE(
+            CreateFileAtomically((dir / "big.bmp").string(), "whole", 0644, &error, HooksFor(mode)))
+            << error;
+        EXPECT_EQ(Slurp(dir / "big.bmp"), "whole");
+        EXPECT_EQ(Names(), (std::set<std::string>{"big.bmp", "link.xml", "mine.xml", "skin.xml"}));
+    }
+    ::umask(mask);
 }
 
 }  // namespace

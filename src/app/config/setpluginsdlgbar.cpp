@@ -26,6 +26,30 @@ QString Text(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("pluginsPage"), QString::fromLatin1(key));
 }
 
+// Why a file was not loaded, in the interface language.
+QString ProblemText(const CPluginRec& record) {
+    const QString detail = QString::fromStdString(record.m_strProblem);
+    switch (record.m_problem) {
+        case PluginProblem::None:
+            break;
+        case PluginProblem::NotRegularFile:
+            return Text("notRegularFile");
+        case PluginProblem::OtherOwner:
+            return Text("otherOwner");
+        case PluginProblem::WritableByOthers:
+            return Text("writableByOthers");
+        case PluginProblem::FolderOtherOwner:
+            return Text("folderOtherOwner");
+        case PluginProblem::FolderWritableByOthers:
+            return Text("folderWritableByOthers");
+        case PluginProblem::Unreadable:
+            return Text("unreadable").arg(detail);
+        case PluginProblem::NotLoadable:
+            return Text("notLoadable").arg(detail);
+    }
+    return {};
+}
+
 // A plug: a body with two pins and a cable.
 void DrawPlug(QPainter& p, const QColor& body) {
     p.setPen(QPen(body.darker(160), 1));
@@ -83,6 +107,13 @@ CSetPluginsDlgBar::CSetPluginsDlgBar(QWidget* parent)
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_description->setMinimumHeight(4 * m_description->fontMetrics().lineSpacing());
 
+    m_notLoaded = new QLabel(this);
+    m_notLoaded->setObjectName(QStringLiteral("notLoaded"));
+    m_notLoaded->setWordWrap(true);
+    m_notLoaded->setTextFormat(Qt::PlainText);
+    m_notLoaded->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notLoaded->hide();
+
     m_configure = new QPushButton(this);
     m_configure->setObjectName(QStringLiteral("configureButton"));
     connect(m_configure, &QPushButton::clicked, this, &CSetPluginsDlgBar::OnConfigure);
@@ -93,6 +124,7 @@ CSetPluginsDlgBar::CSetPluginsDlgBar(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_notLoaded);
     layout->addLayout(bottom);
 
     connect(&StringTable::Instance(), &StringTable::languageChanged, this,
@@ -120,6 +152,7 @@ void CSetPluginsDlgBar::Initialise() {
     m_list->setColumnWidth(0, kNameColumnWidth);
     m_list->setColumnWidth(1, kFileColumnWidth);
     m_description->setText(QString::fromLatin1(kNoDescription));
+    ShowNotLoaded();
     // Enabled until a selection says otherwise; without one it explains.
     m_configure->setEnabled(true);
 }
@@ -131,6 +164,27 @@ void CSetPluginsDlgBar::ReloadTexts() {
     m_configure->setText(strings.Get(kConfigureId));
     m_configure->setAccessibleName(WithoutMnemonic(m_configure->text()));
     m_description->setAccessibleName(Text("description"));
+    m_notLoaded->setAccessibleName(Text("notLoaded"));
+    ShowNotLoaded();
+}
+
+void CSetPluginsDlgBar::ShowNotLoaded() {
+    QStringList lines;
+    if (m_plugins != nullptr) {
+        for (const CPluginRec& record : m_plugins->Records()) {
+            if (record.m_problem != PluginProblem::None) {
+                lines << Text("notLoadedLine")
+                             .arg(QString::fromStdString(record.m_strFile), ProblemText(record));
+            }
+        }
+    }
+    if (lines.isEmpty()) {
+        m_notLoaded->clear();
+        m_notLoaded->hide();
+        return;
+    }
+    m_notLoaded->setText(Text("notLoaded") + QStringLiteral(":\n") + lines.join(u'\n'));
+    m_notLoaded->show();
 }
 
 void CSetPluginsDlgBar::ForEachMatch(const std::function<void(int record)>& visit) const {

@@ -16,10 +16,12 @@ class QTreeWidget;
 // one shows its description; Configure opens its own settings.
 //
 // A row stands for every plug-in of the same name: the description shown is
-// the last such plug-in's, and Configure calls all of them.
+// the last such plug-in's, and Configure calls all of them. Below the list,
+// each file that was not loaded is named with the reason, in the interface
+// language; the note is hidden while every file loaded.
 //
-// Tests find the controls as "pluginList", "configureButton", "description"
-// and the message box of Configure without a selection as
+// Tests find the controls as "pluginList", "configureButton", "description",
+// "notLoaded" and the message box of Configure without a selection as
 // "pluginNotSelectedBox".
 class CSetPluginsDlgBar : public QWidget {
     Q_OBJECT
@@ -36,7 +38,8 @@ public:
     // The list shown; it must outlive the page. Null shows an empty list.
     void SetPlugins(const PluginList* plugins) { m_plugins = plugins; }
 
-    // Loads the texts and fills the list from the plug-ins.
+    // Loads the texts and fills the list and the note of the files not
+    // loaded from the plug-ins.
     void Initialise();
     // Nothing to read back; never refuses.
     bool Commit() { return true; }
@@ -50,12 +53,15 @@ public:
     const QIcon& NotLoadedIcon() const { return m_notLoadedIcon; }
 
 private:
+    // The note of the files not loaded, in the interface language.
+    void ShowNotLoaded();
     // Calls `visit` for every loaded record whose name is the selected row's.
     void ForEachMatch(const std::function<void(int record)>& visit) const;
 
     QTreeWidget* m_list = nullptr;
     QPushButton* m_configure = nullptr;
     QLabel* m_description = nullptr;
+    QLabel* m_notLoaded = nullptr;
     QIcon m_loadedIcon;
     QIcon m_notLoadedIcon;
 

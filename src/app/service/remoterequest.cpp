@@ -50,9 +50,16 @@ RemoteRequest::Outcome RemoteRequest::Send(const ServiceCall& call) {
             return {kFailed, {}, error};
         }
     }
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QLatin1String(ZorvaneService::kServiceName), QLatin1String(ZorvaneService::kObjectPath),
-        QLatin1String(ZorvaneService::kInterface), call.method);
+    QString error;
+    const QString copy = RunningCopyConnection(&error);
+    if (copy.isEmpty()) {
+        return {kFailed, {}, error};
+    }
+    // To the connection that was checked: the name could change hands
+    // before a call addressed to it arrives.
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(copy, QLatin1String(ZorvaneService::kObjectPath),
+                                       QLatin1String(ZorvaneService::kInterface), call.method);
     message.setArguments(call.arguments);
     const QDBusMessage reply = m_bus.call(message, QDBus::Block, kCallTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
@@ -73,14 +80,39 @@ bool RemoteRequest::ServiceAvailable() const {
     return owned.isValid() && owned.value();
 }
 
-bool RemoteRequest::CopyRunning() const {
+qint64 RemoteRequest::RunningCopy() const {
     // Only read: taking the lock, even for a moment, could turn away a copy
     // starting at the same time.
     QLockFile lock(SingleInstance(m_instanceFolder).LockPath());
     qint64 pid = 0;
     QString host;
     QString application;
-    return lock.getLockInfo(&pid, &host, &application) && ProcessAlive(pid);
+    return lock.getLockInfo(&pid, &host, &application) && ProcessAlive(pid) ? pid : 0;
+}
+
+QString RemoteRequest::RunningCopyConnection(QString* error) const {
+    // The lock sits in a folder of this user's alone, so its holder is the
+    // copy that won the start; the bus knows each connection's process from
+    // the system, which no program can pretend otherwise.
+    const QString name = QLatin1String(ZorvaneService::kServiceName);
+    const QDBusReply<QString> owner = m_bus.interface()->serviceOwner(name);
+    const QDBusReply<uint> holder =
+        owner.isValid() ? m_bus.interface()->servicePid(owner.value()) : QDBusReply<uint>();
+    if (!owner.isValid() || !holder.isValid()) {
+        *error = QStringLiteral("%1 has no owner on the session bus any more").arg(name);
+        return {};
+    }
+    const qint64 copy = RunningCopy();
+    if (copy > 0 && qint64(holder.value()) == copy) {
+        return owner.value();
+    }
+    const QString running = copy > 0 ? QStringLiteral("the running copy is process %1").arg(copy)
+                                     : QStringLiteral("no copy of the program runs");
+    *error = QStringLiteral(
+                 "%1 is held by %2, not by this program (%3); the request was not "
+                 "handed over")
+                 .arg(name, ZorvaneService::DescribeProcess(holder.value()), running);
+    return {};
 }
 
 bool RemoteRequest::StartCopy(qint64* pid, QString* error) const {

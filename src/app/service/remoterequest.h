@@ -9,6 +9,11 @@
 // Hands a call from the command line to the running copy of the program
 // through its D-Bus service. When no copy runs, it starts one (detached, so
 // it outlives the request) and waits for its service before calling.
+//
+// The call goes only to the running copy: the process that holds the name,
+// as the bus knows it, must be the one that holds the one-copy lock. Any
+// other program holding the name gets nothing, and the request fails with a
+// message naming it.
 class RemoteRequest {
 public:
     // Exit codes of `zorvane --action` and `--add`.
@@ -37,8 +42,13 @@ public:
 
 private:
     bool ServiceAvailable() const;
-    // A copy holds the one-copy lock, whether or not its service is up yet.
-    bool CopyRunning() const;
+    // The process that holds the one-copy lock, whether or not its service is
+    // up yet; 0 when none runs.
+    qint64 RunningCopy() const;
+    bool CopyRunning() const { return RunningCopy() > 0; }
+    // The bus's unique name of the running copy's connection when the name
+    // is the running copy's; empty, with `error` set, when it is not.
+    QString RunningCopyConnection(QString* error) const;
     bool StartCopy(qint64* pid, QString* error) const;
     bool WaitForService(qint64 pid, QString* error) const;
 

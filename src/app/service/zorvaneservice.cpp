@@ -3,7 +3,13 @@
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariant>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "app/service/scriptreminder.h"
 #include "app/service/servicebackend.h"
@@ -72,17 +78,31 @@ bool ZorvaneService::Register(const QDBusConnection& connection, QString* error)
         return false;
     }
     QDBusConnection bus = connection;
+    QDBusConnectionInterface* busInterface = bus.interface();
     if (!bus.registerVirtualObject(QLatin1String(kObjectPath), this, QDBusConnection::SingleNode)) {
         *error = QStringLiteral("the object %1 is already served on this connection")
                      .arg(QLatin1String(kObjectPath));
         return false;
     }
-    // Never queued behind, nor taken over by, another copy: a second program
-    // that thinks it serves the name would leave callers talking to neither.
+    // Never queued behind, nor taken over by, another copy: both would think
+    // they serve the name, and a request could reach either.
+    const QDBusReply<uint> holder = busInterface->servicePid(name);
+    if (holder.isValid() && IsThisProgram(holder.value())) {
+        bus.unregisterObject(QLatin1String(kObjectPath));
+        *error = QStringLiteral("%1 belongs to another program on the session bus").arg(name);
+        return false;
+    }
+    // Watched before asking, so that a name freed at once is not missed.
+    m_acquiredWatch = connect(busInterface, &QDBusConnectionInterface::serviceRegistered, this,
+                              &ZorvaneService::OnNameAcquired);
+    m_lostWatch = connect(busInterface, &QDBusConnectionInterface::serviceUnregistered, this,
+                          &ZorvaneService::OnNameLost);
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned =
-        bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (!owned.isValid() || owned.value() != QDBusConnectionInterface::ServiceRegistered) {
+        busInterface->registerService(name, QDBusConnectionInterface::QueueService,
+                                      QDBusConnectionInterface::DontAllowReplacement);
+    if (!owned.isValid() || owned.value() == QDBusConnectionInterface::ServiceNotRegistered) {
+        disconnect(m_acquiredWatch);
+        disconnect(m_lostWatch);
         bus.unregisterObject(QLatin1String(kObjectPath));
         *error = owned.isValid()
                      ? QStringLiteral("%1 belongs to another program on the session bus").arg(name)
@@ -90,16 +110,74 @@ bool ZorvaneService::Register(const QDBusConnection& connection, QString* error)
         return false;
     }
     m_connection = bus;
+    if (owned.value() == QDBusConnectionInterface::ServiceRegistered) {
+        m_ownsName = true;
+        return true;
+    }
+    // The name may have been freed between the answer and now.
+    const QDBusReply<QString> owner = busInterface->serviceOwner(name);
+    if (owner.isValid() && owner.value() == bus.baseService()) {
+        m_ownsName = true;
+        return true;
+    }
+    const QDBusReply<uint> queuedBehind = busInterface->servicePid(name);
+    const QString described = queuedBehind.isValid() ? DescribeProcess(queuedBehind.value())
+                                                     : QStringLiteral("another program");
+    std::fprintf(stderr,
+                 "zorvane: %s is held by %s; scripts and zorvane --action reach this copy as "
+                 "soon as it lets the name go\n",
+                 qPrintable(name), qPrintable(described));
+    emit nameQueued(described);
     return true;
+}
+
+void ZorvaneService::OnNameAcquired(const QString& name) {
+    if (name != QLatin1String(kServiceName) || m_ownsName || !m_connection) {
+        return;
+    }
+    m_ownsName = true;
+    std::fprintf(stderr, "zorvane: %s is this copy's now\n", kServiceName);
+    emit nameAcquired();
+}
+
+void ZorvaneService::OnNameLost(const QString& name) {
+    if (name == QLatin1String(kServiceName)) {
+        m_ownsName = false;
+    }
 }
 
 void ZorvaneService::Unregister() {
     if (!m_connection) {
         return;
     }
+    disconnect(m_acquiredWatch);
+    disconnect(m_lostWatch);
+    // Leaves the queue too when the name was not ours yet.
     m_connection->unregisterService(QLatin1String(kServiceName));
     m_connection->unregisterObject(QLatin1String(kObjectPath));
     m_connection.reset();
+    m_ownsName = false;
+}
+
+bool ZorvaneService::IsThisProgram(qint64 pid) {
+    if (pid <= 0) {
+        return false;
+    }
+    if (pid == qint64(::getpid())) {
+        return true;
+    }
+    // The executables compared as files: a path may differ (a link), the file not.
+    struct stat theirs {};
+    struct stat ours {};
+    const QByteArray exe = "/proc/" + QByteArray::number(pid) + "/exe";
+    return ::stat(exe.constData(), &theirs) == 0 && ::stat("/proc/self/exe", &ours) == 0 &&
+           theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino;
+}
+
+QString ZorvaneService::DescribeProcess(qint64 pid) {
+    const QString executable = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return executable.isEmpty() ? QStringLiteral("process %1").arg(pid)
+                                : QStringLiteral("process %1 (%2)").arg(pid).arg(executable);
 }
 
 QString ZorvaneService::ErrorName(ServiceReply::Error error) {
@@ -212,7 +290,9 @@ QDBusMessage ZorvaneService::Refusal(const QDBusMessage& call, const ServiceRepl
 }
 
 void ZorvaneService::Emit(const QString& name, const QVariantList& arguments) {
-    if (!m_connection) {
+    // Sent while waiting for the name, it would come from a sender that
+    // listeners of the name do not follow.
+    if (!m_connection || !m_ownsName) {
         return;
     }
     QDBusMessage signal =

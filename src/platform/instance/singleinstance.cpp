@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <poll.h>
@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include "platform/instance/instancefolder.h"
 
 namespace {
 
@@ -31,14 +33,6 @@ constexpr int kReachFirstMs = 3000;
 constexpr int kSocketStepMs = 1000;
 constexpr int kRetryPauseMs = 50;
 constexpr int kBacklog = 8;
-
-QString InstanceFolder(const QString& folder) {
-    if (!folder.isEmpty()) {
-        return folder;
-    }
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
-}
 
 // The socket's address; false when the path does not fit one.
 bool MakeAddress(const QString& path, sockaddr_un* address) {
@@ -83,6 +77,14 @@ bool SendActivate(const sockaddr_un& address) {
                      ? 0
                      : -1;
     }
+    // Only a copy of this user's is the first copy: a socket another user
+    // serves is not asked anything.
+    ucred peer{};
+    socklen_t peerLength = sizeof peer;
+    if (result == 0 && (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerLength) != 0 ||
+                        peer.uid != ::geteuid())) {
+        result = -1;
+    }
     if (result == 0) {
         const QByteArray line = QByteArray(kActivateMessage) + '\n';
         qsizetype written = 0;
@@ -122,13 +124,17 @@ struct SingleInstance::Client {
 };
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent) : QObject(parent) {
-    // The user id keeps users apart where the folder is shared (the temporary
-    // folder); the runtime folder is per user anyway.
-    const QString base =
-        QDir(InstanceFolder(folder))
-            .filePath(QString::fromLatin1(kSingleInstanceName) + u'-' + QString::number(getuid()));
-    m_lockPath = base + QStringLiteral(".lock");
-    m_serverPath = base;
+    // The user id in the name is what kept users apart when the folder was
+    // the shared temporary folder; it stays so a copy finds an older one.
+    const QString name =
+        QString::fromLatin1(kSingleInstanceName) + u'-' + QString::number(getuid());
+    const QString lockName = name + QStringLiteral(".lock");
+    const InstanceFolder::Choice choice = InstanceFolder::Find(folder, {lockName, name});
+    m_notice = choice.notice;
+    if (!choice.path.isEmpty()) {
+        m_lockPath = QDir(choice.path).filePath(lockName);
+        m_serverPath = QDir(choice.path).filePath(name);
+    }
 }
 
 SingleInstance::~SingleInstance() {
@@ -150,6 +156,15 @@ void SingleInstance::CloseServer() {
 
 bool SingleInstance::TryBecomeFirst() {
     m_error.clear();
+    if (!m_notice.isEmpty() && !m_noticeShown) {
+        std::fprintf(stderr, "zorvane: %s\n", qPrintable(m_notice));
+        m_noticeShown = true;
+    }
+    if (m_lockPath.isEmpty()) {
+        // No folder to meet other copies in: run rather than refuse.
+        m_error = QStringLiteral("Cannot create the lock file: there is no folder for it");
+        return true;
+    }
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     // The first copy holds the lock for as long as it runs, so age says
     // nothing; a lock is stale only when the process that took it is gone,

@@ -3,12 +3,15 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -95,6 +98,8 @@ protected:
         TestPluginsTest::SetUp();
         ASSERT_TRUE(QDir(m_dir.path()).mkpath("plugins"));
         m_folder = m_dir.filePath("plugins").toStdString();
+        // As a user's own folder is, whatever the umask of the test run.
+        ASSERT_EQ(chmod(m_folder.c_str(), 0755), 0);
         m_log = m_dir.filePath("calls.log").toStdString();
         setenv("ZRVTEST_PLUGIN_LOG", m_log.c_str(), 1);
     }
@@ -107,6 +112,7 @@ protected:
 
     void Place(const char* library, const std::string& file) {
         ASSERT_TRUE(QFile::copy(QString::fromUtf8(library), QString::fromStdString(Path(file))));
+        ASSERT_EQ(chmod(Path(file).c_str(), 0755), 0);
     }
     void PlaceText(const std::string& file) { std::ofstream(Path(file)) << "not a library\n"; }
 
@@ -254,6 +260,225 @@ TEST_F(PluginFolderTest, StoppingGoesFromTheHeadUnloadingEachBeforeTheNext) {
         }
     }
     dlerror();
+}
+
+// A user id that is neither this process's nor root's: "nobody".
+constexpr uid_t kOtherUser = 65534;
+
+// The loader's rule over real files: what another user could have put in the
+// plugins folder or changed is never loaded, each skipped file says why once,
+// and the rest of the folder still loads.
+class PluginTrustTest : public PluginFolderTest {
+protected:
+    // A copy of the tests' plug-in at `path` (outside the plugins folder too)
+    // with the mode given, in a folder of the mode given.
+    void PlaceLibraryAt(const std::string& path, mode_t mode, mode_t folderMode = 0755) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        ASSERT_EQ(chmod(folder.c_str(), folderMode), 0);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZRV_TEST_PLUGIN), QString::fromStdString(path)));
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    }
+    std::string Outside(const std::string& relative) const {
+        return m_dir.filePath(QString::fromStdString(relative)).toStdString();
+    }
+    void Link(const std::string& file, const std::string& target) {
+        ASSERT_EQ(symlink(target.c_str(), Path(file).c_str()), 0);
+    }
+
+    // Loads the folder; gives what went to stderr.
+    std::string LoadFolder() {
+        testing::internal::CaptureStderr();
+        m_plugins.LoadPlugins(m_folder, kWindow);
+        return testing::internal::GetCapturedStderr();
+    }
+
+    const CPluginRec* Record(const std::string& file) const {
+        for (const CPluginRec& record : m_plugins.Records()) {
+            if (record.m_strFile == file) {
+                return &record;
+            }
+        }
+        return nullptr;
+    }
+
+    // A library at `path` that was never mapped into the process.
+    static bool NeverMapped(const std::string& path) {
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle != nullptr) {
+            dlclose(handle);
+            return false;
+        }
+        dlerror();
+        return true;
+    }
+
+    struct Expected {
+        std::string file;
+        PluginProblem problem;
+        std::string reason;   // in the error line; empty for a file that loads
+        std::string library;  // the file the record stands for
+    };
+
+    // Every file as expected: loaded and started, or skipped with one line
+    // and never mapped.
+    void Check(const std::vector<Expected>& expected, const std::string& errors) {
+        ASSERT_EQ(m_plugins.Records().size(), expected.size()) << errors;
+        std::vector<std::string> calls;
+        int skipped = 0;
+        for (const CPluginRec& record : m_plugins.Records()) {
+            const auto e = std::find_if(expected.begin(), expected.end(), [&](const Expected& c) {
+                return c.file == record.m_strFile;
+            });
+            ASSERT_NE(e, expected.end()) << record.m_strFile;
+            SCOPED_TRACE(e->file);
+            EXPECT_EQ(record.m_problem, e->problem) << record.m_strProblem;
+            const bool failed = e->problem == PluginProblem::Unreadable ||
+                                e->problem == PluginProblem::NotLoadable ||
+                                e->problem == PluginProblem::NotRegularFile;
+            const std::string line =
+                (failed ? "cannot load plug-in " : "not loading plug-in ") + Path(e->file) + ": ";
+            if (e->problem == PluginProblem::None) {
+                EXPECT_NE(record.m_hModule, nullptr) << record.m_strProblem;
+                EXPECT_EQ(record.m_strName, "Test Plugin");
+                EXPECT_EQ(errors.find(Path(e->file) + ":"), std::string::npos) << errors;
+                calls.push_back("name " + std::filesystem::path(e->library).filename().string());
+                calls.push_back("start " + std::filesystem::path(e->library).filename().string() +
+                                " 1 " + std::to_string(kWindow));
+                continue;
+            }
+            ++skipped;
+            EXPECT_EQ(record.m_hModule, nullptr);
+            EXPECT_EQ(record.m_strName, "");
+            EXPECT_TRUE(NeverMapped(e->library)) << e->library;
+            const auto at = errors.find(line);
+            ASSERT_NE(at, std::string::npos) << errors;
+            EXPECT_EQ(errors.find(line, at + 1), std::string::npos) << errors;
+            const std::string said = errors.substr(at, errors.find('\n', at) - at);
+            EXPECT_NE(said.find(e->reason), std::string::npos) << said;
+            EXPECT_NE(record.m_strProblem.find(e->reason), std::string::npos)
+                << record.m_strProblem;
+        }
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), skipped) << errors;
+        EXPECT_EQ(TakeLog(), calls);
+    }
+};
+
+TEST_F(PluginTrustTest, FilesOthersMayChangeAreSkippedAndTheRestLoads) {
+    const std::string lib = Outside("lib/zrvtarget.so");
+    const std::string open = Outside("lib/zrvopen.so");
+    const std::string inOpenFolder = Outside("open/zrvinopen.so");
+    const std::string inStickyFolder = Outside("sticky/zrvinsticky.so");
+    PlaceLibraryAt(Path("zrvgood.so"), 0755);
+    PlaceLibraryAt(Path("zrvreadonly.so"), 0500);
+    PlaceLibraryAt(Path("zrvgroup.so"), 0775);
+    PlaceLibraryAt(Path("zrvworld.so"), 0757);
+    PlaceLibraryAt(Path("zrvworldonly.so"), 0646);
+    PlaceLibraryAt(lib, 0755);
+    PlaceLibraryAt(open, 0777);
+    PlaceLibraryAt(inOpenFolder, 0755, 0777);
+    PlaceLibraryAt(inStickyFolder, 0755, 01777);
+    Link("zrvlinked.so", lib);
+    Link("zrvlinkopen.so", open);
+    Link("zrvlinkfolder.so", inOpenFolder);
+    Link("zrvlinksticky.so", inStickyFolder);
+    Link("zrvdangling.so", Outside("lib/missing.so"));
+    // A link to a link ends at the same rule.
+    Link("zrvlinklink.so", Path("zrvlinkopen.so"));
+
+    const std::string errors = LoadFolder();
+    const std::string openFolder = "other users may change its folder " + Outside("open");
+    Check(
+        {{"zrvgood.so", PluginProblem::None, "", Path("zrvgood.so")},
+         {"zrvreadonly.so", PluginProblem::None, "", Path("zrvreadonly.so")},
+         {"zrvgroup.so", PluginProblem::WritableByOthers, "other users may change it (mode 0775)",
+          Path("zrvgroup.so")},
+         {"zrvworld.so", PluginProblem::WritableByOthers, "(mode 0757)", Path("zrvworld.so")},
+         {"zrvworldonly.so", PluginProblem::WritableByOthers, "(mode 0646)",
+          Path("zrvworldonly.so")},
+         {"zrvlinked.so", PluginProblem::None, "", lib},
+         {"zrvlinkopen.so", PluginProblem::WritableByOthers,
+          open + ": other users may change it (mode 0777)", open},
+         {"zrvlinkfolder.so", PluginProblem::FolderWritableByOthers, openFolder + " (mode 0777)",
+          inOpenFolder},
+         {"zrvlinksticky.so", PluginProblem::FolderWritableByOthers, "(mode 1777)", inStickyFolder},
+         {"zrvdangling.so", PluginProblem::Unreadable, "No such file or directory",
+          Outside("lib/missing.so")},
+         {"zrvlinklink.so", PluginProblem::WritableByOthers, open + ": other users", open}},
+        errors);
+
+    // Refusals and failures read apart: "not loading" is the rule's word.
+    EXPECT_NE(errors.find("zorvane: cannot load plug-in " + Path("zrvdangling.so") + ": "),
+              std::string::npos)
+        << errors;
+}
+
+TEST_F(PluginTrustTest, NothingLoadsFromAFolderOthersMayChange) {
+    for (const mode_t mode : {0777, 01777, 0775, 0757}) {
+        SCOPED_TRACE(mode);
+        m_plugins.StopPlugins();
+        std::filesystem::remove_all(m_folder);
+        PlaceLibraryAt(Path("zrva.so"), 0755, mode);
+        PlaceLibraryAt(Path("zrvb.so"), 0700, mode);
+        const std::string errors = LoadFolder();
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "(mode %04o)", unsigned(mode));
+        const std::string reason = "other users may change its folder " + m_folder + " " + shown;
+        Check({{"zrva.so", PluginProblem::FolderWritableByOthers, reason, Path("zrva.so")},
+               {"zrvb.so", PluginProblem::FolderWritableByOthers, reason, Path("zrvb.so")}},
+              errors);
+    }
+    // Made safe again, the same folder loads.
+    ASSERT_EQ(chmod(m_folder.c_str(), 0755), 0);
+    m_plugins.StopPlugins();
+    TakeLog();
+    const std::string errors = LoadFolder();
+    Check({{"zrva.so", PluginProblem::None, "", Path("zrva.so")},
+           {"zrvb.so", PluginProblem::None, "", Path("zrvb.so")}},
+          errors);
+}
+
+TEST_F(PluginTrustTest, FilesAndFoldersOfAnotherUserAreSkipped) {
+    PlaceLibraryAt(Path("zrvmine.so"), 0755);
+    PlaceLibraryAt(Path("zrvtheirs.so"), 0755);
+    if (chown(Path("zrvtheirs.so").c_str(), kOtherUser, kOtherUser) != 0) {
+        GTEST_SKIP() << "only root can give a file to another user here (" << strerror(errno)
+                     << "); the other rules are tested without it";
+    }
+    const std::string foreignFolder = Outside("foreign");
+    PlaceLibraryAt(foreignFolder + "/zrvinforeign.so", 0755);
+    ASSERT_EQ(chown(foreignFolder.c_str(), kOtherUser, kOtherUser), 0);
+    const std::string foreignFile = Outside("lib/zrvforeign.so");
+    PlaceLibraryAt(foreignFile, 0755);
+    ASSERT_EQ(chown(foreignFile.c_str(), kOtherUser, kOtherUser), 0);
+    Link("zrvlinkforeign.so", foreignFile);
+    Link("zrvlinkinforeign.so", foreignFolder + "/zrvinforeign.so");
+
+    std::string errors = LoadFolder();
+    Check({{"zrvmine.so", PluginProblem::None, "", Path("zrvmine.so")},
+           {"zrvtheirs.so", PluginProblem::OtherOwner, "it belongs to another user (uid 65534)",
+            Path("zrvtheirs.so")},
+           {"zrvlinkforeign.so", PluginProblem::OtherOwner,
+            foreignFile + ": it belongs to another user (uid 65534)", foreignFile},
+           {"zrvlinkinforeign.so", PluginProblem::FolderOtherOwner,
+            "its folder " + foreignFolder + " belongs to another user (uid 65534)",
+            foreignFolder + "/zrvinforeign.so"}},
+          errors);
+
+    // The plugins folder itself given away: nothing in it loads.
+    m_plugins.StopPlugins();
+    TakeLog();
+    ASSERT_EQ(chown(m_folder.c_str(), kOtherUser, kOtherUser), 0);
+    errors = LoadFolder();
+    EXPECT_TRUE(std::all_of(m_plugins.Records().begin(), m_plugins.Records().end(),
+                            [](const CPluginRec& record) {
+                                return record.m_problem == PluginProblem::FolderOtherOwner &&
+                                       record.m_hModule == nullptr;
+                            }))
+        << errors;
+    EXPECT_EQ(m_plugins.Records().size(), 4u);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 4) << errors;
+    EXPECT_TRUE(TakeLog().empty());
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "pagetest.h"
@@ -195,6 +199,96 @@ TEST_F(SetPluginsDlgBarTest, FollowsTheInterfaceLanguageWithAccessibleNames) {
     ASSERT_NE(NotSelectedBox(), nullptr);
     EXPECT_EQ(NotSelectedBox()->text(), "Модуль не вибрано");
     NotSelectedBox()->close();
+}
+
+TEST_F(SetPluginsDlgBarTest, NamesEachFileNotLoadedWithItsReason) {
+    Open();
+    auto* note = Find<QLabel>("notLoaded");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isHidden());  // nothing was left out
+
+    // A real plugins folder: one file other users may change, one that is
+    // no library, one that loads.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("plugins"));
+    const QString folder = m_dir.filePath("plugins");
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    const QFile::Permissions library =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    for (const char* file : {"zrvgood.so", "zrvopen.so"}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZRV_TEST_PLUGIN), folder + "/" + file));
+        ASSERT_TRUE(QFile::setPermissions(folder + "/" + file, library));
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder + "/zrvopen.so", library | QFile::WriteOther));
+    QFile text(folder + "/zrvtext.so");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    // Long enough for the loader to read its header and say what is wrong.
+    text.write(QByteArray(512, 'x'));
+    text.close();
+    testing::internal::CaptureStderr();
+    m_plugins.LoadPlugins(folder.toStdString(), 0);
+    testing::internal::GetCapturedStderr();
+    Open();
+
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->accessibleName(), "Plug-ins not loaded");
+    QStringList lines = note->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << note->text().toStdString();
+    EXPECT_EQ(lines[0], "Plug-ins not loaded:");
+    lines.removeFirst();
+    lines.sort();
+    EXPECT_EQ(lines[0], "zrvopen.so: other users may change it");
+    EXPECT_TRUE(lines[1].startsWith("zrvtext.so: it is not a library that can be loaded ("))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("invalid ELF header)")) << lines[1].toStdString();
+
+    StringTable::Instance().SetLanguage(StringTable::kRussian);
+    EXPECT_EQ(note->accessibleName(), "Незагруженные модули");
+    EXPECT_TRUE(note->text().contains("zrvopen.so: файл могут изменить другие пользователи"))
+        << note->text().toStdString();
+    StringTable::Instance().SetLanguage(StringTable::kUkrainian);
+    EXPECT_EQ(note->accessibleName(), "Незавантажені модулі");
+    EXPECT_TRUE(note->text().contains("zrvopen.so: файл можуть змінити інші користувачі"))
+        << note->text().toStdString();
+}
+
+TEST_F(SetPluginsDlgBarTest, EveryReasonIsSaidInEveryLanguage) {
+    const PluginProblem problems[] = {
+        PluginProblem::NotRegularFile,
+        PluginProblem::OtherOwner,
+        PluginProblem::WritableByOthers,
+        PluginProblem::FolderOtherOwner,
+        PluginProblem::FolderWritableByOthers,
+        PluginProblem::Unreadable,
+        PluginProblem::NotLoadable,
+    };
+    for (const PluginProblem problem : problems) {
+        CPluginRec record;
+        record.m_strFile = "zrv" + std::to_string(int(problem)) + ".so";
+        record.m_problem = problem;
+        record.m_strProblem = "DETAIL";
+        m_plugins.Append(record);
+    }
+    Open();
+    auto* note = Find<QLabel>("notLoaded");
+    ASSERT_NE(note, nullptr);
+    std::set<QString> seen;
+    for (const int language :
+         {StringTable::kEnglish, StringTable::kRussian, StringTable::kUkrainian}) {
+        SCOPED_TRACE(language);
+        StringTable::Instance().SetLanguage(language);
+        const QStringList lines = note->text().split(u'\n');
+        ASSERT_EQ(lines.size(), int(std::size(problems)) + 1) << note->text().toStdString();
+        for (int i = 1; i < lines.size(); ++i) {
+            const QString reason = lines[i].section(QStringLiteral(": "), 1);
+            EXPECT_GT(reason.size(), 8) << lines[i].toStdString();
+            EXPECT_TRUE(seen.insert(reason).second) << lines[i].toStdString();
+            // The system's own words are kept where they are the reason.
+            const bool detailed = i >= 6;
+            EXPECT_EQ(reason.contains("DETAIL"), detailed) << lines[i].toStdString();
+        }
+    }
 }
 
 }  // namespace
