@@ -81,7 +81,17 @@ public:
     std::string GetDefaultStickerName() const;
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true) {
+        m_bModified = modified;
+        if (modified && m_modifiedListener) {
+            m_modifiedListener();
+        }
+    }
+    // Hears every change that marks the document modified (the program keeps
+    // it on disk at once).
+    void SetModifiedListener(std::function<void()> listener) {
+        m_modifiedListener = std::move(listener);
+    }
 
     // Views register here to hear that the contents changed.
     void SetUpdateListener(std::function<void()> listener) {
@@ -125,6 +135,7 @@ private:
     size_t m_posIter = 0;
     bool m_bModified = false;
     std::function<void()> m_updateListener;
+    std::function<void()> m_modifiedListener;
     mutable uint64_t m_revision = 0;
     SkinCatalog* m_skins = nullptr;
 };

@@ -39,7 +39,27 @@ bool DocumentSession::Open(const QString& path) {
         return false;
     }
     m_path = absolute;
+    m_watch.Track(absolute);
     AddToRecentFiles(absolute);
+    m_doc.UpdateAllViews();
+    emit documentChanged();
+    return true;
+}
+
+bool DocumentSession::Reload() {
+    return !m_path.isEmpty() && Open(m_path);
+}
+
+bool DocumentSession::OpenUnsaved(const QString& path) {
+    const DocumentFile::Result result =
+        DocumentFile::Load(path.toStdString(), DocumentCodePage(m_codePage), m_doc);
+    if (!result.ok) {
+        Report(QString::fromStdString(result.message));
+        return false;
+    }
+    m_path.clear();
+    m_watch.Track(QString());
+    m_doc.SetModifiedFlag();
     m_doc.UpdateAllViews();
     emit documentChanged();
     return true;
@@ -48,11 +68,42 @@ bool DocumentSession::Open(const QString& path) {
 void DocumentSession::New() {
     m_doc.OnNewDocument();
     m_path.clear();
+    m_watch.Track(QString());
     emit documentChanged();
+}
+
+bool DocumentSession::WriteInPlace(QString* error) {
+    const DocumentFile::Result result = DocumentFile::WriteAtomically(
+        m_path.toStdString(), DocumentFile::ToBytes(m_doc, DocumentCodePage(m_codePage)));
+    if (!result.ok) {
+        *error = QString::fromStdString(result.message);
+        return false;
+    }
+    m_doc.SetModifiedFlag(false);
+    m_watch.Track(m_path);
+    emit written();
+    return true;
+}
+
+bool DocumentSession::MayReplace(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        return true;
+    }
+    if (DocumentFileWatch::IsReadOnly(path)) {
+        return Ask(DocumentText("replaceReadOnly").arg(file.fileName())) == Answer::Yes;
+    }
+    if (path == m_path && !m_watch.IsAsLeft()) {
+        return Ask(DocumentText("replaceChanged").arg(file.fileName())) == Answer::Yes;
+    }
+    return true;
 }
 
 bool DocumentSession::SaveTo(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!MayReplace(absolute)) {
+        return false;
+    }
     const DocumentFile::Result result =
         DocumentFile::Save(absolute.toStdString(), DocumentCodePage(m_codePage), m_doc);
     if (!result.ok) {
@@ -61,7 +112,9 @@ bool DocumentSession::SaveTo(const QString& path) {
     }
     const bool renamed = absolute != m_path;
     m_path = absolute;
+    m_watch.Track(absolute);
     AddToRecentFiles(absolute);
+    emit written();
     if (renamed) {
         emit documentChanged();
     }
@@ -91,6 +144,7 @@ bool DocumentSession::SaveModified() {
         case Answer::Yes:
             return Save();
         case Answer::No:
+            emit changesDiscarded();
             return true;
         case Answer::Cancel:
             break;

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "app/core/documentfilewatch.h"
+
 class CAlarmDoc;
 class QSettings;
 
@@ -38,12 +40,21 @@ public:
     bool Open(const QString& path);
     // A new, empty document.
     void New();
+    // Reads the document's file again, replacing what is open.
+    bool Reload();
+    // Opens the reminders of `path` as a new document that was never saved
+    // (a recovery file): no file, and changed.
+    bool OpenUnsaved(const QString& path);
+    // Writes the document to its own file without a question or a box:
+    // false, with the reason in `error`, when it could not be written.
+    bool WriteInPlace(QString* error);
     // Saves to the document's file, or asks for one when it has none. False when
     // nothing was saved (cancelled, or the message box said why).
     bool Save();
     bool SaveAs();
     // Before the document is replaced or the program closes: asks whether to
-    // save changes. False when the user cancelled.
+    // save changes. False when the user cancelled. Changes the user chose not
+    // to save are announced (changesDiscarded).
     bool SaveModified();
 
     // The commands, each with its question and file dialog.
@@ -64,19 +75,30 @@ public:
     // How question boxes are answered; a real box unless replaced (tests).
     enum class Answer { Yes, No, Cancel };
     using Asker = std::function<Answer(const QString& question)>;
+    // A question with Yes, No and Cancel, centred on the dialog parent.
+    Answer Ask(const QString& question) const;
     void SetAsker(Asker asker) { m_asker = std::move(asker); }
     using Reporter = std::function<void(const QString& message)>;
     void SetReporter(Reporter reporter) { m_reporter = std::move(reporter); }
     using FileChooser = std::function<QString(bool save, const QString& suggested)>;
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
+    // The document's file as this program last read or wrote it.
+    DocumentFileWatch& FileWatch() { return m_watch; }
+
 signals:
     // The document's file or contents were replaced.
     void documentChanged();
+    // The document was written to its file.
+    void written();
+    // The user chose not to save the document's changes.
+    void changesDiscarded();
 
 private:
     bool SaveTo(const QString& path);
-    Answer Ask(const QString& question) const;
+    // Before a save over `path`: a read-only file, or one another program
+    // changed, is replaced only when the user agrees.
+    bool MayReplace(const QString& path);
     void Report(const QString& message) const;
     QString ChooseFile(bool save) const;
 
@@ -88,4 +110,5 @@ private:
     Asker m_asker;
     Reporter m_reporter;
     FileChooser m_chooser;
+    DocumentFileWatch m_watch;
 };

@@ -27,6 +27,7 @@
 #include "app/core/currentscreen.h"
 #include "app/core/desktopalarmhost.h"
 #include "app/core/desktopkeys.h"
+#include "app/core/documentkeeper.h"
 #include "app/core/documentsession.h"
 #include "app/core/missedreminderwatch.h"
 #include "app/core/notifierlist.h"
@@ -75,7 +76,8 @@ ProgramCore::ProgramCore(Parts parts, QObject* parent)
       m_clock(parts.clock),
       m_skins(parts.skins),
       m_afterActions(parts.afterActions),
-      m_privateLibraries(std::move(parts.privateLibraries)) {
+      m_privateLibraries(std::move(parts.privateLibraries)),
+      m_keeper(std::make_unique<DocumentKeeper>(m_doc, m_session, parts.recoveryFile)) {
     BuildDesktopParts();
 
     m_engine = std::make_unique<AlarmEngine>(m_doc, m_clock, *m_host);
@@ -104,8 +106,8 @@ ProgramCore::ProgramCore(Parts parts, QObject* parent)
         MissedReminderWatch::Parts{m_doc, m_session, *m_engine, m_clock},
         MissedReminderWatch::Backends::System());
 
-    m_keys =
-        std::make_unique<DesktopKeys>(m_commands, [this](const QString& error) { ShowError(error); });
+    m_keys = std::make_unique<DesktopKeys>(m_commands,
+                                           [this](const QString& error) { ShowError(error); });
 
     connect(&m_pulse, &SecondPulse::pulse, this, &ProgramCore::OnPulse);
     // A window that takes the keyboard means the user is at work: the
@@ -201,6 +203,7 @@ void ProgramCore::SetDialogParent(QWidget* parent) {
     m_session.SetDialogParent(parent);
     m_calendar->SetDialogParent(parent);
     m_missed->SetDialogParent(parent);
+    m_keeper->SetDialogParent(parent);
     m_keys->SetDialogParent(parent);
 }
 
@@ -238,6 +241,8 @@ void ProgramCore::ShutDown() {
         return;
     }
     m_shutDown = true;
+    // Whatever the way out, the user's last change is on disk.
+    m_keeper->Flush();
     m_pulse.Stop();
     StoreWindowPositions();
     m_tray->RemoveIcon();

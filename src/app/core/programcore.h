@@ -26,6 +26,7 @@ class DesktopAlarmHost;
 class DesktopKeys;
 class DesktopNotifications;
 class DesktopSkins;
+class DocumentKeeper;
 class DocumentSession;
 class LinuxProgramLauncher;
 class LoadedAlarmSound;
@@ -62,6 +63,9 @@ public:
         // The folder searched for the program's own libraries (speech, sound)
         // after the system's search.
         QString privateLibraries;
+        // Where a document without a file is kept until it is saved; empty:
+        // nowhere.
+        QString recoveryFile;
     };
 
     explicit ProgramCore(Parts parts, QObject* parent = nullptr);
@@ -128,6 +132,7 @@ public:
     TurnOffController& TurnOff() const { return *m_turnOff; }
     MissedReminderWatch& Missed() const { return *m_missed; }
     CalendarExchange& Calendar() const { return *m_calendar; }
+    DocumentKeeper& Keeper() const { return *m_keeper; }
     WallpaperChanger& Wallpaper() const { return *m_wallpaper; }
     bool IsTicking() const { return m_pulse.IsActive(); }
     // The wake-up the tick and the on-screen clock share.
@@ -185,6 +190,7 @@ private:
     std::unique_ptr<AlarmNotificationRelay> m_notificationRelay;
     std::unique_ptr<MissedReminderWatch> m_missed;
     std::unique_ptr<CalendarExchange> m_calendar;
+    std::unique_ptr<DocumentKeeper> m_keeper;
     std::unique_ptr<DesktopKeys> m_keys;
 
     // Once a second (and each half second while the clock needs it): the

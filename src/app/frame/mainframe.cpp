@@ -112,6 +112,8 @@ CMainFrame::CMainFrame(Parts parts)
             [this](const DateTime& date) { ListsWindow()->OnCalendarRequest(date); });
     connect(&m_core.Session(), &DocumentSession::documentChanged, this,
             &CMainFrame::OnDocumentChanged);
+    // Written at once after each change: the title's "*" goes.
+    connect(&m_core.Session(), &DocumentSession::written, this, &CMainFrame::OnUpdateFrameTitle);
 }
 
 CMainFrame::~CMainFrame() {

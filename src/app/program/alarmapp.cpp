@@ -66,6 +66,8 @@ bool CAlarmApp::InitInstance() {
 
     m_store = std::make_unique<QSettings>(QStringLiteral("Zorvane"), QStringLiteral("Zorvane"));
     m_settings.LoadSettings(*m_store, CurrentScreenInfo());
+    // Told once the window is there to show it.
+    const QString storeProblem = AppSettings::StoreProblem(*m_store);
     SetLanguage(m_settings.Language);
     m_doc.SetDefaultShowSeconds(m_settings.ShowTime);
 
@@ -92,12 +94,14 @@ bool CAlarmApp::InitInstance() {
     BuildCoreAndWindow();
     m_core->Start();
     m_frame->Open(false);
+    ReportStoreProblem(storeProblem);
 
     LoadPlugins();
 
     // A document named on the command line (or opened from the file manager)
     // is the one the user asked for; the last one opens when none was named.
-    if (m_settings.LoadLastDocument && m_options.documentPath.isEmpty() &&
+    const bool recovered = m_options.documentPath.isEmpty() && !m_terminating && OfferRecovery();
+    if (m_settings.LoadLastDocument && m_options.documentPath.isEmpty() && !recovered &&
         !lastDocument.isEmpty() && !m_terminating) {
         // A last document that is gone or damaged is reported, leaves the
         // recent files so it is not reported at every start, and the new one
@@ -126,8 +130,9 @@ bool CAlarmApp::InitInstance() {
 }
 
 void CAlarmApp::BuildCoreAndWindow() {
-    m_core = std::make_unique<ProgramCore>(ProgramCore::Parts{
-        m_settings, m_doc, *m_session, m_clock, *m_skins, *m_afterActions, PrivateLibraryFolder()});
+    m_core = std::make_unique<ProgramCore>(
+        ProgramCore::Parts{m_settings, m_doc, *m_session, m_clock, *m_skins, *m_afterActions,
+                           PrivateLibraryFolder(), RecoveryFile()});
     CoreCommands::Register(*m_core);
     m_core->Commands().Register(kCmdAppExit, {[this] { OnAppExit(); }});
     m_frame = std::make_unique<CMainFrame>(CMainFrame::Parts{*m_core, m_plugins, Autostart()});
@@ -138,6 +143,30 @@ void CAlarmApp::BuildCoreAndWindow() {
     });
     connect(m_instance.get(), &SingleInstance::activateRequested, m_frame.get(),
             &CMainFrame::ComeToFront);
+}
+
+QString CAlarmApp::RecoveryFile() const {
+    return m_home.isEmpty() ? QString() : QDir(m_home).filePath(QStringLiteral("unsaved.alr"));
+}
+
+bool CAlarmApp::OfferRecovery() {
+    const QString file = RecoveryFile();
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
+        return false;
+    }
+    const QString question =
+        StringTable::Instance().Dialog(QStringLiteral("document"), QStringLiteral("recoverAsk"));
+    switch (m_session->Ask(question)) {
+        case DocumentSession::Answer::Yes:
+            return m_session->OpenUnsaved(file);
+        case DocumentSession::Answer::No:
+            QFile::remove(file);
+            return false;
+        case DocumentSession::Answer::Cancel:
+            // Asked again at the next start.
+            break;
+    }
+    return false;
 }
 
 void CAlarmApp::PrepareHomeFolder() {
@@ -221,9 +250,23 @@ void CAlarmApp::SaveSettings() {
     if (!m_store) {
         return;
     }
-    m_settings.SaveSettings(*m_store);
+    if (!m_settings.SaveSettings(*m_store)) {
+        ReportStoreProblem(AppSettings::StoreProblem(*m_store));
+    }
     if (m_session) {
         m_session->SaveRecentFiles(*m_store);
+    }
+}
+
+void CAlarmApp::ReportStoreProblem(const QString& problem) {
+    if (problem.isEmpty() || problem == m_storeProblemTold) {
+        return;
+    }
+    m_storeProblemTold = problem;
+    std::fprintf(stderr, "zorvane: %s\n", qPrintable(problem));
+    // In the window too while it is there: the user rarely reads stderr.
+    if (m_core && !m_shutDown) {
+        m_core->ShowError(problem);
     }
 }
 

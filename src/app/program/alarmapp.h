@@ -101,6 +101,13 @@ private:
     // The program core and the main window, and the commands only the
     // program object carries out.
     void BuildCoreAndWindow();
+    // Says once, on stderr and in the window, why the settings cannot be kept.
+    void ReportStoreProblem(const QString& problem);
+    // The file that keeps a document without a file of its own until it is saved.
+    QString RecoveryFile() const;
+    // Reminders left unsaved by an earlier run are offered back; true when
+    // the user took them (they are the open document then).
+    bool OfferRecovery();
     void RegisterDocumentType();
     // Offers the D-Bus service on the session bus; a program without it
     // still runs, and says so.
@@ -128,4 +135,5 @@ private:
     bool m_started = false;
     bool m_terminating = false;
     bool m_shutDown = false;
+    QString m_storeProblemTold;
 };
