@@ -41,7 +41,9 @@ void AlarmEngine::OnTimer() {
     if (m_bClosing) {
         return;
     }
-    const DateTime now = m_clock.Now();
+    const Clock::Reading reading = m_clock.Read();
+    const DateTime now = reading.local;
+    FollowLocalTime(now, reading.utcOffset);
 
     if (now.GetDay() != m_nLastDay) {
         RefreshDay();
@@ -116,7 +118,10 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
             }
         }
     }
-    const bool active = window.due && !leftWindow;
+    // A window that came before the clock went back does not start again.
+    const bool active = window.due && !leftWindow &&
+                        !(r->m_nState == CAlarmLine::Armed && r->m_nShownTicks == 0 &&
+                          m_repeated.CameAlready(*r, window.start));
 
     if (active && r->m_nState != CAlarmLine::Inactive) {
         if (m_bAlarmInProgress == 0 && r->m_nState == CAlarmLine::Armed) {
@@ -180,6 +185,48 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
     const bool due = active && r->m_nState != CAlarmLine::Inactive;
     UpdateAlarmStickers(*r, now, due, end);
     changed = changed || !before.Same(*r);
+}
+
+void AlarmEngine::FollowLocalTime(const DateTime& now, int32_t utcOffset) {
+    const int32_t shift = utcOffset - m_lastOffset;
+    m_lastOffset = utcOffset;
+    m_repeated.Follow(now);
+    const int64_t last = ReminderSchedule::SecondOf(m_lastTick);
+    const int64_t at = ReminderSchedule::SecondOf(now);
+    if (shift == 0 || last == ReminderSchedule::kNever || at == ReminderSchedule::kNever) {
+        return;
+    }
+    if (at - utcOffset < last - (utcOffset - shift)) {
+        // Real time went back too: the clock was set, and its windows come
+        // again as the user asked for that time again.
+        m_repeated.Forget();
+        return;
+    }
+    // Local time moved by `shift` beside real time. A reminder showing keeps
+    // the real length of its window: it goes on in the window moved with the
+    // clock, as a window of its own would be cut off.
+    const DateTimeSpan by = DateTimeSpan::FromSeconds(shift);
+    for (CAlarmLine* r : PossiblyShowing()) {
+        if (r->m_nShownTicks == 0 || r->m_nState == CAlarmLine::Inactive) {
+            continue;
+        }
+        const AlarmWindow counted = AlarmWindow::At(*r, m_lastTick);
+        if (!counted.due || (counted.start <= now && !(counted.end < now))) {
+            continue;
+        }
+        const DateTime start = counted.start + by;
+        const DateTime end = r->WindowEnd(start);
+        if (start <= now && end.IsValid() && !(end < now)) {
+            r->m_dtLateStart = start;
+        }
+    }
+    if (at < last) {
+        // The local times since `now` come round again.
+        m_repeated.Note(m_doc, m_lastTick, now);
+    }
+    // The last tick as the clock now tells time, and every window placed again.
+    m_lastTick = m_lastTick + by;
+    m_tickSchedule.Invalidate();
 }
 
 void AlarmEngine::SetWalkEveryReminder(bool walk) {

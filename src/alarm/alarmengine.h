@@ -6,6 +6,7 @@
 
 #include "alarm/activesticker.h"
 #include "alarm/alarmwindow.h"
+#include "alarm/repeatedwindows.h"
 #include "alarm/showingreminder.h"
 #include "alarm/tickschedule.h"
 #include "model/datetime.h"
@@ -95,6 +96,10 @@ private:
     // The first second after `last` at which a tick can change more of this
     // watched reminder than its tick count.
     int64_t FirstChangingSecond(const CAlarmLine& r, int64_t last) const;
+    // Follows the clock's offset from UTC: when local time jumps while real
+    // time goes on, showing reminders keep their real windows and the local
+    // times that come round again start no window twice.
+    void FollowLocalTime(const DateTime& now, int32_t utcOffset);
     bool ScheduleUsable() const;
     // The reminders that may be showing (those counting ticks): the watched
     // ones while the schedule holds, else all, in list order.
@@ -126,6 +131,8 @@ private:
     // The moment of the last tick: the window a reminder has been counting its
     // ticks in is its window at that moment.
     DateTime m_lastTick = DateTime::MakeInvalid();
+    int32_t m_lastOffset = 0;  // the clock's offset from UTC at the last tick
+    RepeatedWindows m_repeated;
     bool m_bClosing = false;
 
     bool m_walkEveryReminder = false;
