@@ -77,6 +77,7 @@ void AlarmEngine::OnTimer() {
     }
     m_lastTick = now;
     m_showTimeAtTick = m_nShowTime;
+    FollowShowing();
     if (changed) {
         // Once for the whole walk, after it: the lists show the new state.
         TellViews();
@@ -124,9 +125,30 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
                           m_repeated.CameAlready(*r, window.start));
 
     if (active && r->m_nState != CAlarmLine::Inactive) {
-        if (m_bAlarmInProgress == 0 && r->m_nState == CAlarmLine::Armed) {
-            m_nAfterAction = r->m_nAfterAction;
-            m_bAfterActionPending = r->m_nAfterAction != 0;
+        // A reminder starts an alarm, effects and all, when none is in
+        // progress, and also when none of those showing has been on screen:
+        // the one on screen was turned off and this one waited behind it, or
+        // one turned off earlier is still inside its window.
+        const bool starts =
+            r->m_nState == CAlarmLine::Armed && (m_bAlarmInProgress == 0 || !m_showing.AnySeen());
+        if (starts && m_bAlarmInProgress != 0) {
+            // The alarm goes on with this one: the music of the one before
+            // stops, and its text goes when this one has none to put up.
+            m_host.StopAlarmMusic();
+            if (!r->m_bShowOSD) {
+                m_bAlarmTextShown = 0;
+                m_host.HideAlarmText();
+            }
+        }
+        if (starts) {
+            // An exit action chosen when the one before was turned off still
+            // runs at the end, unless this one brings its own.
+            if (m_bAlarmInProgress == 0 || r->m_nAfterAction != CAlarmLine::DoNothing) {
+                m_nAfterAction = r->m_nAfterAction;
+                m_bAfterActionPending = r->m_nAfterAction != 0;
+            }
+            ++m_alarmStarts;
+            m_showing.MarkSeen(*r, window.start);
             r->m_nShownTicks = 1;
             if (r->m_bShowOSD) {
                 ShowAlarmText(r->m_strText, true);
@@ -141,12 +163,11 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
             }
             m_bAlarmShowing = 1;
         }
-        if (m_bAlarmInProgress == 0) {
-            if (!r->m_strSound.empty() && r->m_nState == CAlarmLine::Armed) {
+        if (starts) {
+            if (!r->m_strSound.empty()) {
                 m_host.PlayAlarmMusic(r->m_strSound);
             }
-            if (m_bAlarmInProgress == 0 && !r->m_strProgram.empty() &&
-                r->m_nState == CAlarmLine::Armed) {
+            if (!r->m_strProgram.empty()) {
                 if (!m_host.RunAlarmProgram(r->m_strProgram)) {
                     // The alarm goes on; the user only learns the program did not start.
                     m_host.ShowError(UnableToExecuteMessage(r->m_strProgram));
@@ -176,9 +197,11 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
     if (r->m_nState == CAlarmLine::Armed) {
         shown += r->m_nShownTicks;
         // Hands the text to the next showing reminder once the first has ended.
-        if (r->m_bShowOSD && shown > 0 && shown == r->m_nShownTicks &&
-            m_host.AlarmWindowText() != r->m_strText) {
-            ShowAlarmText(r->m_strText, true);
+        if (r->m_bShowOSD && shown > 0 && shown == r->m_nShownTicks) {
+            if (m_host.AlarmWindowText() != r->m_strText) {
+                ShowAlarmText(r->m_strText, true);
+            }
+            m_showing.MarkSeen(*r, window.start);
         }
     }
     // The sticker test is the window test already made above.
@@ -206,7 +229,8 @@ void AlarmEngine::FollowLocalTime(const DateTime& now, int32_t utcOffset) {
     // the real length of its window: it goes on in the window moved with the
     // clock, as a window of its own would be cut off.
     const DateTimeSpan by = DateTimeSpan::FromSeconds(shift);
-    for (CAlarmLine* r : PossiblyShowing()) {
+    for (const uint32_t i : PossiblyShowing()) {
+        CAlarmLine* r = m_doc.AlarmAt(i);
         if (r->m_nShownTicks == 0 || r->m_nState == CAlarmLine::Inactive) {
             continue;
         }
@@ -218,6 +242,7 @@ void AlarmEngine::FollowLocalTime(const DateTime& now, int32_t utcOffset) {
         const DateTime end = r->WindowEnd(start);
         if (start <= now && end.IsValid() && !(end < now)) {
             r->m_dtLateStart = start;
+            m_showing.Moved(*r, counted.start, start);
         }
     }
     if (at < last) {
@@ -244,21 +269,37 @@ void AlarmEngine::TellViews() {
     m_tickSchedule.AfterOwnAnnouncement(fresh);
 }
 
-std::vector<CAlarmLine*> AlarmEngine::PossiblyShowing() {
-    std::vector<CAlarmLine*> out;
+std::vector<uint32_t> AlarmEngine::PossiblyShowing() {
+    std::vector<uint32_t> out;
     if (ScheduleUsable()) {
-        std::vector<uint32_t> watched = m_tickSchedule.Watched();
-        std::sort(watched.begin(), watched.end());
-        for (const uint32_t i : watched) {
-            out.push_back(m_doc.AlarmAt(i));
-        }
+        out = m_tickSchedule.Watched();
+        std::sort(out.begin(), out.end());
     } else {
         // By index: this may run while something else walks the list.
-        for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
-            out.push_back(m_doc.AlarmAt(i));
+        out.resize(m_doc.GetAlarmCount());
+        for (uint32_t i = 0; i < out.size(); ++i) {
+            out[i] = i;
         }
     }
     return out;
+}
+
+void AlarmEngine::FollowShowing() {
+    if (m_showing.IsEmpty() && (ScheduleUsable() && m_tickSchedule.Watched().empty())) {
+        return;  // nothing showed, nothing can
+    }
+    std::vector<ShowingTracker::Showing> showing;
+    for (const uint32_t i : PossiblyShowing()) {
+        const CAlarmLine& r = *m_doc.AlarmAt(i);
+        if (r.m_nState == CAlarmLine::Armed && r.m_nShownTicks >= 1) {
+            showing.push_back({i, &r, WindowAt(r, m_lastTick).start});
+        }
+    }
+    m_showing.Follow(m_doc, showing);
+}
+
+std::vector<MissedReminder> AlarmEngine::TakeUnanswered() {
+    return m_showing.TakeUnanswered();
 }
 
 DateTime AlarmEngine::NextBusyTick() {
@@ -300,6 +341,9 @@ DateTime AlarmEngine::NextChangingTick() {
     if (!ScheduleUsable() || m_tickSchedule.AlarmFrom() == TickSchedule::kUnsettled ||
         m_showTimeAtTick != m_nShowTime) {
         return next;
+    }
+    if (m_showing.AnyWaiting() && !m_showing.AnySeen()) {
+        return next;  // the first one waiting starts, as nothing on screen is left
     }
     for (const ActiveSticker& s : m_stickers) {
         // An inactive reminder of the same text takes it off, a due one puts
@@ -434,11 +478,10 @@ void AlarmEngine::RefreshDay(const DateTime& now) {
 void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
     m_host.HideNotifications();
     bool changed = false;
-    for (CAlarmLine* r : PossiblyShowing()) {
-        if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
-            const StoredState before(*r);
-            StopAlarm(*r, executeExitAction, postponeSeconds);
-            changed = changed || !before.Same(*r);
+    for (const uint32_t i : PossiblyShowing()) {
+        CAlarmLine& r = *m_doc.AlarmAt(i);
+        if (r.m_nState == CAlarmLine::Armed && r.m_nShownTicks >= 1) {
+            changed = StopShowing(r, executeExitAction, postponeSeconds) || changed;
         }
     }
     m_bAlarmShowing = 0;
@@ -449,7 +492,8 @@ void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
 
 std::vector<ShowingReminder> AlarmEngine::ShowingReminders() {
     std::vector<ShowingReminder> showing;
-    for (const CAlarmLine* r : PossiblyShowing()) {
+    for (const uint32_t i : PossiblyShowing()) {
+        const CAlarmLine* r = m_doc.AlarmAt(i);
         if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
             showing.push_back({r, WindowAt(*r, m_lastTick).start, r->m_strText});
         }
@@ -461,7 +505,8 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
                              int32_t postponeSeconds) {
     std::vector<CAlarmLine*> named;
     bool othersShowing = false;
-    for (CAlarmLine* r : PossiblyShowing()) {
+    for (const uint32_t i : PossiblyShowing()) {
+        CAlarmLine* r = m_doc.AlarmAt(i);
         if (r->m_nState != CAlarmLine::Armed || r->m_nShownTicks < 1) {
             continue;
         }
@@ -479,9 +524,8 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
     m_host.HideNotifications();
     bool changed = false;
     for (CAlarmLine* r : named) {
-        const StoredState before(*r);
-        StopAlarm(*r, executeExitAction, postponeSeconds);
-        changed = changed || !before.Same(*r);
+        changed = StopShowing(*r, executeExitAction, postponeSeconds) || changed;
+        othersShowing = othersShowing || r->m_nShownTicks >= 1;
     }
     if (!othersShowing) {
         m_bAlarmShowing = 0;
@@ -490,6 +534,19 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
         TellViews();
     }
     return true;
+}
+
+bool AlarmEngine::StopShowing(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds) {
+    const DateTime start = WindowAt(alarm, m_lastTick).start;
+    if (postponeSeconds == 0 && !m_showing.IsSeen(alarm, start)) {
+        // Turning off is for what was on screen: one waiting behind it has
+        // not been seen, and shows next.
+        return false;
+    }
+    const StoredState before(alarm);
+    StopAlarm(alarm, executeExitAction, postponeSeconds);
+    m_showing.Answered(alarm, start);
+    return !before.Same(alarm);
 }
 
 void AlarmEngine::StopAlarm(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds) {

@@ -6,8 +6,10 @@
 
 #include "alarm/activesticker.h"
 #include "alarm/alarmwindow.h"
+#include "alarm/missedreminder.h"
 #include "alarm/repeatedwindows.h"
 #include "alarm/showingreminder.h"
+#include "alarm/showingtracker.h"
 #include "alarm/tickschedule.h"
 #include "model/datetime.h"
 
@@ -66,14 +68,27 @@ public:
     void OnTimer();
     void RefreshDay();
     // Turns the showing reminders off (postponeSeconds 0) or moves them on.
+    // A turn-off is for the reminders that have been on screen: those waiting
+    // behind them stay, and the first of them starts at the next tick, effects
+    // and all; a postponement moves them all.
     void StopAlarms(bool executeExitAction, int32_t postponeSeconds);
-    // The reminders showing now, in list order.
+    // The reminders showing now, in list order: on screen, or waiting behind.
     std::vector<ShowingReminder> ShowingReminders();
     // The same for exactly these reminders, those of them still showing in the
     // window they were named in; the rest go on. False when none of them is
     // showing any more: nothing is changed then.
     bool StopAlarms(const std::vector<ShowingReminder>& which, bool executeExitAction,
                     int32_t postponeSeconds);
+    // The alarms that ended by themselves since the last call, their window
+    // or the cap on showing run out before the user turned them off or
+    // postponed them: "not answered" when they had been on screen, missed
+    // when they waited behind another all the while. In the order they ended.
+    std::vector<MissedReminder> TakeUnanswered();
+    // Counts the alarms started, each with its effects (text, popup, sound,
+    // program): one more when a reminder waiting behind another starts after
+    // a turn-off, though the alarm as a whole goes on.
+    uint64_t AlarmStarts() const { return m_alarmStarts; }
+
     // 1 when an action was started and the program is closing.
     int ExecuteAfterAction(int32_t code);
     void ShowAlarmText(const std::string& text, bool start);
@@ -102,13 +117,18 @@ private:
     void FollowLocalTime(const DateTime& now, int32_t utcOffset);
     bool ScheduleUsable() const;
     // The reminders that may be showing (those counting ticks): the watched
-    // ones while the schedule holds, else all, in list order.
-    std::vector<CAlarmLine*> PossiblyShowing();
+    // ones while the schedule holds, else all, as list positions in order.
+    std::vector<uint32_t> PossiblyShowing();
+    // After a tick: which reminders show now, and which stopped by themselves.
+    void FollowShowing();
     void TellViews();
     void RefreshDay(const DateTime& now);
     // The end-of-alarm steps of a tick with nothing showing; true when the
     // program is closing.
     bool EndAlarm(const DateTime& now);
+    // Stops one showing reminder as the user asked; true when what the
+    // document keeps of it changed.
+    bool StopShowing(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds);
     void StopAlarm(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds);
     void UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& now, bool due,
                              const DateTime& end);
@@ -133,6 +153,8 @@ private:
     DateTime m_lastTick = DateTime::MakeInvalid();
     int32_t m_lastOffset = 0;  // the clock's offset from UTC at the last tick
     RepeatedWindows m_repeated;
+    ShowingTracker m_showing;
+    uint64_t m_alarmStarts = 0;
     bool m_bClosing = false;
 
     bool m_walkEveryReminder = false;
