@@ -81,8 +81,8 @@ public:
                     int32_t postponeSeconds);
     // The alarms that ended by themselves since the last call, their window
     // or the cap on showing run out before the user turned them off or
-    // postponed them: "not answered" when they had been on screen, missed
-    // when they waited behind another all the while. In the order they ended.
+    // postponed them, whether they were on screen or waited behind another
+    // all the while: missed reminders "not answered". In the order they ended.
     std::vector<MissedReminder> TakeUnanswered();
     // Counts the alarms started, each with its effects (text, popup, sound,
     // program): one more when a reminder waiting behind another starts after

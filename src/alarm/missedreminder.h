@@ -15,8 +15,8 @@
 // one too: it showed unanswered, or waited behind another all its window.
 struct MissedReminder {
     enum class Kind {
-        Missed,       // its window passed without it showing
-        NotAnswered,  // it showed, and its window or the cap ran out
+        Missed,       // its window passed while the program did not see it
+        NotAnswered,  // its alarm came, and its window or the cap ran out
     };
 
     size_t index = 0;  // where the reminder stood in the list when found

@@ -69,9 +69,9 @@ void ShowingTracker::Follow(const CAlarmDoc& doc, const std::vector<Showing>& sh
         if (!StillInDocument(doc, ended)) {
             continue;
         }
-        if (IsSeen(*ended.alarm, ended.start)) {
-            ended.record.kind = MissedReminder::Kind::NotAnswered;
-        }
+        // On screen or only waiting behind another, it came and went with
+        // no answer.
+        ended.record.kind = MissedReminder::Kind::NotAnswered;
         m_unanswered.push_back(std::move(ended.record));
     }
     m_showing = std::move(next);

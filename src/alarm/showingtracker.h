@@ -14,8 +14,9 @@ class CAlarmLine;
 // alarm, or its text went up when the one before it ended) and which are only
 // waiting behind another, and which stopped showing by themselves, their
 // window or the cap on showing having run out before the user turned them
-// off or postponed them. Those are kept as missed reminders, "not answered"
-// when they had been on screen, until taken.
+// off or postponed them. Those are kept as missed reminders "not answered",
+// whether they were on screen or waited behind another all the while, until
+// taken.
 class ShowingTracker {
 public:
     // A reminder showing at the end of a tick: its place in the list, its

@@ -67,7 +67,7 @@ protected:
 TEST_F(QueuedAlarmsTest, ThreeDueInTheSameSecondAreEachSeen) {
     // Left alone, the first shows until the cap, the second takes the text
     // over for the last second of its window, and the third never gets the
-    // screen: all three are kept, as they ended unanswered.
+    // screen: all three are kept for the Missed reminders, as none was answered.
     Add("ALPHA", At(9, 0, 0)).m_strNotifier = "Blue";
     Add("BRAVO", At(9, 0, 0)).m_strNotifier = "Blue";
     Add("CHARLIE", At(9, 0, 0));
@@ -80,7 +80,7 @@ TEST_F(QueuedAlarmsTest, ThreeDueInTheSameSecondAreEachSeen) {
                             "2024-05-15T09:01:00 HideAlarmText"));
     EXPECT_THAT(Unanswered(), ElementsAre("not answered ALPHA 2024-05-15T09:00:00",
                                           "not answered BRAVO 2024-05-15T09:00:00",
-                                          "missed CHARLIE 2024-05-15T09:00:00"));
+                                          "not answered CHARLIE 2024-05-15T09:00:00"));
 }
 
 TEST_F(QueuedAlarmsTest, EachTurnOffBringsTheNextOneOnScreenWithItsEffects) {
