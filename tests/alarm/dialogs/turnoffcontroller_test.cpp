@@ -350,9 +350,9 @@ TEST_F(TurnOffControllerTest, ForgetsRemindersThatEndedAndKeepsTheRest) {
     EXPECT_EQ(Alarm(1).m_nState, CAlarmLine::Fired);
 }
 
-// "Remind in" counts from the OK, however long the reminders have shown: the
-// issue's case of one postponed by a minute a minute and a half after its
-// time, and two that fell due apart postponed together.
+// "Remind in" counts from the OK, however long the reminders have shown: one
+// postponed by a minute a minute and a half after its time, and two that fell
+// due apart postponed together.
 TEST_F(TurnOffControllerTest, RemindInCountsFromTheOk) {
     struct Case {
         const char* what;
