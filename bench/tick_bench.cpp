@@ -1,21 +1,35 @@
-// One tick of the alarm engine over 10,000 reminders: with none due, and with
-// ten due at once; each for the scheduled tick ("schedule") and, as the earlier
-// figure from the same run, the walk over every reminder ("walk"). Also counts
-// the heap allocations a tick makes. BM_TickAlarm times the two ticks that
-// start ten alarms, and the two that end them (the alarm moves to the head of
-// the list on the second tick, and the finished reminders are armed again on
-// the one after the end). BM_SimulateYear is `zorvane-tool simulate` over a
-// year of a realistic 10,000-reminder document, against a goal of 60 s.
+// How the alarm engine's tick grows with the document: for each number of
+// reminders given (by default 1,000, 10,000 and 100,000) it times the idle
+// tick, the two ticks in which ten reminders fall due at once (the alarm
+// starts, then moves to the head of the list), and the two in which those ten
+// end (the alarm ends, then the reminders it marked finished are armed
+// again), and the idle tick of the walk over every reminder as the earlier
+// figure. It ends with a table of each figure beside the one for the fewest
+// reminders. The idle tick also counts its heap allocations.
+//
+//   tick_bench [REMINDERS ...] [--simulate-year] [Google Benchmark flags]
+//
+// --simulate-year adds `zorvane-tool simulate` over a year of a realistic
+// 10,000-reminder document (goal 60 s), which takes minutes.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <new>
 #include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "alarm/alarmengine.h"
 #include "alarm/alarmsimulation.h"
 #include "alarm/recordinghost.h"
+#include "alarm/reminderschedule.h"
 #include "model/alarmdoc.h"
 #include "model/datetimespan.h"
 #include "model/manualclock.h"
@@ -44,11 +58,24 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-// 10,000 reminders of every kind spread over the day; `due` of them fall due at
-// 12:00 with windows of `dueSeconds`.
-void Fill(CAlarmDoc& doc, int due, int dueSeconds = 3600) {
-    for (int i = 0; i < 10000; ++i) {
-        const int minute = (i * 7) % 1440;
+const DateTime kNoon(2024, 5, 15, 12, 0, 0);
+constexpr int kGroups = 60;        // groups of ten due at once, 30 s apart from noon
+constexpr int kGroupSpacing = 30;  // seconds
+constexpr int kGroupWindow = 10;   // seconds each of them shows
+
+DateTime Noon(int seconds) {
+    return kNoon + DateTimeSpan::FromSeconds(seconds);
+}
+
+// `count` reminders of every kind spread over the day (half of them behind
+// noon), none due between 11:55 and the end of the groups; then the groups of
+// ten that fall due at once.
+void Fill(CAlarmDoc& doc, int count, bool groups) {
+    for (int i = 0; i < count; ++i) {
+        int minute = (i * 7) % 1440;
+        if (minute >= 11 * 60 + 55 && minute < 12 * 60 + 35) {
+            minute -= 60;  // keep the due ones to the groups
+        }
         CAlarmLine a(DateTime(2024, 5, 15, minute / 60, minute % 60, 0), 60);
         a.m_strText = "Reminder number " + std::to_string(i);
         a.m_bDaily = i % 3 == 0;
@@ -56,15 +83,14 @@ void Fill(CAlarmDoc& doc, int due, int dueSeconds = 3600) {
         if (i % 5 == 0) {
             a.m_strSticker = "Note";
         }
-        if (minute == 12 * 60 || minute == 12 * 60 - 1) {
-            a.m_dtTime = DateTime(2024, 5, 15, 11, 0, 0);  // keep the due ones to the chosen few
-        }
         doc.AddAlarm(a);
     }
-    for (int i = 0; i < due; ++i) {
-        CAlarmLine a(DateTime(2024, 5, 15, 12, 0, 0), dueSeconds);
-        a.m_strText = "Due " + std::to_string(i);
-        doc.AddAlarm(a);
+    for (int g = 0; groups && g < kGroups; ++g) {
+        for (int i = 0; i < 10; ++i) {
+            CAlarmLine a(Noon(g * kGroupSpacing), kGroupWindow);
+            a.m_strText = "Due " + std::to_string(g) + "." + std::to_string(i);
+            doc.AddAlarm(a);
+        }
     }
     for (int i = 0; i < 20; ++i) {
         CDayInfo d(DateTime(2024, 1, 1 + i));
@@ -74,77 +100,92 @@ void Fill(CAlarmDoc& doc, int due, int dueSeconds = 3600) {
     }
 }
 
-// Starting (range 0 == 0) or ending ten alarms of ten seconds at 12:00 among
-// the 10,000 reminders; each iteration starts from a fresh engine.
-void BM_TickAlarm(benchmark::State& state) {
-    const bool ending = state.range(0) != 0;
-    const bool walk = state.range(1) != 0;
-    ManualClock clock(DateTime(2024, 5, 15, 11, 59, 58));
-    CAlarmDoc doc(clock);
-    Fill(doc, 10, 10);
-    RecordingHost host;
-    state.SetLabel(std::string(ending ? "end" : "start") +
-                   (walk ? ", walk (earlier figure)" : ", schedule"));
-    const int first = ending ? 11 : 0;  // timed: 12:00:00-01, or 12:00:11-12
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
-            CAlarmLine& a = *doc.AlarmAt(i);
-            a.m_nShownTicks = 0;
-            if (a.m_nState != CAlarmLine::Inactive) {
-                a.m_nState = CAlarmLine::Armed;
-            }
-        }
-        AlarmEngine engine(doc, clock, host);
+// The engine over a document, ticked as the program does: a tick for each
+// second that can change something, the quiet ones counted at once.
+struct Program {
+    Program(int count, bool groups, bool walk) {
+        Fill(doc, count, groups);
         engine.SetWalkEveryReminder(walk);
-        for (int second = -2; second < first; ++second) {
-            clock.Set(DateTime(2024, 5, 15, 12, 0, 0) + DateTimeSpan::FromSeconds(second));
-            engine.OnTimer();
-        }
-        host.ClearLines();
-        state.ResumeTiming();
-        for (int second = first; second < first + 2; ++second) {
-            clock.Set(DateTime(2024, 5, 15, 12, 0, second));
-            engine.OnTimer();
-        }
-        state.PauseTiming();
-        if (engine.IsAlarmShowing() == ending || host.lines().empty()) {
-            state.SkipWithError("the timed ticks did not start or end the alarms");
-        }
-        state.ResumeTiming();
+        clock.Set(Noon(-120));
+        engine.OnTimer();
     }
-}
+    void TickAt(const DateTime& at) {
+        clock.Set(at);
+        engine.OnTimer();
+    }
+    // Brings the engine to just before `at`, ticking only where it must.
+    void RunUpTo(const DateTime& at) {
+        const int64_t target = ReminderSchedule::SecondOf(at);
+        for (int64_t now = ReminderSchedule::SecondOf(clock.Now()); now + 1 < target;) {
+            const int64_t changing = ReminderSchedule::SecondOf(engine.NextChangingTick());
+            const int64_t next = std::min(changing, target - 1);
+            if (next > now + 1) {
+                engine.PassQuietTicks(ReminderSchedule::MomentOf(next - 1));
+            }
+            TickAt(ReminderSchedule::MomentOf(next));
+            now = next;
+        }
+    }
+    // Times two ticks from `at` on.
+    double TwoTicks(const DateTime& at) {
+        const auto start = std::chrono::steady_clock::now();
+        TickAt(at);
+        TickAt(at + DateTimeSpan::FromSeconds(1));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
 
-void BM_Tick(benchmark::State& state) {
-    ManualClock clock(DateTime(2024, 5, 15, 12, 0, 0));
-    CAlarmDoc doc(clock);
-    Fill(doc, static_cast<int>(state.range(0)));
+    ManualClock clock;
+    CAlarmDoc doc{clock};
     RecordingHost host;
-    AlarmEngine engine(doc, clock, host);
-    engine.SetWalkEveryReminder(state.range(1) != 0);
-    state.SetLabel(state.range(1) != 0 ? "walk (earlier figure)" : "schedule");
-    engine.SetShowTime(1 << 30);  // keep the due ones showing for the whole run
-    // Seconds 12:00:30 to 12:00:59 over and over: the reminders of 11:59 are
-    // over by then and those of 12:01 not yet due. Setting the clock back to
-    // 12:00:30 makes the schedule start afresh: that tick is not timed.
+    AlarmEngine engine{doc, clock, host};
+};
+
+// An idle tick: the seconds of a stretch where nothing is due, 11:56 to
+// 12:29, over and over (setting the clock back to its start places every
+// reminder again; that tick is not timed).
+void BM_IdleTick(benchmark::State& state, int count, bool walk) {
+    constexpr int kStretch = 2000;
+    Program p(count, false, walk);
+    p.host.SetStickerSkins({"Note"});
     int second = 0;
     long allocations = 0;
     for (auto _ : state) {
-        if (second % 30 == 0) {
+        if (second % kStretch == 0) {
             state.PauseTiming();
-            clock.Set(DateTime(2024, 5, 15, 12, 0, 30));
-            engine.OnTimer();
+            p.TickAt(Noon(-240));
             ++second;
             state.ResumeTiming();
         }
-        clock.Set(DateTime(2024, 5, 15, 12, 0, 30 + second++ % 30));
+        p.clock.Set(Noon(-240 + second++ % kStretch));
         const long before = g_allocations.load();
-        engine.OnTimer();
+        p.engine.OnTimer();
         allocations += g_allocations.load() - before;
     }
-    state.counters["allocs_per_tick"] =
-        benchmark::Counter(static_cast<double>(allocations) / state.iterations());
-    state.counters["showing"] = engine.IsAlarmInProgress() ? 1 : 0;
+    state.counters["allocs_per_tick"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                           static_cast<double>(state.iterations()));
+    state.counters["showing"] = p.engine.IsAlarmInProgress() ? 1 : 0;
+}
+
+// Ten falling due at once (`ending` false) or their ending, a group after
+// another: only the two ticks are timed.
+void BM_TenAlarms(benchmark::State& state, int count, bool ending) {
+    Program p(count, true, false);
+    int group = 0;
+    for (auto _ : state) {
+        if (group == kGroups) {
+            state.SkipWithError("more iterations than groups of reminders");
+            break;
+        }
+        const DateTime start = Noon(group++ * kGroupSpacing);
+        const DateTime at = ending ? start + DateTimeSpan::FromSeconds(kGroupWindow + 1) : start;
+        p.RunUpTo(at);
+        const bool wasShowing = p.engine.IsAlarmShowing();
+        state.SetIterationTime(p.TwoTicks(at));
+        if (wasShowing != ending || p.engine.IsAlarmShowing() == ending) {
+            state.SkipWithError("the timed ticks did not start or end the alarm");
+            break;
+        }
+    }
 }
 
 // A year's reminders as people keep them: one-time ones spread over the year,
@@ -187,26 +228,120 @@ void BM_SimulateYear(benchmark::State& state) {
     state.counters["goal_s"] = 60;
 }
 
+// The console's report, with the medians kept for the table at the end.
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    explicit GrowthReporter(bool color) : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    std::map<std::string, double> medians;  // microseconds
+};
+
+const char* const kFigures[][2] = {
+    {"idle tick", "BM_IdleTick_schedule"},
+    {"ten start (2 ticks)", "BM_TenAlarms_start"},
+    {"ten end (2 ticks)", "BM_TenAlarms_end"},
+    {"walk, idle tick", "BM_IdleTick_walk"},
+};
+
+void PrintGrowth(const GrowthReporter& reporter, const std::vector<int>& counts) {
+    std::printf("\nMedian microseconds, and x the figure for %d reminders:\n", counts.front());
+    std::printf("%-22s", "reminders");
+    for (const int n : counts) {
+        std::printf("%22d", n);
+    }
+    std::printf("\n");
+    for (const auto& [label, name] : kFigures) {
+        std::printf("%-22s", label);
+        const auto first =
+            reporter.medians.find(std::string(name) + "/" + std::to_string(counts.front()));
+        for (const int n : counts) {
+            const auto it = reporter.medians.find(std::string(name) + "/" + std::to_string(n));
+            if (it == reporter.medians.end()) {
+                std::printf("%22s", "-");
+            } else if (first == reporter.medians.end() || first->second <= 0) {
+                std::printf("%15.2f      ", it->second);
+            } else {
+                std::printf("%12.2f (x%5.1f)", it->second, it->second / first->second);
+            }
+        }
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
-BENCHMARK(BM_Tick)
-    ->ArgsProduct({{0, 10}, {0, 1}})
-    ->ArgNames({"due", "walk"})
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickAlarm)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"end", "walk"})
-    ->Iterations(100)  // each one's untimed set-up costs many ticks
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SimulateYear)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Our own arguments first: the numbers of reminders and the year.
+    std::vector<int> counts;
+    bool year = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[i], &end, 10);
+        if (end != argv[i] && *end == '\0') {
+            if (n < 1 || n > 10000000) {
+                std::fprintf(stderr, "tick_bench: %s reminders is out of range (1 to 10000000)\n",
+                             argv[i]);
+                return 2;
+            }
+            counts.push_back(static_cast<int>(n));
+        } else if (std::strcmp(argv[i], "--simulate-year") == 0) {
+            year = true;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (counts.empty()) {
+        counts = {1000, 10000, 100000};
+    }
+    for (const int n : counts) {
+        const std::string arg = "/" + std::to_string(n);
+        benchmark::RegisterBenchmark(("BM_IdleTick_schedule" + arg).c_str(), BM_IdleTick, n, false)
+            ->MinTime(0.05)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_TenAlarms_start" + arg).c_str(), BM_TenAlarms, n, false)
+            ->Iterations(kGroups / 3)
+            ->Repetitions(3)
+            ->UseManualTime()
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_TenAlarms_end" + arg).c_str(), BM_TenAlarms, n, true)
+            ->Iterations(kGroups / 3)
+            ->Repetitions(3)
+            ->UseManualTime()
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_IdleTick_walk" + arg).c_str(), BM_IdleTick, n, true)
+            ->MinTime(0.05)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    if (year) {
+        benchmark::RegisterBenchmark("BM_SimulateYear", BM_SimulateYear)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime();
+    }
+    int benchArgc = static_cast<int>(rest.size());
+    benchmark::Initialize(&benchArgc, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(benchArgc, rest.data())) {
+        return 2;
+    }
+    GrowthReporter reporter(isatty(STDOUT_FILENO) != 0);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintGrowth(reporter, counts);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -20,6 +20,7 @@ PACKAGES="
   pulseaudio python3-dbusmock
   sway swaybg grim xwayland
   appstream libxml2-utils man-db
+  tzdata
 "
 
 missing=""

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -34,6 +36,7 @@
 #include "model/atomicfile.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"
+#include "model/localzone.h"
 #include "model/manualclock.h"
 #include "model/reminderexpression.h"
 #include "model/systemclock.h"
@@ -56,6 +59,9 @@ const char kUsage[] =
     "      per effect: the tick time, the operation, its arguments as JSON.\n"
     "      ACTION is turnoff, turnoff-exec or postpone SECONDS, done just before\n"
     "      the tick of that second. --save writes the document as it ends.\n"
+    "      Time runs in the local time zone (TZ), daylight saving time and all;\n"
+    "      a time in an hour that repeats means its first pass (--to its\n"
+    "      second), and Z or +HH:MM after a time names one instant.\n"
     "  expand TEMPLATE --at ISO [--doc FILE.alr]\n"
     "      Print the template with the program's placeholders expanded (no\n"
     "      player) and then formatted as a date-time at that moment.\n"
@@ -230,6 +236,47 @@ bool ParseTime(const QString& text, const char* what, DateTime& out, QString& er
     return true;
 }
 
+// A moment of simulated time: "YYYY-MM-DDTHH:MM:SS" in the local time zone
+// (TZ), its first instant, or its last when `latest` (the end of a run, so a
+// repeated hour is run through), or the same followed by "Z" or "+HH:MM" /
+// "-HH:MM" to name one instant whatever the zone does.
+bool ParseInstant(const QString& text, const char* what, bool latest, std::time_t& out,
+                  QString& error) {
+    static const QRegularExpression kShape(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}:\\d{2})(Z|[+-]\\d{2}:\\d{2})?$"));
+    const QRegularExpressionMatch match = kShape.match(text);
+    const DateTime fields =
+        match.hasMatch() ? DateTime::FromIso(match.captured(1).toStdString()) : DateTime();
+    if (!match.hasMatch() || !fields.IsValid()) {
+        error = QStringLiteral(
+                    "%1 must be YYYY-MM-DDTHH:MM:SS (optionally with Z or +HH:MM), "
+                    "not \"%2\"")
+                    .arg(what, text);
+        return false;
+    }
+    const QString zone = match.captured(2);
+    if (zone.isEmpty()) {
+        if (!AlarmSimulation::InstantOf(fields, latest, out)) {
+            error =
+                QStringLiteral("%1 %2 does not exist in the local time zone (the clocks skip it)")
+                    .arg(what, text);
+            return false;
+        }
+        return true;
+    }
+    int offset = 0;
+    if (zone != QLatin1String("Z")) {
+        offset = (zone.mid(1, 2).toInt() * 3600 + zone.mid(4, 2).toInt() * 60) *
+                 (zone.startsWith('-') ? -1 : 1);
+    }
+    if (!LocalZone::FromUtc(fields, out)) {
+        error = QStringLiteral("%1 is out of range: \"%2\"").arg(what, text);
+        return false;
+    }
+    out -= offset;
+    return true;
+}
+
 // Loads the document into `doc` when a path is given.
 bool LoadDocument(const QString& path, const AppSettings& settings, CAlarmDoc& doc,
                   QString& error) {
@@ -299,22 +346,24 @@ int Simulate(const Arguments& args, const AppSettings& settings) {
         return Usage("simulate takes one document, --from and --to");
     }
     QString error;
-    DateTime from, to;
-    if (!ParseTime(args.from, "--from", from, error) || !ParseTime(args.to, "--to", to, error)) {
+    std::time_t from = 0, to = 0;
+    if (!ParseInstant(args.from, "--from", false, from, error) ||
+        !ParseInstant(args.to, "--to", true, to, error)) {
         return Fail(error);
     }
     if (to < from) {
         return Fail("--to lies before --from");
     }
-    ManualClock clock(from);
+    ManualClock clock;
+    clock.Set(LocalZone::At(from));
     CAlarmDoc doc(clock);
     if (!LoadDocument(args.positional[0], settings, doc, error)) {
         return Fail(error);
     }
     AlarmSimulation simulation(doc, clock, settings.ShowTime);
     for (const auto& timed : args.actions) {
-        DateTime when;
-        if (!ParseTime(timed.when, "--at", when, error)) {
+        std::time_t when = 0;
+        if (!ParseInstant(timed.when, "--at", false, when, error)) {
             return Fail(error);
         }
         simulation.At(when, timed.action);

@@ -4,16 +4,13 @@
 
 #include "alarm/alarmhost.h"
 #include "alarm/alarmprogram.h"
+#include "alarm/alarmwindow.h"
 #include "alarm/effectskin.h"
+#include "alarm/reminderschedule.h"
 #include "model/alarmdoc.h"
 #include "model/clock.h"
 
 namespace {
-// Day 0 of the date scale, 1899-12-30, was a Saturday; 0 is Sunday.
-int WeekdayOf(int64_t day) {
-    return static_cast<int>(((day + 6) % 7 + 7) % 7);
-}
-
 // What of a reminder the lists show and the file keeps, as the tick may change it.
 struct StoredState {
     int32_t state;
@@ -25,54 +22,28 @@ struct StoredState {
 }  // namespace
 
 AlarmEngine::AlarmEngine(CAlarmDoc& doc, const Clock& clock, AlarmHost& host)
-    : m_doc(doc), m_clock(clock), m_host(host) {}
+    : m_doc(doc),
+      m_clock(clock),
+      m_host(host),
+      m_tickSchedule(
+          doc, TickSchedule::Settler{[this](CAlarmLine& r, const DateTime& now,
+                                            bool alarmInProgress, int64_t& shown, bool& changed) {
+                                         m_bAlarmInProgress = alarmInProgress ? 1 : 0;
+                                         TickReminder(r, now, shown, changed);
+                                     },
+                                     [this](const DateTime& now) { ExpireStickers(now); }}) {}
 
 AlarmEngine::Window AlarmEngine::WindowAt(const CAlarmLine& alarm, const DateTime& now) {
-    // A window the user opened late (a missed reminder shown now) stands in for
-    // the reminder's own while it lasts; then its own windows count again.
-    if (alarm.m_dtLateStart.IsValid() && alarm.m_dtLateStart <= now) {
-        const DateTime end = alarm.WindowEnd(alarm.m_dtLateStart);
-        if (end.IsValid() && !(end < now)) {
-            return {alarm.m_dtLateStart, end, true};
-        }
-    }
-    if (!alarm.m_bDaily) {
-        // One window, at its own time: the date it ends on does not matter.
-        Window w{alarm.m_dtTime, alarm.WindowEnd(alarm.m_dtTime)};
-        w.due = now.IsValid() && w.start.IsValid() && w.start <= now && w.end.IsValid() &&
-                !(w.end < now);
-        return w;
-    }
-    int64_t today = 0, storedDay = 0;
-    int nowSecond = 0, storedSecond = 0;
-    if (!now.GetDayAndSeconds(today, nowSecond) ||
-        !alarm.m_dtTime.GetDayAndSeconds(storedDay, storedSecond)) {
-        return {DateTime::MakeInvalid(), DateTime::MakeInvalid()};
-    }
-    const int startSecond = storedSecond - storedSecond % 60;
-    // The latest start at or before now on a day the reminder is on; an earlier
-    // start has an earlier end, so if that window has closed every one has.
-    // Within a week every day it is on has come round.
-    int64_t day = startSecond <= nowSecond ? today : today - 1;
-    for (int i = 0; i < 7; ++i, --day) {
-        const DateTime start = DateTime::FromDayAndSeconds(day, startSecond);
-        const DateTime end = alarm.WindowEnd(start);
-        if (!end.IsValid() || end < now) {
-            break;
-        }
-        if (alarm.IsEnabledOn(day, WeekdayOf(day))) {
-            return {start, end, true};
-        }
-    }
-    const DateTime start = DateTime::FromDayAndSeconds(today, startSecond);
-    return {start, alarm.WindowEnd(start)};
+    return AlarmWindow::At(alarm, now);
 }
 
 void AlarmEngine::OnTimer() {
     if (m_bClosing) {
         return;
     }
-    const DateTime now = m_clock.Now();
+    const Clock::Reading reading = m_clock.Read();
+    const DateTime now = reading.local;
+    FollowLocalTime(now, reading.utcOffset);
 
     if (now.GetDay() != m_nLastDay) {
         RefreshDay();
@@ -84,25 +55,29 @@ void AlarmEngine::OnTimer() {
     int64_t shown = 0;
     bool changed = false;
     if (m_walkEveryReminder || !now.IsValid()) {
-        m_scheduledCount = SIZE_MAX;  // the schedule is not kept meanwhile
+        m_tickSchedule.Invalidate();  // the schedule is not kept meanwhile
         for (CAlarmLine* r = m_doc.GetFirstAlarm(); r; r = m_doc.GetNextAlarm()) {
             TickReminder(*r, now, shown, changed);
         }
     } else {
-        CollectVisits(now);
-        const bool inProgress = m_bAlarmInProgress != 0;
-        int64_t firstActive = kNoAlarm;
-        for (const uint32_t i : m_visits) {
+        const std::vector<uint32_t>& visits =
+            m_tickSchedule.CollectVisits(now, m_lastTick, m_stickers);
+        const int32_t inProgress = m_bAlarmInProgress;
+        int64_t firstActive = TickSchedule::kNoAlarm;
+        for (const uint32_t i : visits) {
             const bool before = m_bAlarmInProgress != 0;
             TickReminder(*m_doc.AlarmAt(i), now, shown, changed);
-            if (!before && m_bAlarmInProgress != 0 && firstActive == kNoAlarm) {
+            if (!before && m_bAlarmInProgress != 0 && firstActive == TickSchedule::kNoAlarm) {
                 firstActive = i;
             }
         }
-        SettleUnvisited(now, inProgress ? -1 : firstActive, changed);
+        const int32_t afterVisits = m_bAlarmInProgress;
+        m_tickSchedule.Settle(now, inProgress != 0 ? -1 : firstActive, m_nShowTime, changed);
+        m_bAlarmInProgress = afterVisits;
     }
     m_lastTick = now;
     m_showTimeAtTick = m_nShowTime;
+    FollowShowing();
     if (changed) {
         // Once for the whole walk, after it: the lists show the new state.
         TellViews();
@@ -144,12 +119,36 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
             }
         }
     }
-    const bool active = window.due && !leftWindow;
+    // A window that came before the clock went back does not start again.
+    const bool active = window.due && !leftWindow &&
+                        !(r->m_nState == CAlarmLine::Armed && r->m_nShownTicks == 0 &&
+                          m_repeated.CameAlready(*r, window.start));
 
     if (active && r->m_nState != CAlarmLine::Inactive) {
-        if (m_bAlarmInProgress == 0 && r->m_nState == CAlarmLine::Armed) {
-            m_nAfterAction = r->m_nAfterAction;
-            m_bAfterActionPending = r->m_nAfterAction != 0;
+        // A reminder starts an alarm, effects and all, when none is in
+        // progress, and also when none of those showing has been on screen:
+        // the one on screen was turned off and this one waited behind it, or
+        // one turned off earlier is still inside its window.
+        const bool starts =
+            r->m_nState == CAlarmLine::Armed && (m_bAlarmInProgress == 0 || !m_showing.AnySeen());
+        if (starts && m_bAlarmInProgress != 0) {
+            // The alarm goes on with this one: the music of the one before
+            // stops, and its text goes when this one has none to put up.
+            m_host.StopAlarmMusic();
+            if (!r->m_bShowOSD) {
+                m_bAlarmTextShown = 0;
+                m_host.HideAlarmText();
+            }
+        }
+        if (starts) {
+            // An exit action chosen when the one before was turned off still
+            // runs at the end, unless this one brings its own.
+            if (m_bAlarmInProgress == 0 || r->m_nAfterAction != CAlarmLine::DoNothing) {
+                m_nAfterAction = r->m_nAfterAction;
+                m_bAfterActionPending = r->m_nAfterAction != 0;
+            }
+            ++m_alarmStarts;
+            m_showing.MarkSeen(*r, window.start);
             r->m_nShownTicks = 1;
             if (r->m_bShowOSD) {
                 ShowAlarmText(r->m_strText, true);
@@ -164,12 +163,11 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
             }
             m_bAlarmShowing = 1;
         }
-        if (m_bAlarmInProgress == 0) {
-            if (!r->m_strSound.empty() && r->m_nState == CAlarmLine::Armed) {
+        if (starts) {
+            if (!r->m_strSound.empty()) {
                 m_host.PlayAlarmMusic(r->m_strSound);
             }
-            if (m_bAlarmInProgress == 0 && !r->m_strProgram.empty() &&
-                r->m_nState == CAlarmLine::Armed) {
+            if (!r->m_strProgram.empty()) {
                 if (!m_host.RunAlarmProgram(r->m_strProgram)) {
                     // The alarm goes on; the user only learns the program did not start.
                     m_host.ShowError(UnableToExecuteMessage(r->m_strProgram));
@@ -199,9 +197,11 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
     if (r->m_nState == CAlarmLine::Armed) {
         shown += r->m_nShownTicks;
         // Hands the text to the next showing reminder once the first has ended.
-        if (r->m_bShowOSD && shown > 0 && shown == r->m_nShownTicks &&
-            m_host.AlarmWindowText() != r->m_strText) {
-            ShowAlarmText(r->m_strText, true);
+        if (r->m_bShowOSD && shown > 0 && shown == r->m_nShownTicks) {
+            if (m_host.AlarmWindowText() != r->m_strText) {
+                ShowAlarmText(r->m_strText, true);
+            }
+            m_showing.MarkSeen(*r, window.start);
         }
     }
     // The sticker test is the window test already made above.
@@ -210,286 +210,96 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
     changed = changed || !before.Same(*r);
 }
 
-void AlarmEngine::SettleUnvisited(const DateTime& now, int64_t alarmFrom, bool& changed) {
-    const bool negative = m_nShowTime < 0;
-    if (alarmFrom == m_alarmFrom && negative == m_showTimeNegative) {
-        for (const uint32_t i : m_visits) {
-            Place(i, now);
-        }
+void AlarmEngine::FollowLocalTime(const DateTime& now, int32_t utcOffset) {
+    const int32_t shift = utcOffset - m_lastOffset;
+    m_lastOffset = utcOffset;
+    m_repeated.Follow(now);
+    const int64_t last = ReminderSchedule::SecondOf(m_lastTick);
+    const int64_t at = ReminderSchedule::SecondOf(now);
+    if (shift == 0 || last == ReminderSchedule::kNever || at == ReminderSchedule::kNever) {
         return;
     }
-    // While an alarm is in progress the walk marks every reminder whose window
-    // lies behind as finished, and arms it again once none is. A reminder left
-    // out of this tick would only do that; it does it here, with the alarm in
-    // progress as the walk would have found it at its place in the list.
-    const bool everyReminder = m_alarmFrom == kUnsettled || negative || m_showTimeNegative;
-    m_alarmFrom = alarmFrom;
-    m_showTimeNegative = negative;
-    const int32_t inProgress = m_bAlarmInProgress;
-    int64_t noTicks = 0;
-    auto settle = [&](uint32_t i) {
-        m_bAlarmInProgress = alarmFrom != kNoAlarm && static_cast<int64_t>(i) > alarmFrom ? 1 : 0;
-        TickReminder(*m_doc.AlarmAt(i), now, noTicks, changed);
-    };
-    if (everyReminder) {
-        // Unknown ground, or a cap below zero, which marks every reminder
-        // outside its window finished: all of them.
-        size_t k = 0;
-        for (uint32_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
-            if (k < m_visits.size() && m_visits[k] == i) {
-                ++k;
-                continue;
-            }
-            settle(i);
-        }
-        m_bAlarmInProgress = inProgress;
-        PlaceAll(now);
+    if (at - utcOffset < last - (utcOffset - shift)) {
+        // Real time went back too: the clock was set, and its windows come
+        // again as the user asked for that time again.
+        m_repeated.Forget();
         return;
     }
-    // Outside its window a reminder is only ever marked finished for a window
-    // behind it, and every other one left out stands armed: the end of an
-    // alarm arms again those it marked, a start or a move of the alarm in the
-    // list marks among those whose window has passed.
-    MergeNewlyPassed();
-    // Those listed since the last settling, by the tick's placing, follow in
-    // an order of their own.
-    m_settle.swap(m_finished);
-    const auto tail = m_settle.begin() + static_cast<std::ptrdiff_t>(m_finishedSorted);
-    std::sort(tail, m_settle.end());
-    std::inplace_merge(m_settle.begin(), tail, m_settle.end());
-    m_settle.erase(std::unique(m_settle.begin(), m_settle.end()), m_settle.end());
-    m_finished.clear();  // placing them again lists those still finished
-    const bool markPassed = alarmFrom != kNoAlarm;
-    const size_t passedCount = markPassed ? m_passed.size() : 0;
-    const int64_t nowSecond = ReminderSchedule::SecondOf(now);
-    size_t a = 0, b = 0, k = 0, kept = 0;
-    while (a < passedCount || b < m_settle.size()) {
-        // The two lists merged in list order, each reminder once.
-        uint32_t i = 0;
-        bool listedPassed = false;
-        if (b == m_settle.size() || (a < passedCount && m_passed[a] <= m_settle[b])) {
-            i = m_passed[a++];
-            listedPassed = true;
-            if (b < m_settle.size() && m_settle[b] == i) {
-                ++b;
-            }
-        } else {
-            i = m_settle[b++];
-        }
-        while (k < m_visits.size() && m_visits[k] < i) {
-            ++k;
-        }
-        if (k < m_visits.size() && m_visits[k] == i) {
-            if (listedPassed) {
-                m_passed[kept++] = i;
-            }
+    // Local time moved by `shift` beside real time. A reminder showing keeps
+    // the real length of its window: it goes on in the window moved with the
+    // clock, as a window of its own would be cut off.
+    const DateTimeSpan by = DateTimeSpan::FromSeconds(shift);
+    for (const uint32_t i : PossiblyShowing()) {
+        CAlarmLine* r = m_doc.AlarmAt(i);
+        if (r->m_nShownTicks == 0 || r->m_nState == CAlarmLine::Inactive) {
             continue;
         }
-        const bool alarmHere = alarmFrom != kNoAlarm && static_cast<int64_t>(i) > alarmFrom;
-        CAlarmLine& r = *m_doc.AlarmAt(i);
-        Placed* placed = i < m_placed.size() ? &m_placed[i] : nullptr;
-        if (placed != nullptr && placed->validUntil > nowSecond && placed->passed &&
-            r.m_nShownTicks == 0 && r.m_nState != CAlarmLine::Inactive && m_nShowTime >= 0) {
-            // Its tick comes to this: armed again, then marked finished while
-            // the alarm is in progress at its place, as its window has ended;
-            // expired stickers come off.
-            const int32_t state = alarmHere ? CAlarmLine::Fired : CAlarmLine::Armed;
-            if (r.m_nState != state) {
-                r.m_nState = state;
-                changed = true;
-            }
-            if (!m_stickers.empty() && std::erase_if(m_stickers, [&](const ActiveSticker& s) {
-                                           return s.expiry < now;
-                                       }) > 0) {
-                ApplyStickers();
-            }
-            // Its place stands: the schedule still wakes it where Place put it.
-            if (state == CAlarmLine::Fired) {
-                m_finished.push_back(i);
-            }
-        } else {
-            m_bAlarmInProgress = alarmHere ? 1 : 0;
-            TickReminder(r, now, noTicks, changed);
-            Place(i, now);
-            if (listedPassed && placed != nullptr && placed->validUntil > nowSecond &&
-                placed->endValid && !placed->passed) {
-                // Its window is ahead again (a daily one on a new day): it is
-                // listed once more when that window has passed.
-                m_isPassed[i] = 0;
-                continue;
-            }
+        const AlarmWindow counted = AlarmWindow::At(*r, m_lastTick);
+        if (!counted.due || (counted.start <= now && !(counted.end < now))) {
+            continue;
         }
-        if (listedPassed) {
-            m_passed[kept++] = i;
+        const DateTime start = counted.start + by;
+        const DateTime end = r->WindowEnd(start);
+        if (start <= now && end.IsValid() && !(end < now)) {
+            r->m_dtLateStart = start;
+            m_showing.Moved(*r, counted.start, start);
         }
     }
-    if (markPassed) {
-        m_passed.resize(kept);
+    if (at < last) {
+        // The local times since `now` come round again.
+        m_repeated.Note(m_doc, m_lastTick, now);
     }
-    m_finishedSorted = m_finished.size();
-    m_bAlarmInProgress = inProgress;
-    for (const uint32_t i : m_visits) {
-        Place(i, now);
-    }
-}
-
-void AlarmEngine::MergeNewlyPassed() {
-    if (m_newlyPassed.empty()) {
-        return;
-    }
-    std::sort(m_newlyPassed.begin(), m_newlyPassed.end());
-    const size_t before = m_passed.size();
-    m_passed.insert(m_passed.end(), m_newlyPassed.begin(), m_newlyPassed.end());
-    std::inplace_merge(m_passed.begin(), m_passed.begin() + static_cast<std::ptrdiff_t>(before),
-                       m_passed.end());
-    m_newlyPassed.clear();
-}
-
-void AlarmEngine::PlaceAll(const DateTime& now) {
-    const size_t count = m_doc.GetAlarmCount();
-    m_schedule.Reset(count);
-    m_passed.clear();
-    m_newlyPassed.clear();
-    m_isPassed.assign(count, 0);
-    m_placed.assign(count, Placed{});
-    m_finished.clear();
-    m_finishedSorted = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const CAlarmLine& r = *m_doc.AlarmAt(i);
-        if (r.m_nState == CAlarmLine::Inactive && !r.m_strSticker.empty()) {
-            m_schedule.AddInactiveSticker(i, r.m_strText);
-        }
-        Place(i, now);
-    }
+    // The last tick as the clock now tells time, and every window placed again.
+    m_lastTick = m_lastTick + by;
+    m_tickSchedule.Invalidate();
 }
 
 void AlarmEngine::SetWalkEveryReminder(bool walk) {
     m_walkEveryReminder = walk;
-    m_scheduledCount = SIZE_MAX;
+    m_tickSchedule.Invalidate();
+}
+
+bool AlarmEngine::ScheduleUsable() const {
+    return !m_walkEveryReminder && m_tickSchedule.Usable();
 }
 
 void AlarmEngine::TellViews() {
     const bool fresh = ScheduleUsable();
     m_doc.UpdateAllViews();
-    if (fresh && m_doc.Revision() == m_scheduledRevision + 1) {
-        // Our own announcement, and no one changed anything on hearing it.
-        m_scheduledRevision = m_doc.Revision();
-    }
+    m_tickSchedule.AfterOwnAnnouncement(fresh);
 }
 
-bool AlarmEngine::ScheduleUsable() const {
-    return !m_walkEveryReminder && m_scheduledRevision == m_doc.Revision() &&
-           m_scheduledCount == m_doc.GetAlarmCount() && m_scheduledFirst == m_doc.AlarmAt(0);
-}
-
-void AlarmEngine::Reschedule(const DateTime& now) {
-    // Nothing is known of the reminders the tick leaves out: the first tick
-    // settles them all.
-    m_alarmFrom = kUnsettled;
-    PlaceAll(now);
-    m_scheduledCount = m_doc.GetAlarmCount();
-    m_scheduledFirst = m_doc.AlarmAt(0);
-    m_scheduledRevision = m_doc.Revision();
-}
-
-void AlarmEngine::Place(uint32_t index, const DateTime& now) {
-    const CAlarmLine& r = *m_doc.AlarmAt(index);
-    Placed* placed = index < m_placed.size() ? &m_placed[index] : nullptr;
-    if (placed != nullptr) {
-        placed->validUntil = INT64_MIN;
-    }
-    if (r.m_nShownTicks != 0) {
-        m_schedule.Watch(index);
-        return;
-    }
-    if (r.m_nState == CAlarmLine::Inactive) {
-        m_schedule.WakeAt(index, ReminderSchedule::kNever);
-        return;
-    }
-    const Window w = WindowAt(r, now);
-    if (w.due) {
-        m_schedule.Watch(index);
-        return;
-    }
-    if ((!w.end.IsValid() || w.end < now) && index < m_isPassed.size() && !m_isPassed[index]) {
-        m_isPassed[index] = 1;
-        m_newlyPassed.push_back(index);
-    }
-    if (r.m_nState > CAlarmLine::Armed) {
-        m_finished.push_back(index);
-    }
-    int64_t wake = ReminderSchedule::NextPossibleStart(r, now);
-    // Its window passing is looked at even when it never opens (a daily one on
-    // a day it is off): an alarm marks it finished from then on. A daily one
-    // is looked at when the day turns, as its window of the day is another
-    // from then on (while an alarm runs, it is armed again then).
-    const int64_t nowSecond = ReminderSchedule::SecondOf(now);
-    if (w.end.IsValid() && !(w.end < now)) {
-        wake = std::min(wake, std::max(ReminderSchedule::SecondOf(w.end), nowSecond + 1));
-    }
-    if (r.m_bDaily) {
-        wake = std::min(wake, (nowSecond / 86400 - (nowSecond % 86400 < 0 ? 1 : 0) + 1) * 86400);
-    }
-    m_schedule.WakeAt(index, wake);
-    if (placed != nullptr) {
-        // Until it wakes nothing that decides its window changes, as
-        // m_placed needs.
-        placed->validUntil = wake;
-        placed->endValid = w.end.IsValid();
-        placed->passed = placed->endValid && w.end < now;
-    }
-}
-
-void AlarmEngine::CollectVisits(const DateTime& now) {
-    // The clock set back (by hand, or a new time zone) can bring windows back
-    // that the schedule has already passed: work them all out again. A jump
-    // forward needs nothing: every second up to now has come.
-    if (!ScheduleUsable() || (m_lastTick.IsValid() && now < m_lastTick)) {
-        Reschedule(now);
-    }
-    m_visits.clear();
-    m_schedule.TakeDue(ReminderSchedule::SecondOf(now), m_visits);
-    const size_t count = m_doc.GetAlarmCount();
-    if (!m_stickers.empty() && count > 0) {
-        // Expired stickers come off in the first reminder's part of the walk.
-        m_visits.push_back(0);
-    }
-    // An inactive reminder takes a sticker of its own text off the desktop,
-    // whether it was up before the tick or a visited reminder puts it up now.
-    auto addInactive = [this](const std::string& text) {
-        if (const std::vector<uint32_t>* found = m_schedule.InactiveStickers(text)) {
-            m_visits.insert(m_visits.end(), found->begin(), found->end());
-        }
-    };
-    for (const ActiveSticker& s : m_stickers) {
-        addInactive(s.text);
-    }
-    const size_t visited = m_visits.size();
-    for (size_t k = 0; k < visited; ++k) {
-        const CAlarmLine& r = *m_doc.AlarmAt(m_visits[k]);
-        if (!r.m_strSticker.empty() && r.m_nState != CAlarmLine::Inactive) {
-            addInactive(r.m_strText);
-        }
-    }
-    std::sort(m_visits.begin(), m_visits.end());
-    m_visits.erase(std::unique(m_visits.begin(), m_visits.end()), m_visits.end());
-}
-
-std::vector<CAlarmLine*> AlarmEngine::PossiblyShowing() {
-    std::vector<CAlarmLine*> out;
+std::vector<uint32_t> AlarmEngine::PossiblyShowing() {
+    std::vector<uint32_t> out;
     if (ScheduleUsable()) {
-        std::vector<uint32_t> watched = m_schedule.Watched();
-        std::sort(watched.begin(), watched.end());
-        for (const uint32_t i : watched) {
-            out.push_back(m_doc.AlarmAt(i));
-        }
+        out = m_tickSchedule.Watched();
+        std::sort(out.begin(), out.end());
     } else {
         // By index: this may run while something else walks the list.
-        for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
-            out.push_back(m_doc.AlarmAt(i));
+        out.resize(m_doc.GetAlarmCount());
+        for (uint32_t i = 0; i < out.size(); ++i) {
+            out[i] = i;
         }
     }
     return out;
+}
+
+void AlarmEngine::FollowShowing() {
+    if (m_showing.IsEmpty() && (ScheduleUsable() && m_tickSchedule.Watched().empty())) {
+        return;  // nothing showed, nothing can
+    }
+    std::vector<ShowingTracker::Showing> showing;
+    for (const uint32_t i : PossiblyShowing()) {
+        const CAlarmLine& r = *m_doc.AlarmAt(i);
+        if (r.m_nState == CAlarmLine::Armed && r.m_nShownTicks >= 1) {
+            showing.push_back({i, &r, WindowAt(r, m_lastTick).start});
+        }
+    }
+    m_showing.Follow(m_doc, showing);
+}
+
+std::vector<MissedReminder> AlarmEngine::TakeUnanswered() {
+    return m_showing.TakeUnanswered();
 }
 
 DateTime AlarmEngine::NextBusyTick() {
@@ -500,11 +310,11 @@ DateTime AlarmEngine::NextBusyTick() {
     if (last == ReminderSchedule::kNever) {
         return DateTime::MakeInvalid();
     }
-    bool busy = !ScheduleUsable() || m_alarmFrom != kNoAlarm || !m_schedule.Watched().empty() ||
-                m_bAlarmInProgress != 0 || m_bAlarmShowing != 0 || m_nAfterAction != 0 ||
-                m_showTimeAtTick != m_nShowTime;
+    bool busy = !ScheduleUsable() || m_tickSchedule.AlarmFrom() != TickSchedule::kNoAlarm ||
+                !m_tickSchedule.Watched().empty() || m_bAlarmInProgress != 0 ||
+                m_bAlarmShowing != 0 || m_nAfterAction != 0 || m_showTimeAtTick != m_nShowTime;
     for (const ActiveSticker& s : m_stickers) {
-        busy = busy || m_schedule.InactiveStickers(s.text) != nullptr;
+        busy = busy || m_tickSchedule.InactiveStickers(s.text) != nullptr;
     }
     if (busy) {
         return ReminderSchedule::MomentOf(last + 1);
@@ -512,7 +322,7 @@ DateTime AlarmEngine::NextBusyTick() {
     // The day is refreshed at midnight; a sticker comes off the first tick
     // after it expires.
     int64_t next = (last / 86400 - (last % 86400 < 0 ? 1 : 0) + 1) * 86400;
-    next = std::min(next, m_schedule.NextWake());
+    next = std::min(next, m_tickSchedule.NextWake());
     for (const ActiveSticker& s : m_stickers) {
         next = std::min(next, ReminderSchedule::SecondOf(s.expiry));
     }
@@ -528,30 +338,34 @@ DateTime AlarmEngine::NextChangingTick() {
         return DateTime::MakeInvalid();
     }
     const DateTime next = ReminderSchedule::MomentOf(last + 1);
-    if (!ScheduleUsable() || m_alarmFrom == kUnsettled || m_showTimeAtTick != m_nShowTime) {
+    if (!ScheduleUsable() || m_tickSchedule.AlarmFrom() == TickSchedule::kUnsettled ||
+        m_showTimeAtTick != m_nShowTime) {
         return next;
+    }
+    if (m_showing.AnyWaiting() && !m_showing.AnySeen()) {
+        return next;  // the first one waiting starts, as nothing on screen is left
     }
     for (const ActiveSticker& s : m_stickers) {
         // An inactive reminder of the same text takes it off, a due one puts
         // it up again, on every tick.
-        if (m_schedule.InactiveStickers(s.text) != nullptr) {
+        if (m_tickSchedule.InactiveStickers(s.text) != nullptr) {
             return next;
         }
     }
     int64_t at = (last / 86400 - (last % 86400 < 0 ? 1 : 0) + 1) * 86400;
-    at = std::min(at, m_schedule.NextWake());
+    at = std::min(at, m_tickSchedule.NextWake());
     for (const ActiveSticker& s : m_stickers) {
         at = std::min(at, ReminderSchedule::SecondOf(s.expiry));
     }
     // Where the next tick finds the alarm in progress: from the start when it
     // still is, else at the first reminder inside its window.
-    int64_t alarmFrom = m_bAlarmInProgress != 0 ? -1 : kNoAlarm;
+    int64_t alarmFrom = m_bAlarmInProgress != 0 ? -1 : TickSchedule::kNoAlarm;
     const CAlarmLine* firstShowing = nullptr;
     uint32_t firstShowingIndex = UINT32_MAX;
-    for (const uint32_t i : m_schedule.Watched()) {
+    for (const uint32_t i : m_tickSchedule.Watched()) {
         const CAlarmLine& r = *m_doc.AlarmAt(i);
         if (r.m_nState != CAlarmLine::Inactive && !r.m_strSticker.empty() &&
-            m_schedule.InactiveStickers(r.m_strText) != nullptr) {
+            m_tickSchedule.InactiveStickers(r.m_strText) != nullptr) {
             return next;  // puts its sticker up for an inactive one to take off
         }
         at = std::min(at, FirstChangingSecond(r, last));
@@ -563,7 +377,7 @@ DateTime AlarmEngine::NextChangingTick() {
             firstShowingIndex = i;
         }
     }
-    if (alarmFrom != m_alarmFrom) {
+    if (alarmFrom != m_tickSchedule.AlarmFrom()) {
         return next;
     }
     // The first showing reminder hands its text to the window on every tick
@@ -576,7 +390,7 @@ DateTime AlarmEngine::NextChangingTick() {
 }
 
 int64_t AlarmEngine::FirstChangingSecond(const CAlarmLine& r, int64_t last) const {
-    const Window w = WindowAt(r, m_lastTick);
+    const AlarmWindow w = AlarmWindow::At(r, m_lastTick);
     if (!w.due) {
         return last + 1;  // it leaves the window it counted in
     }
@@ -614,7 +428,7 @@ bool AlarmEngine::PassQuietTicks(const DateTime& through) {
         return false;
     }
     const int64_t quiet = to - last;
-    for (const uint32_t i : m_schedule.Watched()) {
+    for (const uint32_t i : m_tickSchedule.Watched()) {
         CAlarmLine& r = *m_doc.AlarmAt(i);
         if (r.m_nState == CAlarmLine::Armed) {
             r.m_nShownTicks += static_cast<int32_t>(quiet);
@@ -654,10 +468,7 @@ void AlarmEngine::RefreshDay(const DateTime& now) {
     const CDayInfo* note = m_doc.FindDayNote(now);
     // Day stickers expire here too: without reminders nothing else would take
     // yesterday's note off the desktop.
-    if (!m_stickers.empty() &&
-        std::erase_if(m_stickers, [&](const ActiveSticker& s) { return s.expiry < now; }) > 0) {
-        ApplyStickers();
-    }
+    ExpireStickers(now);
     UpdateDayStickers(note, now);
     const uint32_t colour = note ? CDayInfo::TypeColor(note->m_nType) : 0x000000;
     m_nLastDay = now.GetDay();
@@ -667,11 +478,10 @@ void AlarmEngine::RefreshDay(const DateTime& now) {
 void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
     m_host.HideNotifications();
     bool changed = false;
-    for (CAlarmLine* r : PossiblyShowing()) {
-        if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
-            const StoredState before(*r);
-            StopAlarm(*r, executeExitAction, postponeSeconds);
-            changed = changed || !before.Same(*r);
+    for (const uint32_t i : PossiblyShowing()) {
+        CAlarmLine& r = *m_doc.AlarmAt(i);
+        if (r.m_nState == CAlarmLine::Armed && r.m_nShownTicks >= 1) {
+            changed = StopShowing(r, executeExitAction, postponeSeconds) || changed;
         }
     }
     m_bAlarmShowing = 0;
@@ -682,7 +492,8 @@ void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
 
 std::vector<ShowingReminder> AlarmEngine::ShowingReminders() {
     std::vector<ShowingReminder> showing;
-    for (const CAlarmLine* r : PossiblyShowing()) {
+    for (const uint32_t i : PossiblyShowing()) {
+        const CAlarmLine* r = m_doc.AlarmAt(i);
         if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
             showing.push_back({r, WindowAt(*r, m_lastTick).start, r->m_strText});
         }
@@ -694,7 +505,8 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
                              int32_t postponeSeconds) {
     std::vector<CAlarmLine*> named;
     bool othersShowing = false;
-    for (CAlarmLine* r : PossiblyShowing()) {
+    for (const uint32_t i : PossiblyShowing()) {
+        CAlarmLine* r = m_doc.AlarmAt(i);
         if (r->m_nState != CAlarmLine::Armed || r->m_nShownTicks < 1) {
             continue;
         }
@@ -712,9 +524,8 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
     m_host.HideNotifications();
     bool changed = false;
     for (CAlarmLine* r : named) {
-        const StoredState before(*r);
-        StopAlarm(*r, executeExitAction, postponeSeconds);
-        changed = changed || !before.Same(*r);
+        changed = StopShowing(*r, executeExitAction, postponeSeconds) || changed;
+        othersShowing = othersShowing || r->m_nShownTicks >= 1;
     }
     if (!othersShowing) {
         m_bAlarmShowing = 0;
@@ -723,6 +534,19 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
         TellViews();
     }
     return true;
+}
+
+bool AlarmEngine::StopShowing(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds) {
+    const DateTime start = WindowAt(alarm, m_lastTick).start;
+    if (postponeSeconds == 0 && !m_showing.IsSeen(alarm, start)) {
+        // Turning off is for what was on screen: one waiting behind it has
+        // not been seen, and shows next.
+        return false;
+    }
+    const StoredState before(alarm);
+    StopAlarm(alarm, executeExitAction, postponeSeconds);
+    m_showing.Answered(alarm, start);
+    return !before.Same(alarm);
 }
 
 void AlarmEngine::StopAlarm(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds) {
@@ -783,6 +607,13 @@ int AlarmEngine::AddStickers(const std::string& text, const std::string& skin,
         m_stickers.push_back(ActiveSticker{skin, text, expiry});
     }
     return count;
+}
+
+void AlarmEngine::ExpireStickers(const DateTime& now) {
+    if (!m_stickers.empty() &&
+        std::erase_if(m_stickers, [&](const ActiveSticker& s) { return s.expiry < now; }) > 0) {
+        ApplyStickers();
+    }
 }
 
 void AlarmEngine::ApplyStickers() {

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "alarm/activesticker.h"
-#include "alarm/reminderschedule.h"
+#include "alarm/alarmwindow.h"
+#include "alarm/missedreminder.h"
+#include "alarm/repeatedwindows.h"
 #include "alarm/showingreminder.h"
+#include "alarm/showingtracker.h"
+#include "alarm/tickschedule.h"
 #include "model/datetime.h"
 
 class AlarmHost;
@@ -25,25 +29,16 @@ class Clock;
 // reminder's notifier and sticker named as the default skin are looked up in
 // the document's skins at the moment they are shown.
 //
-// A tick looks only at the reminders something can happen to: those counting
-// ticks, waiting to be armed again or inside a window, and those whose next
-// window has just come (see ReminderSchedule). Every other reminder would sit
-// the tick out unchanged, so skipping it changes nothing. Changes made from
-// outside the engine must be announced through the document's UpdateAllViews,
-// as they are for the lists; the clock set back is noticed by the engine.
+// A tick looks only at the reminders something can happen to (see
+// TickSchedule). Changes made from outside the engine must be announced
+// through the document's UpdateAllViews, as they are for the lists; the clock
+// set back is noticed by the engine.
 class AlarmEngine {
 public:
     AlarmEngine(CAlarmDoc& doc, const Clock& clock, AlarmHost& host);
 
-    // A reminder's window around a moment: the one that contains it when there
-    // is one, else today's. A window is the seconds that follow the reminder's
-    // time, so one that starts before midnight runs on into the next day; a
-    // daily reminder's day filter applies to the day its window starts.
-    struct Window {
-        DateTime start;
-        DateTime end;
-        bool due = false;  // contains the moment, on a day the reminder is on
-    };
+    // A reminder's window around a moment (see AlarmWindow).
+    using Window = AlarmWindow;
     static Window WindowAt(const CAlarmLine& alarm, const DateTime& now);
 
     // The default message duration, the cap on how long any alarm shows.
@@ -73,14 +68,27 @@ public:
     void OnTimer();
     void RefreshDay();
     // Turns the showing reminders off (postponeSeconds 0) or moves them on.
+    // A turn-off is for the reminders that have been on screen: those waiting
+    // behind them stay, and the first of them starts at the next tick, effects
+    // and all; a postponement moves them all.
     void StopAlarms(bool executeExitAction, int32_t postponeSeconds);
-    // The reminders showing now, in list order.
+    // The reminders showing now, in list order: on screen, or waiting behind.
     std::vector<ShowingReminder> ShowingReminders();
     // The same for exactly these reminders, those of them still showing in the
     // window they were named in; the rest go on. False when none of them is
     // showing any more: nothing is changed then.
     bool StopAlarms(const std::vector<ShowingReminder>& which, bool executeExitAction,
                     int32_t postponeSeconds);
+    // The alarms that ended by themselves since the last call, their window
+    // or the cap on showing run out before the user turned them off or
+    // postponed them, whether they were on screen or waited behind another
+    // all the while: missed reminders "not answered". In the order they ended.
+    std::vector<MissedReminder> TakeUnanswered();
+    // Counts the alarms started, each with its effects (text, popup, sound,
+    // program): one more when a reminder waiting behind another starts after
+    // a turn-off, though the alarm as a whole goes on.
+    uint64_t AlarmStarts() const { return m_alarmStarts; }
+
     // 1 when an action was started and the program is closing.
     int ExecuteAfterAction(int32_t code);
     void ShowAlarmText(const std::string& text, bool start);
@@ -100,32 +108,31 @@ private:
     // One reminder's part of a tick; `shown` sums the ticks of the showing
     // reminders so far, in list order.
     void TickReminder(CAlarmLine& r, const DateTime& now, int64_t& shown, bool& changed);
-    // The list positions this tick must look at, in list order.
-    void CollectVisits(const DateTime& now);
-    void Reschedule(const DateTime& now);
-    void PlaceAll(const DateTime& now);
-    // Brings the reminders this tick left out to where the walk would have:
-    // an alarm was in progress for those after list position `alarmFrom`
-    // (-1: for all; kNoAlarm: for none).
-    void SettleUnvisited(const DateTime& now, int64_t alarmFrom, bool& changed);
-    void Place(uint32_t index, const DateTime& now);
-    // Brings m_newlyPassed into m_passed, keeping list order.
-    void MergeNewlyPassed();
     // The first second after `last` at which a tick can change more of this
     // watched reminder than its tick count.
     int64_t FirstChangingSecond(const CAlarmLine& r, int64_t last) const;
+    // Follows the clock's offset from UTC: when local time jumps while real
+    // time goes on, showing reminders keep their real windows and the local
+    // times that come round again start no window twice.
+    void FollowLocalTime(const DateTime& now, int32_t utcOffset);
     bool ScheduleUsable() const;
     // The reminders that may be showing (those counting ticks): the watched
-    // ones while the schedule holds, else all, in list order.
-    std::vector<CAlarmLine*> PossiblyShowing();
+    // ones while the schedule holds, else all, as list positions in order.
+    std::vector<uint32_t> PossiblyShowing();
+    // After a tick: which reminders show now, and which stopped by themselves.
+    void FollowShowing();
     void TellViews();
     void RefreshDay(const DateTime& now);
     // The end-of-alarm steps of a tick with nothing showing; true when the
     // program is closing.
     bool EndAlarm(const DateTime& now);
+    // Stops one showing reminder as the user asked; true when what the
+    // document keeps of it changed.
+    bool StopShowing(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds);
     void StopAlarm(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds);
     void UpdateAlarmStickers(const CAlarmLine& alarm, const DateTime& now, bool due,
                              const DateTime& end);
+    void ExpireStickers(const DateTime& now);
     bool HasSticker(const std::string& text, const std::string& skin) const;
     int AddStickers(const std::string& text, const std::string& skin, const DateTime& expiry);
     void ApplyStickers();
@@ -144,48 +151,15 @@ private:
     // The moment of the last tick: the window a reminder has been counting its
     // ticks in is its window at that moment.
     DateTime m_lastTick = DateTime::MakeInvalid();
+    int32_t m_lastOffset = 0;  // the clock's offset from UTC at the last tick
+    RepeatedWindows m_repeated;
+    ShowingTracker m_showing;
+    uint64_t m_alarmStarts = 0;
     bool m_bClosing = false;
 
     bool m_walkEveryReminder = false;
-    static constexpr int64_t kNoAlarm = INT64_MAX;
-    static constexpr int64_t kUnsettled = -2;
-    // Where in the list the last tick found an alarm in progress (as for
-    // SettleUnvisited), and whether the cap was below zero: every reminder the
-    // tick left out stands as that tick would have left it.
-    int64_t m_alarmFrom = kUnsettled;
-    bool m_showTimeNegative = false;
     int32_t m_showTimeAtTick = 60;
-    // Reminders placed with their window behind them: a superset of those the
-    // rule above can mark finished when an alarm starts. Kept in list order;
-    // those placed since the last alarm start wait in m_newlyPassed.
-    std::vector<uint32_t> m_passed;
-    std::vector<uint32_t> m_newlyPassed;
-    std::vector<uint8_t> m_isPassed;
-    // What placing a reminder outside its window worked out, so that an alarm
-    // starting or ending can mark a passed one, as its tick would, without
-    // working its window out again (about half the list, at every start and
-    // end). It holds for the seconds before the reminder wakes: its next
-    // possible start, and for a daily one the day's end. Whatever else
-    // decides its window is changed only by an edit, which places every
-    // reminder again, or while it shows, when it is watched instead.
-    struct Placed {
-        int64_t validUntil = INT64_MIN;  // the second the schedule wakes it at
-        bool passed = false;             // its window had ended when it was placed
-        bool endValid = false;
-    };
-    std::vector<Placed> m_placed;
-    // Reminders placed finished outside their window, as that rule leaves
-    // them: all that the end of an alarm arms again.
-    std::vector<uint32_t> m_finished;
-    size_t m_finishedSorted = 0;     // how many of m_finished stand in list order
-    std::vector<uint32_t> m_settle;  // kept to reuse its buffer
-    uint64_t m_scheduledRevision = 0;
-    ReminderSchedule m_schedule;
-    std::vector<uint32_t> m_visits;  // kept to reuse its buffer on every tick
-    // The list as the schedule knows it: a reminder added or removed without
-    // a word still makes the schedule stale.
-    size_t m_scheduledCount = SIZE_MAX;
-    const CAlarmLine* m_scheduledFirst = nullptr;
+    TickSchedule m_tickSchedule;
 
     std::vector<ActiveSticker> m_stickers;
     std::string m_dayNotesText;  // kept to reuse its buffer on every idle tick

@@ -10,13 +10,22 @@
 // it: the machine slept, was off, or the clock jumped past it. It names the
 // reminder by what it held when found, so it can be found again in a list
 // that may have changed since.
+//
+// An alarm that ran out without the user turning it off or postponing it is
+// one too: it showed unanswered, or waited behind another all its window.
 struct MissedReminder {
+    enum class Kind {
+        Missed,       // its window passed while the program did not see it
+        NotAnswered,  // its alarm came, and its window or the cap ran out
+    };
+
     size_t index = 0;  // where the reminder stood in the list when found
     DateTime due;      // the start of the missed window
     std::string text;  // the reminder's message
     DateTime time;     // its m_dtTime when found
     bool daily = false;
     bool timer = false;
+    Kind kind = Kind::Missed;
 
     static MissedReminder Of(const CAlarmLine& alarm, size_t index, const DateTime& due) {
         return MissedReminder{

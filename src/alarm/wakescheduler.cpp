@@ -1,6 +1,9 @@
 #include "alarm/wakescheduler.h"
 
+#include <vector>
+
 #include "alarm/reminderwindows.h"
+#include "model/localzone.h"
 #include "platform/wakealarm.h"
 
 WakeScheduler::Outcome WakeScheduler::Update(const CAlarmDoc& doc, const DateTime& now) {
@@ -20,8 +23,11 @@ WakeScheduler::Outcome WakeScheduler::Update(const CAlarmDoc& doc, const DateTim
     if (next.SameAs(m_armed)) {
         return Outcome::Unchanged;
     }
-    // Local wall-clock time to the system's clock, daylight saving resolved here.
-    const std::time_t at = next.ToTimeT();
+    // Local wall-clock time to the system's clock, daylight saving resolved
+    // here: a time the clocks pass twice is its first pass, when its window
+    // comes; one they skip is where they jump over it.
+    const std::vector<std::time_t> instants = LocalZone::InstantsOf(next);
+    const std::time_t at = instants.empty() ? next.ToTimeT() : instants.front();
     bool refused = false;
     m_error.clear();
     if (at == static_cast<std::time_t>(-1)) {

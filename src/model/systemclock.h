@@ -6,5 +6,6 @@
 class SystemClock final : public Clock {
 public:
     DateTime Now() const override;
+    Reading Read() const override;
     static const SystemClock& Instance();
 };

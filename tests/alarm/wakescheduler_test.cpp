@@ -20,9 +20,11 @@ DateTime At(int day, int h, int m, int s = 0) {
 class FakeWakeAlarm final : public WakeAlarm {
 public:
     enum class Mode { Accept, Refuse, Fail } mode = Mode::Accept;
+    std::time_t armedAt = 0;
 
     bool Arm(std::time_t at, std::string* error, bool* refused) override {
         calls.push_back("Arm " + DateTime::FromTimeT(at).ToIso());
+        armedAt = at;
         *refused = mode == Mode::Refuse;
         if (mode != Mode::Accept) {
             *error = mode == Mode::Refuse ? "not permitted" : "too many open files";
@@ -103,6 +105,14 @@ TEST_F(WakeSchedulerTest, TheWakeUpIsTheLocalMomentInTheSystemClock) {
     Add(At(15, 12, 0));
     ASSERT_EQ(scheduler.Update(doc, clock.Now()), Outcome::Armed);
     EXPECT_EQ(At(15, 12, 0).ToTimeT(), 1715767200);
+}
+
+TEST_F(WakeSchedulerTest, ATimeTheClocksPassTwiceWakesAtItsFirstPass) {
+    // Berlin goes from 03:00 summer time back to 02:00 on 2024-10-27: 02:30
+    // comes at 00:30 UTC and again at 01:30 UTC; its window rings at the first.
+    Add(DateTime(2024, 10, 27, 2, 30, 0));
+    ASSERT_EQ(scheduler.Update(doc, DateTime(2024, 10, 26, 23, 0, 0)), Outcome::Armed);
+    EXPECT_EQ(alarm.armedAt, 1729989000);
 }
 
 }  // namespace

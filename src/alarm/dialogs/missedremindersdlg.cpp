@@ -26,7 +26,8 @@ QString EnglishText(const QString& key) {
         {QStringLiteral("title"), QStringLiteral("Missed reminders")},
         {QStringLiteral("intro"),
          QStringLiteral("These reminders were due while the computer was asleep or off, or "
-                        "Zorvane was not running:")},
+                        "Zorvane was not running, or their time ran out before they were "
+                        "answered:")},
         {QStringLiteral("due"), QStringLiteral("Due")},
         {QStringLiteral("reminder"), QStringLiteral("Reminder")},
         {QStringLiteral("actions"), QStringLiteral("Actions")},
@@ -38,6 +39,7 @@ QString EnglishText(const QString& key) {
         {QStringLiteral("dismissAll"), QStringLiteral("&Dismiss all")},
         {QStringLiteral("close"), QStringLiteral("&Close")},
         {QStringLiteral("rowDescription"), QStringLiteral("%1, due %2")},
+        {QStringLiteral("notAnswered"), QStringLiteral("not answered")},
     };
     return texts.value(key);
 }
@@ -139,6 +141,7 @@ void CMissedRemindersDlg::ReloadTexts() {
 }
 
 void CMissedRemindersDlg::AddMissed(const std::vector<MissedReminder>& missed) {
+    bool changed = false;
     for (const MissedReminder& m : missed) {
         const auto listed =
             std::find_if(m_missed.begin(), m_missed.end(), [&](const MissedReminder& r) {
@@ -147,13 +150,31 @@ void CMissedRemindersDlg::AddMissed(const std::vector<MissedReminder>& missed) {
         if (listed == m_missed.end()) {
             m_missed.push_back(m);
             AddRow(m);
-        } else if (m.daily && listed->due < m.due) {
-            // A daily reminder counts once, at its last missed window.
+            changed = true;
+        } else if ((m.daily && listed->due < m.due) ||
+                   (listed->SameWindow(m) && m.kind == MissedReminder::Kind::NotAnswered)) {
+            // A daily reminder counts once, at its last missed window; one
+            // that showed unanswered says so.
+            const MissedReminder::Kind kind =
+                listed->SameWindow(m) && listed->kind == MissedReminder::Kind::NotAnswered
+                    ? listed->kind
+                    : m.kind;
             *listed = m;
+            listed->kind = kind;
             UpdateRowTexts(m_list->topLevelItem(static_cast<int>(listed - m_missed.begin())),
                            *listed);
+            changed = true;
         }
     }
+    if (changed) {
+        emit missedChanged();
+    }
+}
+
+size_t CMissedRemindersDlg::NotAnsweredCount() const {
+    return static_cast<size_t>(std::count_if(
+        m_missed.begin(), m_missed.end(),
+        [](const MissedReminder& m) { return m.kind == MissedReminder::Kind::NotAnswered; }));
 }
 
 void CMissedRemindersDlg::AddRow(const MissedReminder& missed) {
@@ -201,7 +222,9 @@ void CMissedRemindersDlg::UpdateRowTexts(QTreeWidgetItem* item, const MissedRemi
     if (item == nullptr) {
         return;
     }
-    const QString due = DueText(missed);
+    const QString due = missed.kind == MissedReminder::Kind::NotAnswered
+                            ? QStringLiteral("%1, %2").arg(DueText(missed), Text("notAnswered"))
+                            : DueText(missed);
     const QString text = QString::fromStdString(missed.text);
     item->setText(kDueColumn, due);
     item->setText(kTextColumn, text);
@@ -238,11 +261,16 @@ void CMissedRemindersDlg::Remove(const MissedReminder& missed) {
     m_missed.erase(m_missed.begin() + row);
     // The row's buttons go with deleteLater, so one of them may be the caller.
     delete m_list->takeTopLevelItem(row);
+    emit missedChanged();
 }
 
 void CMissedRemindersDlg::Clear() {
+    const bool changed = !m_missed.empty();
     m_missed.clear();
     m_list->clear();
+    if (changed) {
+        emit missedChanged();
+    }
 }
 
 void CMissedRemindersDlg::Postpone(const std::vector<MissedReminder>& which) {
@@ -298,8 +326,14 @@ void CMissedRemindersDlg::CloseWhenEmpty() {
 
 void CMissedRemindersDlg::reject() {
     // Closed without a choice: the reminders stay as they are, and the next
-    // missed ones start a fresh list.
-    Clear();
+    // missed ones start a fresh list; an alarm that was not answered stays
+    // listed until the user answers it.
+    const std::vector<MissedReminder> listed = m_missed;
+    for (const MissedReminder& missed : listed) {
+        if (missed.kind != MissedReminder::Kind::NotAnswered) {
+            Remove(missed);
+        }
+    }
     QDialog::reject();
 }
 

@@ -16,11 +16,13 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The "Missed reminders" window: the reminders whose windows passed while the
-// machine slept, was off, or the program was not running, each with its due
-// time and text, and what to do with each one or with all: show it now,
-// postpone it, or dismiss it. It does not block: the tick goes on while it is
-// up. A reminder acted on leaves the list; the window closes when the list is
-// empty. Closing it leaves the rest as they are.
+// machine slept, was off, or the program was not running, or while they
+// waited behind another alarm, and the alarms that ran out unanswered ("not
+// answered" beside their due time), each with its due time and text, and what
+// to do with each one or with all: show it now, postpone it, or dismiss it.
+// It does not block: the tick goes on while it is up. A reminder acted on
+// leaves the list; the window closes when the list is empty. Closing it
+// leaves the reminders as they are; the alarms not answered stay listed.
 //
 // Tests find "introLabel", "missedList" (columns: due, reminder, actions),
 // in each row's actions cell "rowActions" with "showNowButton",
@@ -32,8 +34,8 @@ class CMissedRemindersDlg : public QDialog {
 public:
     // Texts by key ("title", "intro", "due", "reminder", "actions", "showNow",
     // "postpone", "dismiss", "showAll", "postponeAll", "dismissAll", "close",
-    // "rowDescription"), in the interface language; an empty answer or no
-    // source gives the English text.
+    // "rowDescription", "notAnswered"), in the interface language; an empty
+    // answer or no source gives the English text.
     using TextSource = std::function<QString(const QString& key)>;
 
     // What the program does with a reminder the user acted on.
@@ -64,12 +66,18 @@ public:
     // Empties the list (the document they came from was replaced).
     void Clear();
     const std::vector<MissedReminder>& Missed() const { return m_missed; }
+    // How many of them are alarms not answered (what the tray tells of).
+    size_t NotAnsweredCount() const;
 
     void ReloadTexts();
     // The due time as the list shows it, in the interface language.
     static QString DueText(const MissedReminder& missed);
 
     void reject() override;
+
+signals:
+    // The list changed: reminders were added, answered or let go.
+    void missedChanged();
 
 private:
     QString Text(const char* key) const;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "alarm/dialogs/postponedlg.h"
+#include "alarm/postponefromnow.h"
 #include "model/clock.h"
 
 TurnOffController::TurnOffController(const Clock& clock, ShowingReminders showing,
@@ -80,7 +81,17 @@ void TurnOffController::OnFinished(int result) {
         return;
     }
     const PostponeChoice::Result decided = choice.Decide(m_openedAt);
-    if (m_stopAlarms) {
-        m_stopAlarms(which, decided.executeExitAction, decided.postponeSeconds);
+    if (!m_stopAlarms) {
+        return;
     }
+    if (choice.m_nMode == PostponeChoice::RemindIn && decided.postponeSeconds != 0) {
+        // "Remind in" counts from this moment, the user's OK, however long
+        // each reminder has been showing.
+        for (const PostponeFromNow::Part& part :
+             PostponeFromNow::Split(which, m_clock.Now(), decided.postponeSeconds)) {
+            m_stopAlarms(part.reminders, false, part.seconds);
+        }
+        return;
+    }
+    m_stopAlarms(which, decided.executeExitAction, decided.postponeSeconds);
 }

@@ -22,6 +22,8 @@ class QWidget;
 // brings the open dialog forward. When the reminders the dialog is for stop
 // showing by themselves, it closes as if cancelled: a choice made for one
 // alarm never lands on another.
+// "Remind in" counts from the user's OK, whenever the reminders fell due;
+// "Remind on" names its moment from when the dialog opened.
 // The dialog is opened without blocking (QDialog::open) and its result is
 // taken from its finished signal, so callers and tests keep their own loop.
 class TurnOffController {
@@ -29,7 +31,8 @@ public:
     // The reminders showing now, in list order.
     using ShowingReminders = std::function<std::vector<ShowingReminder>()>;
     // Turns off (postponeSeconds 0) or postpones those of `which` still
-    // showing; false when none of them was.
+    // showing, counting from the start of the window each shows in; false
+    // when none of them was.
     using StopAlarms = std::function<bool(const std::vector<ShowingReminder>& which,
                                           bool executeExitAction, int32_t postponeSeconds)>;
     using TextSource = std::function<QString(const QString& key)>;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 #include <functional>
@@ -241,6 +242,50 @@ TEST_F(MissedRemindersDlgTest, ThePostponeDialogNamesTheRemindersAndGivesItsChoi
     ClickButton(Control<QPushButton>(postpone, "okButton"));
     EXPECT_EQ(m_done, (Lines{"postpone Tea 300", "postpone Pills 0"}));
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(MissedRemindersDlgTest, AnAlarmNotAnsweredSaysSoAndStaysUntilAnswered) {
+    MissedReminder tea = Missed("Tea", At(15, 9, 30));
+    tea.kind = MissedReminder::Kind::NotAnswered;
+    QSignalSpy changed(&Dialog(), &CMissedRemindersDlg::missedChanged);
+    Dialog().AddMissed({Missed("Pills", At(15, 8, 0)), tea});
+    Dialog().show();
+    EXPECT_EQ(Rows(), (Lines{"5/15/2024 8:00 AM Pills", "5/15/2024 9:30 AM, not answered Tea"}));
+    EXPECT_EQ(RowButton(1, "dismissButton")->accessibleDescription(),
+              "Tea, due 5/15/2024 9:30 AM, not answered");
+    EXPECT_EQ(Dialog().NotAnsweredCount(), 1u);
+    EXPECT_EQ(changed.count(), 1);
+
+    // Closed, it stays listed; found again as missed, it is not listed twice.
+    ClickButton(Button("closeButton"));
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Rows(), Lines{"5/15/2024 9:30 AM, not answered Tea"});
+    Dialog().AddMissed({Missed("Tea", At(15, 9, 30))});
+    EXPECT_EQ(Rows(), Lines{"5/15/2024 9:30 AM, not answered Tea"});
+    EXPECT_EQ(Dialog().NotAnsweredCount(), 1u);
+
+    // In the interface language, from the program's texts.
+    StringTable::Instance().SetLanguage(StringTable::kUkrainian);
+    Dialog().SetTextSources(
+        [](const QString& key) {
+            return StringTable::Instance().Dialog(QStringLiteral("missedReminders"), key);
+        },
+        {});
+    EXPECT_EQ(Rows(), Lines{"15.05.2024 09:30, без відповіді Tea"});
+    StringTable::Instance().SetLanguage(StringTable::kRussian);
+    Dialog().ReloadTexts();
+    EXPECT_EQ(Rows(), Lines{"15.05.2024 09:30, без ответа Tea"});
+    StringTable::Instance().SetLanguage(StringTable::kEnglish);
+    Dialog().ReloadTexts();
+    EXPECT_EQ(Rows(), Lines{"5/15/2024 9:30 AM, not answered Tea"});
+
+    // Answered, it goes.
+    const int before = changed.count();
+    ClickButton(RowButton(0, "dismissButton"));
+    EXPECT_EQ(m_done, Lines{"dismiss Tea"});
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(Dialog().NotAnsweredCount(), 0u);
+    EXPECT_GT(changed.count(), before);
 }
 
 }  // namespace

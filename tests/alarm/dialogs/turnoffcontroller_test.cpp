@@ -126,13 +126,14 @@ TEST_F(TurnOffControllerTest, OkDoesWhatWasChosen) {
         {"turn off, exit action ticked",
          [](CPostPoneDlg* d) { ClickButton(Control<QCheckBox>(d, "executeExitActionBox")); }, true,
          0, "2024-05-15T10:00:00", CAlarmLine::Fired},
-        {"remind in 15 minutes", [this](CPostPoneDlg* d) { PostponeMinutes(d, "15"); }, false, 900,
-         "2024-05-15T10:15:00", CAlarmLine::Armed},
+        // "Remind in" counts from the OK, 5 seconds after the reminder's time.
+        {"remind in 15 minutes", [this](CPostPoneDlg* d) { PostponeMinutes(d, "15"); }, false, 905,
+         "2024-05-15T10:15:05", CAlarmLine::Armed},
         {"remind in typed 7 minutes", [this](CPostPoneDlg* d) { PostponeMinutes(d, "7"); }, false,
-         420, "2024-05-15T10:07:00", CAlarmLine::Armed},
+         425, "2024-05-15T10:07:05", CAlarmLine::Armed},
         {"remind in the first entry",
          [](CPostPoneDlg* d) { ClickButton(Control<QRadioButton>(d, "remindInRadio")); }, false,
-         300, "2024-05-15T10:05:00", CAlarmLine::Armed},
+         305, "2024-05-15T10:05:05", CAlarmLine::Armed},
         {"remind on tomorrow, time untouched", [&](CPostPoneDlg* d) { remindOnDaysLater(d, 1); },
          false, 86400, "2024-05-16T10:00:00", CAlarmLine::Armed},
         {"ticked box ignored outside turn off",
@@ -140,7 +141,7 @@ TEST_F(TurnOffControllerTest, OkDoesWhatWasChosen) {
              ClickButton(Control<QCheckBox>(d, "executeExitActionBox"));
              PostponeMinutes(d, "60");
          },
-         false, 3600, "2024-05-15T11:00:00", CAlarmLine::Armed},
+         false, 3605, "2024-05-15T11:00:05", CAlarmLine::Armed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,7 +277,8 @@ TEST_F(TurnOffControllerTest, AChoiceMadeAfterItsAlarmEndedReachesNoOtherAlarm) 
     ASSERT_EQ(ShowingTexts(), std::vector<std::string>({"timer"}));
     Ok(dialog);
 
-    EXPECT_EQ(m_calls, std::vector<StopCall>({{{"tea"}, false, 300, false}}));
+    // Five minutes from the OK, ten minutes after tea's time: asked for, and refused.
+    EXPECT_EQ(m_calls, std::vector<StopCall>({{{"tea"}, false, 900, false}}));
     EXPECT_EQ(Alarm(1).m_dtTime.ToIso(), "2024-05-15T04:26:00");
     EXPECT_EQ(ShowingTexts(), std::vector<std::string>({"timer"}));
     EXPECT_TRUE(m_sim.engine().IsAlarmShowing());
@@ -292,7 +294,7 @@ TEST_F(TurnOffControllerTest, AReminderThatCameDueWhileTheDialogWasOpenIsLeftAlo
         int32_t teaState;
     } const cases[] = {
         {"turned off", nullptr, "2024-05-15T04:20:00", CAlarmLine::Fired},
-        {"postponed", "15", "2024-05-15T04:35:00", CAlarmLine::Armed},
+        {"postponed", "15", "2024-05-15T04:41:05", CAlarmLine::Armed},  // 15 minutes from the OK
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,6 +348,58 @@ TEST_F(TurnOffControllerTest, ForgetsRemindersThatEndedAndKeepsTheRest) {
     Ok(dialog);
     EXPECT_EQ(m_calls, std::vector<StopCall>({{{"long"}, false, 0, true}}));
     EXPECT_EQ(Alarm(1).m_nState, CAlarmLine::Fired);
+}
+
+// "Remind in" counts from the OK, however long the reminders have shown: one
+// postponed by a minute a minute and a half after its time, and two that fell
+// due apart postponed together.
+TEST_F(TurnOffControllerTest, RemindInCountsFromTheOk) {
+    struct Case {
+        const char* what;
+        std::vector<DateTime> due;
+        DateTime okAt;
+        const char* minutes;
+        const char* back;  // when each comes back
+    } const cases[] = {
+        {"one, a minute and a half late",
+         {At(10, 0, 0)},
+         At(10, 1, 32),
+         "1",
+         "2024-05-15T10:02:32"},
+        {"two that fell due apart",
+         {At(10, 0, 0), At(10, 0, 40)},
+         At(10, 1, 10),
+         "5",
+         "2024-05-15T10:06:10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_doc.DeleteAllAlarms();
+        m_calls.clear();
+        for (size_t i = 0; i < c.due.size(); ++i) {
+            Add("r" + std::to_string(i), c.due[i], 600);
+        }
+        Run(At(9, 59, 59), At(10, 0, 50));
+        CPostPoneDlg* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(m_controller.Reminders().size(), c.due.size());
+        PostponeMinutes(dialog, c.minutes);
+        Run(At(10, 0, 51), c.okAt);
+        Ok(dialog);
+        for (size_t i = 0; i < c.due.size(); ++i) {
+            EXPECT_EQ(Alarm(i).m_dtTime.ToIso(), c.back) << i;
+            EXPECT_EQ(Alarm(i).m_nState, CAlarmLine::Armed) << i;
+        }
+        EXPECT_FALSE(m_sim.engine().IsAlarmShowing());
+        // Back on screen at that second and not before.
+        const DateTime back = DateTime::FromIso(c.back);
+        Run(c.okAt + DateTimeSpan::FromSeconds(1), back - DateTimeSpan::FromSeconds(1));
+        EXPECT_TRUE(ShowingTexts().empty());
+        Run(back, back);
+        EXPECT_EQ(ShowingTexts().size(), c.due.size());
+        Run(back + DateTimeSpan::FromSeconds(1), back + DateTimeSpan::FromSeconds(700));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace
