@@ -127,8 +127,9 @@ void DocumentKeeper::Tell(const QString& text) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QString::fromLatin1(kNoticeBoxName));
     m_box = box;
-    // Not modal to the loop: the tick and the alarms go on while it is up.
-    box->open();
+    // A notice: it holds up neither the window nor the tick.
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void DocumentKeeper::OnChangedOnDisk() {
@@ -137,8 +138,11 @@ void DocumentKeeper::OnChangedOnDisk() {
     }
     const QString path = m_session.Path();
     if (!QFileInfo::exists(path)) {
-        // Kept open here; File > Save writes it again.
-        Tell(KeeperText("removedOnDisk").arg(QFileInfo(path).fileName()));
+        // Kept open here; said when a change cannot be written to it, as
+        // File > Save writes it again.
+        if (m_doc.IsModified() && !m_discarded) {
+            Tell(KeeperText("removedOnDisk").arg(QFileInfo(path).fileName()));
+        }
         return;
     }
     if (!m_doc.IsModified() || m_discarded) {

@@ -1,5 +1,7 @@
 #include "app/core/missedreminderwatch.h"
 
+#include <QSignalBlocker>
+
 #include <cstdio>
 #include <utility>
 
@@ -34,7 +36,7 @@ int64_t SecondsBetween(const DateTime& from, const DateTime& to) {
 
 MissedReminderWatch::Backends MissedReminderWatch::Backends::System() {
     return Backends{std::make_unique<LastSeenStore>(), std::make_unique<LogindSleepWatch>(),
-                    std::make_unique<TimerfdWakeAlarm>()};
+                    std::make_unique<TimerfdWakeAlarm>(), std::make_unique<MissedReminderStore>()};
 }
 
 MissedReminderWatch::MissedReminderWatch(Parts parts, Backends backends, QWidget* dialogParent)
@@ -85,6 +87,7 @@ void MissedReminderWatch::Start() {
     m_started = true;
     const DateTime now = m_clock.Now();
     m_path = m_session.Path();
+    LoadWaiting();
     m_tracker.Reset(m_backends.store->LastSeen(m_path));
     Report(m_tracker.Advance(m_doc, now));
     StoreLastSeen(now);
@@ -137,8 +140,40 @@ void MissedReminderWatch::Stop() {
         return;
     }
     StoreLastSeen(m_clock.Now(), LastSeenStore::Durability::OnDisk);
+    SaveWaiting(m_path);
     m_backends.sleep->ReleaseSleepDelay();
     m_started = false;
+}
+
+void MissedReminderWatch::ReportUnanswered(const std::vector<MissedReminder>& unanswered) {
+    Report(unanswered);
+}
+
+int MissedReminderWatch::NotAnsweredCount() const {
+    return m_dialog ? int(m_dialog->NotAnsweredCount()) : 0;
+}
+
+void MissedReminderWatch::SaveWaiting(const QString& path) {
+    if (!m_backends.waiting || path.isEmpty()) {
+        return;
+    }
+    const std::vector<MissedReminder> none;
+    QString error;
+    if (!m_backends.waiting->Save(path, m_dialog ? m_dialog->Missed() : none, &error)) {
+        Complain(error.toStdString());
+    }
+}
+
+void MissedReminderWatch::LoadWaiting() {
+    if (!m_backends.waiting || m_path.isEmpty()) {
+        return;
+    }
+    QString error;
+    const std::vector<MissedReminder> waiting = m_backends.waiting->Load(m_path, &error);
+    if (!error.isEmpty()) {
+        Complain(error.toStdString());
+    }
+    Report(waiting);
 }
 
 void MissedReminderWatch::OnSleep(bool sleeping) {
@@ -172,6 +207,7 @@ void MissedReminderWatch::OnDocumentChanged() {
         // was seen running up to now.
         m_path = path;
         StoreLastSeen(now);
+        SaveWaiting(m_path);
         return;
     }
     // Another document: the one before was last seen at the last tick, and
@@ -180,11 +216,16 @@ void MissedReminderWatch::OnDocumentChanged() {
         !m_backends.store->Store(m_path, m_tracker.LastSeen())) {
         Complain("the last moment seen could not be written");
     }
+    SaveWaiting(m_path);
     if (m_dialog) {
+        // Kept above for the document they belong to, not cleared there.
+        const QSignalBlocker quiet(m_dialog.data());
         m_dialog->Clear();
         m_dialog->hide();
+        emit waitingChanged();
     }
     m_path = path;
+    LoadWaiting();
     m_tracker.Reset(m_backends.store->LastSeen(m_path));
     Report(m_tracker.Advance(m_doc, now));
     StoreLastSeen(now);
@@ -221,6 +262,10 @@ void MissedReminderWatch::Report(const std::vector<MissedReminder>& found) {
         }
         connect(&StringTable::Instance(), &StringTable::languageChanged, m_dialog.data(),
                 &CMissedRemindersDlg::ReloadTexts);
+        connect(m_dialog.data(), &CMissedRemindersDlg::missedChanged, this, [this] {
+            SaveWaiting(m_path);
+            emit waitingChanged();
+        });
     }
     m_dialog->AddMissed(found);
     m_dialog->show();

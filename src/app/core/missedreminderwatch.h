@@ -15,6 +15,7 @@
 #include "alarm/missedremindertracker.h"
 #include "alarm/wakescheduler.h"
 #include "app/lastseenstore.h"
+#include "app/missedreminderstore.h"
 #include "model/datetime.h"
 #include "platform/sleepwatch.h"
 #include "platform/wakealarm.h"
@@ -49,6 +50,9 @@ public:
         std::unique_ptr<LastSeenStore> store;
         std::unique_ptr<SleepWatch> sleep;
         std::unique_ptr<WakeAlarm> wake;
+        // Where the list that waits for an answer is kept per document; none:
+        // it is not kept past the program's end.
+        std::unique_ptr<MissedReminderStore> waiting;
 
         // The program's own: its folder of moments, logind on the system bus, a
         // timerfd.
@@ -67,6 +71,10 @@ public:
     void OnTick(int64_t plannedStep = 1);
     // The program ends: the moment is stored and the lock let go.
     void Stop();
+    // Alarms that ended with nobody answering them: listed until the user does.
+    void ReportUnanswered(const std::vector<MissedReminder>& unanswered);
+    // How many listed alarms were not answered.
+    int NotAnsweredCount() const;
 
     // The "Missed reminders" window, or null before anything was missed.
     CMissedRemindersDlg* Dialog() const { return m_dialog.data(); }
@@ -82,11 +90,16 @@ public:
 signals:
     // The system refused to let the program wake the machine (once).
     void wakeRefused();
+    // What the "Missed reminders" window lists changed.
+    void waitingChanged();
 
 private:
     void OnSleep(bool sleeping);
     void OnDocumentChanged();
     void Report(const std::vector<MissedReminder>& found);
+    // The list as it stands goes to the document's file of waiting reminders.
+    void SaveWaiting(const QString& path);
+    void LoadWaiting();
     void StoreLastSeen(const DateTime& moment,
                        LastSeenStore::Durability durability = LastSeenStore::Durability::Written);
     void UpdateWake(const DateTime& now);

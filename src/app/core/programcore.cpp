@@ -19,6 +19,7 @@
 #include "alarm/alarmengine.h"
 #include "alarm/dialogs/postponedlg.h"
 #include "alarm/dialogs/turnoffcontroller.h"
+#include "alarm/postponefromnow.h"
 #include "app/afteractionperformer.h"
 #include "app/appsettings.h"
 #include "app/commandids.h"
@@ -95,7 +96,7 @@ ProgramCore::ProgramCore(Parts parts, QObject* parent)
     m_notificationRelay = std::make_unique<AlarmNotificationRelay>(
         *m_notifications, [this] { return m_engine->ShowingReminders(); },
         [this](const std::vector<ShowingReminder>& which, int32_t seconds) {
-            return StopAlarms(which, false, seconds);
+            return StopAlarmsFromNow(which, seconds);
         });
     connect(m_notifiers.get(), &NotifierList::turnOffRequested, this, &ProgramCore::OnTurnOff);
     connect(m_notifiers.get(), &NotifierList::dismissRequested, this,
@@ -105,6 +106,14 @@ ProgramCore::ProgramCore(Parts parts, QObject* parent)
     m_missed = std::make_unique<MissedReminderWatch>(
         MissedReminderWatch::Parts{m_doc, m_session, *m_engine, m_clock},
         MissedReminderWatch::Backends::System());
+    // Alarms nobody answered wait in "Missed reminders": the tray says so.
+    connect(m_missed.get(), &MissedReminderWatch::waitingChanged, this, [this] {
+        const int count = m_missed->NotAnsweredCount();
+        m_tray->SetWaiting(
+            count, StringTable::Instance()
+                       .Dialog(QStringLiteral("missedReminders"), QStringLiteral("trayNote"))
+                       .arg(count));
+    });
 
     m_keys = std::make_unique<DesktopKeys>(m_commands,
                                            [this](const QString& error) { ShowError(error); });
@@ -320,8 +329,22 @@ bool ProgramCore::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
     return true;
 }
 
+bool ProgramCore::StopAlarmsFromNow(const std::vector<ShowingReminder>& which,
+                                    int32_t postponeSeconds) {
+    if (postponeSeconds == 0) {
+        return StopAlarms(which, false, 0);
+    }
+    // Each window start moves on by what brings it to now and the delay.
+    bool stopped = false;
+    for (const PostponeFromNow::Part& part :
+         PostponeFromNow::Split(which, m_clock.Now(), postponeSeconds)) {
+        stopped = StopAlarms(part.reminders, false, part.seconds) || stopped;
+    }
+    return stopped;
+}
+
 bool ProgramCore::StopShowingAlarms(int32_t postponeSeconds) {
-    return StopAlarms(m_engine->ShowingReminders(), false, postponeSeconds);
+    return StopAlarmsFromNow(m_engine->ShowingReminders(), postponeSeconds);
 }
 
 void ProgramCore::OnTurnOff() {
@@ -401,9 +424,17 @@ void ProgramCore::OnTick() {
     m_engine->SetShowTime(m_settings.ShowTime);
     m_engine->OnTimer();
     m_missed->OnTick(m_restSeconds);
+    const std::vector<MissedReminder> unanswered = m_engine->TakeUnanswered();
+    if (!unanswered.empty()) {
+        m_missed->ReportUnanswered(unanswered);
+    }
     m_tray->SetAlarmDefault(m_engine->IsAlarmShowing());
     m_turnOff->OnAlarmsChanged();
-    if (m_engine->IsAlarmShowing() != m_alarmWasShowing) {
+    // A reminder that waited behind one turned off starts while the alarm
+    // goes on: the desktop's notification names it too.
+    const bool started = m_engine->AlarmStarts() != m_alarmStarts;
+    m_alarmStarts = m_engine->AlarmStarts();
+    if (m_engine->IsAlarmShowing() != m_alarmWasShowing || (started && m_alarmWasShowing)) {
         m_alarmWasShowing = m_engine->IsAlarmShowing();
         m_notificationRelay->OnAlarmShowing(m_alarmWasShowing, m_settings.DesktopNotification);
     }

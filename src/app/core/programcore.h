@@ -100,7 +100,10 @@ public:
     // keeps their new state as a change of its own. False when none showed.
     bool StopAlarms(const std::vector<ShowingReminder>& which, bool executeExitAction,
                     int32_t postponeSeconds);
-    // The same for every reminder showing now, without the exit action.
+    // Those of `which` still showing turned off, or put off by
+    // `postponeSeconds` counted from now, without their exit action.
+    bool StopAlarmsFromNow(const std::vector<ShowingReminder>& which, int32_t postponeSeconds);
+    // The same for every reminder showing now.
     bool StopShowingAlarms(int32_t postponeSeconds);
     // Opens the "Turn off alarm" dialog while an alarm shows.
     void OnTurnOff();
@@ -202,4 +205,5 @@ private:
     bool m_started = false;
     bool m_shutDown = false;
     bool m_alarmWasShowing = false;
+    uint64_t m_alarmStarts = 0;
 };

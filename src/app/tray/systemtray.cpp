@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFont>
 #include <QMenu>
+#include <QPainter>
+#include <QPen>
 #include <QPixmap>
 
 namespace {
@@ -57,8 +59,8 @@ void CSystemTray::MakeIcon() {
         return;
     }
     m_icon = std::make_unique<QSystemTrayIcon>();
-    m_icon->setIcon(m_shownIcon);
-    m_icon->setToolTip(m_tip);
+    m_icon->setIcon(Badged(m_shownIcon));
+    m_icon->setToolTip(FullTip());
     m_icon->setContextMenu(m_menu.get());
     connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CSystemTray::OnActivated);
 }
@@ -117,8 +119,48 @@ bool CSystemTray::IsVisible() const {
 void CSystemTray::SetIcon(const QIcon& icon) {
     m_shownIcon = icon;
     if (m_icon) {
-        m_icon->setIcon(icon);
+        m_icon->setIcon(Badged(icon));
     }
+}
+
+QIcon CSystemTray::Badged(const QIcon& icon) const {
+    if (m_waiting <= 0) {
+        return icon;
+    }
+    // A red dot in the top right corner of every size the icon has.
+    QIcon badged;
+    const QList<QSize> sizes =
+        icon.availableSizes().isEmpty() ? QList<QSize>{QSize(32, 32)} : icon.availableSizes();
+    for (const QSize& size : sizes) {
+        QPixmap pixmap = icon.pixmap(size);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int diameter = std::max(4, pixmap.width() * 7 / 16);
+        const QRect dot(pixmap.width() - diameter, 0, diameter, diameter);
+        painter.setPen(QPen(Qt::white, std::max(1, diameter / 6)));
+        painter.setBrush(QColor(0xD0, 0x20, 0x20));
+        painter.drawEllipse(dot.adjusted(1, 1, -1, -1));
+        painter.end();
+        badged.addPixmap(pixmap);
+    }
+    return badged;
+}
+
+void CSystemTray::SetWaiting(int count, const QString& note) {
+    if (count == m_waiting && note == m_waitingNote) {
+        return;
+    }
+    m_waiting = count;
+    m_waitingNote = count > 0 ? note : QString();
+    if (m_icon) {
+        m_icon->setIcon(Badged(m_shownIcon));
+        m_icon->setToolTip(FullTip());
+    }
+    emit tooltipChanged(FullTip());
+}
+
+QString CSystemTray::FullTip() const {
+    return m_waitingNote.isEmpty() ? m_tip : m_waitingNote + u'\n' + m_tip;
 }
 
 QIcon CSystemTray::Icon() const {
@@ -132,9 +174,9 @@ void CSystemTray::SetTooltipText(const QString& text) {
     if (tip != m_tip) {
         m_tip = tip;
         if (m_icon) {
-            m_icon->setToolTip(tip);
+            m_icon->setToolTip(FullTip());
         }
-        emit tooltipChanged(tip);
+        emit tooltipChanged(FullTip());
     }
 }
 

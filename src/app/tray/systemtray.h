@@ -86,6 +86,13 @@ public:
     // never a double click; older trays send a click before every double click.
     void SetSingleClickActivates(bool on) { m_singleClickActivates = on; }
 
+    // Reminders wait in "Missed reminders" for the user's answer: the icon
+    // carries a badge and the tip says `note` first, until `count` is 0.
+    void SetWaiting(int count, const QString& note);
+    int Waiting() const { return m_waiting; }
+    // The icon as the tray host gets it: with the badge while something waits.
+    QIcon ShownIcon() const { return Badged(m_shownIcon); }
+
     // Puts the icon back after the tray host restarted.
     void Recreate();
     // Feeds the host's availability (true unless told otherwise); shows the
@@ -102,6 +109,9 @@ private:
     void MakeIcon();
     void SetDayIcon(int day, uint32_t colour, bool calendarInTray);
     void UpdateMenu();
+    QIcon Badged(const QIcon& icon) const;
+    // The tip with the note on what waits first.
+    QString FullTip() const;
 
     const Clock& m_clock;
     std::unique_ptr<QMenu> m_menu;
@@ -115,6 +125,8 @@ private:
     int m_defaultItem = 1;
     bool m_hostAvailable = true;
     bool m_singleClickActivates = false;
+    int m_waiting = 0;
+    QString m_waitingNote;
     DayDrawer m_drawDay;
     struct DayKey {
         int day = 0;

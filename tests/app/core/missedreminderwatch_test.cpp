@@ -21,6 +21,7 @@
 #include "alarm/recordinghost.h"
 #include "app/core/documentsession.h"
 #include "app/lastseenstore.h"
+#include "app/missedreminderstore.h"
 #include "model/alarmdoc.h"
 #include "model/codepage.h"
 #include "model/documentfile.h"
@@ -102,12 +103,14 @@ protected:
             m_wake = wake.get();
             m_watch = std::make_unique<MissedReminderWatch>(
                 MissedReminderWatch::Parts{m_doc, m_session, m_engine, m_clock},
-                MissedReminderWatch::Backends{std::make_unique<LastSeenStore>(MomentsFolder()),
-                                              std::move(sleep), std::move(wake)});
+                MissedReminderWatch::Backends{
+                    std::make_unique<LastSeenStore>(MomentsFolder()), std::move(sleep),
+                    std::move(wake), std::make_unique<MissedReminderStore>(WaitingFolder())});
         }
         return *m_watch;
     }
     QString MomentsFolder() const { return m_dir.filePath("DocumentLastSeen"); }
+    QString WaitingFolder() const { return m_dir.filePath("DocumentMissed"); }
 
     static CAlarmLine Reminder(const std::string& text, const DateTime& at, bool daily = false) {
         CAlarmLine alarm(at, 60);
@@ -220,6 +223,8 @@ TEST_F(MissedReminderWatchTest, AtStartTheDocumentIsCheckedAgainstItsLastMoment)
         SCOPED_TRACE(c.what);
         m_watch.reset();
         QDir(MomentsFolder()).removeRecursively();
+        // What the last case listed would wait to be answered, as a start of its own.
+        QDir(WaitingFolder()).removeRecursively();
         const QString path = WriteDocument(
             "start.alr", {Reminder("Standup", DateTime(2020, 1, 1, 9, 0), true),
                           Reminder("Pills", At(15, 9, 30)), Reminder("Lunch", At(15, 12, 0))});
@@ -473,6 +478,38 @@ TEST_F(MissedReminderWatchTest, TheWindowsButtonsShowPostponeAndDismiss) {
     Tick(At(15, 10, 0, 1));
     EXPECT_EQ(Shown(), Lines{"ShowAlarmText \"Pills\" true"});
     EXPECT_EQ(m_sleep->calls, Lines{"Hold Zorvane is showing a reminder"});
+}
+
+// An alarm that ran out with nobody answering it is listed, and stays listed
+// for its document after the program ends, until the user answers for it.
+TEST_F(MissedReminderWatchTest, AnUnansweredAlarmWaitsForItsAnswerAcrossARestart) {
+    const QString path = WriteDocument("waiting.alr", {Reminder("Call mum", At(15, 9, 0))});
+    ASSERT_TRUE(m_session.Open(path));
+    SetLastSeen(path, At(15, 9, 30));
+    Watch().Start();
+    EXPECT_EQ(Watch().NotAnsweredCount(), 0);
+    MissedReminder unanswered = MissedReminder::Of(*m_doc.GetAlarm(0), 0, At(15, 9, 0));
+    unanswered.kind = MissedReminder::Kind::NotAnswered;
+    int changes = 0;
+    QObject::connect(&Watch(), &MissedReminderWatch::waitingChanged, [&changes] { ++changes; });
+    Watch().ReportUnanswered({unanswered});
+    EXPECT_EQ(Lines{"5/15/2024 9:00 AM, not answered Call mum"}, Listed());
+    EXPECT_EQ(Watch().NotAnsweredCount(), 1);
+    EXPECT_GE(changes, 1);
+
+    Watch().Stop();
+    m_watch.reset();
+    Watch().Start();
+    EXPECT_EQ(Lines{"5/15/2024 9:00 AM, not answered Call mum"}, Listed());
+    EXPECT_EQ(Watch().NotAnsweredCount(), 1);
+
+    // Answered: gone, and not listed again at the next start.
+    RowButton(0, "dismissButton")->click();
+    EXPECT_EQ(Watch().NotAnsweredCount(), 0);
+    Watch().Stop();
+    m_watch.reset();
+    Watch().Start();
+    EXPECT_TRUE(Listed().empty());
 }
 
 }  // namespace

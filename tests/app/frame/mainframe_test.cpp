@@ -1271,7 +1271,8 @@ TEST_F(MainFrameTest, TheNotificationsButtonsTurnOffOrPostponeItsReminders) {
     Core().OnTick();
     ASSERT_GE(m_app->Document().GetAlarm(1)->m_nShownTicks, 1);
     Core().NotificationRelay().OnAction(QStringLiteral("postpone5"));
-    EXPECT_EQ(m_app->Document().GetAlarm(0)->m_dtTime.Format("%H:%M:%S"), "10:05:00");
+    // Five minutes from the press, not from the time it fell due.
+    EXPECT_EQ(m_app->Document().GetAlarm(0)->m_dtTime.Format("%H:%M:%S"), "10:05:02");
     EXPECT_EQ(m_app->Document().GetAlarm(1)->m_dtTime.Format("%H:%M:%S"), "10:00:02");
     EXPECT_TRUE(Core().Engine().IsAlarmShowing());
 }

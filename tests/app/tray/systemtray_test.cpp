@@ -332,3 +332,32 @@ TEST_F(SystemTrayTest, ANewTipIsToldOnceForTheWindowsDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alarms nobody answered: a red badge on every size of the icon and a first
+// line in the tip, both gone once nothing waits.
+TEST_F(SystemTrayTest, WhatWaitsForAnAnswerShowsAsABadgeAndInTheTip) {
+    tray.SetDay(15, 0x000000, false);
+    std::vector<QString> tips;
+    QObject::connect(&tray, &CSystemTray::tooltipChanged,
+                     [&tips](const QString& tip) { tips.push_back(tip); });
+    tray.SetTooltipText(QStringLiteral("Wednesday"));
+    const QImage plain = Pixels(tray.ShownIcon());
+
+    tray.SetWaiting(2, QStringLiteral("Not answered: 2"));
+    EXPECT_EQ(tray.Waiting(), 2);
+    const QImage badged = Pixels(tray.ShownIcon());
+    const QColor corner = badged.pixelColor(badged.width() - 4, 3);
+    EXPECT_GT(corner.red(), 150);
+    EXPECT_LT(corner.green(), 100);
+    EXPECT_EQ(Pixels(tray.Icon()), plain) << "the icon itself stays as it was";
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.back(), "Not answered: 2\nWednesday");
+
+    tray.SetWaiting(0, QStringLiteral("Not answered: 0"));
+    EXPECT_EQ(Pixels(tray.ShownIcon()), plain);
+    EXPECT_EQ(tips.back(), "Wednesday");
+}
+
+}  // namespace
