@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QAccessibleEvent>
 #include <QPaintDevice>
 #include <QtMath>
 
-#include "clock/clockaccessibility.h"
 #include "clock/onscreenwindows.h"
 
 namespace {
@@ -36,7 +37,16 @@ void CTextStatic::SetText(const QString& text) {
     m_bDirty = true;
     m_look.m_strText = stripped;
     Redraw();
-    NotifyTextWindowChanged(this);
+    AnnounceText();
+}
+
+bool CTextStatic::AnnounceText() {
+    if (DesktopRole() != OnScreenWindows::Role::Notification) {
+        return false;
+    }
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+    return true;
 }
 
 void CTextStatic::SetTextColor(std::uint32_t colorref) {
