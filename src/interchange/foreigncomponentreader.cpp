@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "interchange/importprogress.h"
 #include "interchange/recurrencemapping.h"
 #include "interchange/zorvanevaluecodec.h"
 #include "model/alarmdoc.h"
@@ -165,8 +166,9 @@ struct ForeignComponentReader::Trigger {
 };
 
 ForeignComponentReader::ForeignComponentReader(const CAlarmDoc& doc, const DateTime& now,
-                                               ImportSummary& summary, ImportedRecords& out)
-    : m_doc(doc), m_now(now), m_summary(summary), m_out(out) {}
+                                               ImportSummary& summary, ImportedRecords& out,
+                                               const ImportProgress& progress)
+    : m_doc(doc), m_now(now), m_summary(summary), m_out(out), m_progress(progress) {}
 
 std::string ForeignComponentReader::CleanText(const char* text) {
     std::string clean = ZorvaneValueCodec::DisplayText(text != nullptr ? text : "");
@@ -421,8 +423,7 @@ DateTime ForeignComponentReader::MomentOf(const Item& item, const Trigger& trigg
     return CalendarTime::ToLocalAfter(base, item.anchor.zone, seconds);
 }
 
-DateTime ForeignComponentReader::NextMoment(const Item& item, const Trigger& trigger,
-                                            bool& ended) const {
+DateTime ForeignComponentReader::NextMoment(const Item& item, const Trigger& trigger, bool& ended) {
     ended = true;
     icaltimetype start = item.anchor.time;
     start.zone = item.anchor.zone;
@@ -449,7 +450,13 @@ DateTime ForeignComponentReader::NextMoment(const Item& item, const Trigger& tri
         }
     }
     DateTime last = DateTime::MakeInvalid();
-    for (int i = 0; i < kMaxOccurrences; ++i) {
+    // A cancel is seen every few milliseconds.
+    constexpr int kCancelCheck = 4096;
+    for (int i = 0; i < kMaxOccurrences && m_occurrencesLeft > 0; ++i) {
+        if (i % kCancelCheck == kCancelCheck - 1 && m_progress.Cancelled()) {
+            break;
+        }
+        --m_occurrencesLeft;
         icaltimetype occurrence = icalrecur_iterator_next(it.get());
         if (icaltime_is_null_time(occurrence) || occurrence.year > 9999) {
             break;
