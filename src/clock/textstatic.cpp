@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QPaintDevice>
+#include <QScreen>
 #include <QtMath>
 
 #include "clock/onscreenwindows.h"
@@ -155,6 +156,10 @@ void CTextStatic::Refresh() {
 }
 
 void CTextStatic::UpdateRegion() {
+    // The text shows within the screen the window is on, whatever its length.
+    if (const QScreen* shown = screen()) {
+        m_look.m_bounds = shown->geometry().size() - QSize(10, 10);
+    }
     m_sizeText = MeasureText();
     setGeometry(QRect(geometry().topLeft(), m_sizeText + QSize(10, 10)));
     CRgnStatic::UpdateRegion();

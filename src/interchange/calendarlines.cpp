@@ -54,6 +54,28 @@ private:
     size_t m_lines = 0;
 };
 
+// Where a line cut at `end` may end: not inside a character's bytes, and
+// not after a lone backslash, which would escape the line's end.
+size_t WholeEnd(const char* line, size_t end) {
+    size_t back = 0;
+    while (back < 3 && back < end &&
+           (static_cast<unsigned char>(line[end - 1 - back]) & 0xC0) == 0x80) {
+        ++back;
+    }
+    if (back < end && (static_cast<unsigned char>(line[end - 1 - back]) & 0xC0) == 0xC0) {
+        const unsigned char lead = static_cast<unsigned char>(line[end - 1 - back]);
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (back + 1 < length) {
+            end -= back + 1;  // the character does not end here
+        }
+    }
+    size_t backslashes = 0;
+    while (backslashes < end && line[end - 1 - backslashes] == '\\') {
+        ++backslashes;
+    }
+    return backslashes % 2 == 1 ? end - 1 : end;
+}
+
 }  // namespace
 
 bool CalendarLines::Unfold(std::string& text, ImportProgress& progress, std::string& error) {
@@ -71,6 +93,7 @@ bool CalendarLines::Unfold(std::string& text, ImportProgress& progress, std::str
     size_t fileLine = 1;   // the file's line it began on
     size_t fileLines = 1;  // the file's lines begun so far
     size_t nextStep = kStepBytes;
+    bool cut = false;  // the joined line being written is cut: the rest is skipped
     while (in < size) {
         if (in >= nextStep) {
             nextStep = in + kStepBytes;
@@ -82,8 +105,18 @@ bool CalendarLines::Unfold(std::string& text, ImportProgress& progress, std::str
         const void* feed = std::memchr(data + in, '\n', size - in);
         const size_t end =
             feed != nullptr ? static_cast<size_t>(static_cast<const char*>(feed) - data) : size;
-        std::memmove(data + out, data + in, end - in);
-        out += end - in;
+        if (!cut) {
+            size_t take = end - in;
+            if (out - lineStart + take > kMaxLineLength) {
+                take = kMaxLineLength - (out - lineStart);
+                cut = true;
+            }
+            std::memmove(data + out, data + in, take);
+            out += take;
+            if (cut) {
+                out = lineStart + WholeEnd(data + lineStart, out - lineStart);
+            }
+        }
         if (feed == nullptr) {
             break;
         }
@@ -91,12 +124,13 @@ bool CalendarLines::Unfold(std::string& text, ImportProgress& progress, std::str
         if (end + 1 < size && (data[end + 1] == ' ' || data[end + 1] == '\t')) {
             // A folded line: the break, the carriage return before it and
             // one blank go.
-            if (out > lineStart && data[out - 1] == '\r') {
+            if (!cut && out > lineStart && data[out - 1] == '\r') {
                 --out;
             }
             in = end + 2;
             continue;
         }
+        cut = false;
         data[out++] = '\n';
         in = end + 1;
         if (!limits.Check(std::string_view(data + lineStart, out - lineStart), fileLine, error)) {

@@ -23,9 +23,15 @@ public:
     // Components nest this deep at most. Calendars need three (VCALENDAR,
     // VEVENT, VALARM); deeper ones are refused.
     static constexpr int kMaxNesting = 16;
+    // A longer line (after joining) is cut to this many bytes, at a whole
+    // character and never inside an escape, before libical reads it: libical
+    // keeps several copies of a line while it reads it. Only attachments
+    // written into a calendar are that long; no text the program keeps is.
+    static constexpr size_t kMaxLineLength = size_t{1} << 20;
 
     // Joins the folded lines of `text` in place, one line per line feed
-    // afterwards. False, with the reason in `error`, when the text breaks a
-    // limit, or when `progress` was cancelled (the error then says so).
+    // afterwards, and cuts the long ones. False, with the reason in `error`,
+    // when the text breaks a limit, or when `progress` was cancelled (the
+    // error then says so).
     static bool Unfold(std::string& text, ImportProgress& progress, std::string& error);
 };

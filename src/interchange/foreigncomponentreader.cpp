@@ -10,6 +10,8 @@
 #include "interchange/recurrencemapping.h"
 #include "interchange/zorvanevaluecodec.h"
 #include "model/alarmdoc.h"
+#include "model/alarmline.h"
+#include "model/utf8.h"
 
 namespace {
 
@@ -171,10 +173,13 @@ ForeignComponentReader::ForeignComponentReader(const CAlarmDoc& doc, const DateT
     : m_doc(doc), m_now(now), m_summary(summary), m_out(out), m_progress(progress) {}
 
 std::string ForeignComponentReader::CleanText(const char* text) {
-    std::string clean = ZorvaneValueCodec::DisplayText(text != nullptr ? text : "");
+    // Room for the blanks and marks that cleaning drops.
+    constexpr size_t kLooked = CAlarmLine::kMaxTextLength + 1024;
+    const std::string_view raw = text != nullptr ? text : "";
+    std::string clean = ZorvaneValueCodec::DisplayText(raw.substr(0, Utf8Prefix(raw, kLooked)));
     std::replace_if(
         clean.begin(), clean.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
-    return std::string(Trim(clean));
+    return CAlarmLine::FittingText(std::string(Trim(clean)));
 }
 
 std::string ForeignComponentReader::Subject(icalcomponent* component) {
@@ -184,6 +189,10 @@ std::string ForeignComponentReader::Subject(icalcomponent* component) {
     }
     if (subject.empty()) {
         subject = KindName(component);
+    }
+    if (Utf8Prefix(subject, kMaxSubjectLength) != subject.size()) {
+        subject.resize(Utf8Prefix(subject, kMaxSubjectLength - 1));
+        subject += "\u2026";
     }
     return "\"" + subject + "\"";
 }

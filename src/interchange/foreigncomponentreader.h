@@ -36,8 +36,12 @@ public:
     // "VEVENT", "VJOURNAL"...
     static std::string KindName(icalcomponent* component);
     // A title fit for a one-line reminder: well-formed, without control
-    // characters and the program's font marks, line breaks as blanks.
+    // characters and the program's font marks, line breaks as blanks, and no
+    // longer than a reminder's text may be (the rest of a longer one is not
+    // even looked at).
     static std::string CleanText(const char* text);
+    // A subject longer than this is cut, with an ellipsis, in the summary.
+    static constexpr size_t kMaxSubjectLength = 80;
 
     // At most this many occurrences are walked to find the next one,
     static constexpr int kMaxOccurrences = 100000;

@@ -1,10 +1,9 @@
 // Whatever a calendar holds, its import ends in bounded time and memory:
 // deep nesting is refused with a reason before libical reads it, long lines
-// are read (folded or not), calendars beyond the limits are refused, a zone
-// whose rules would take hours to work out is not used, and many repeating
-// items cannot keep the reader walking their occurrences for hours. An
-// import tells how far it has come, stops when asked, and runs on any
-// thread.
+// are read (folded or not) and their texts cut to what a reminder holds, calendars beyond the
+// limits are refused, a zone whose rules would take hours to work out is not used, and many
+// repeating items cannot keep the reader walking their occurrences for hours. An import tells how
+// far it has come, stops when asked, and runs on any thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "interchange/calendarimport.h"
 #include "interchange/calendarlines.h"
 #include "interchange/foreigncomponentreader.h"
+#include "interchange/importprogress.h"
 #include "interchange/timezonecost.h"
 #include "model/alarmdoc.h"
 #include "model/manualclock.h"
@@ -135,7 +135,7 @@ TEST_F(BoundedImportTest, NestingBeyondTheLimitIsRefusedBeforeAnythingIsRead) {
     }
 }
 
-TEST_F(BoundedImportTest, LongLinesAreReadWholeFoldedOrNot) {
+TEST_F(BoundedImportTest, LongLinesAreReadFoldedOrNotAndTheirTextsCut) {
     struct Case {
         size_t length;
         bool folded;
@@ -151,14 +151,55 @@ TEST_F(BoundedImportTest, LongLinesAreReadWholeFoldedOrNot) {
         title.replace(0, 5, "Start");
         title.replace(title.size() - 3, 3, "End");
         const std::string line = "SUMMARY:" + title;
-        const std::string text =
-            Calendar("BEGIN:VEVENT\r\nUID:long\r\n" + (c.folded ? Folded(line) : line) +
-                     "\r\nDTSTART;VALUE=DATE:20240601\r\nEND:VEVENT\r\n" + Event("After"));
+        const std::string text = Calendar(
+            "BEGIN:VEVENT\r\nUID:long\r\nDESCRIPTION:More\r\n" + (c.folded ? Folded(line) : line) +
+            "\r\nDTSTART;VALUE=DATE:20240601\r\nEND:VEVENT\r\n" + Event("After"));
         const CalendarImport::Result r = CalendarImport::FromText(text, target, options);
         ASSERT_TRUE(r.ok) << r.error;
         ASSERT_EQ(target.GetDayCount(), 2u);
-        EXPECT_EQ(target.DayAt(0)->m_strText, title);
+        // Taken as far as a reminder's text holds.
+        EXPECT_EQ(target.DayAt(0)->m_strText, title.substr(0, CAlarmLine::kMaxTextLength));
         EXPECT_EQ(target.DayAt(1)->m_strText, "After");
+        // The summary names the item by the start of its title.
+        ASSERT_TRUE(r.summary.Has(Issue::Details));
+        EXPECT_EQ(
+            r.summary.Entries()[0].subject,
+            "\"" + title.substr(0, ForeignComponentReader::kMaxSubjectLength - 1) + "\u2026\"");
+    }
+}
+
+// A line longer than CalendarLines::kMaxLineLength is cut before libical
+// reads it: at a whole character, never after a lone backslash (which would
+// escape the line's end), its folded rest skipped, the lines after it whole.
+TEST(CalendarLinesTest, ALongLineIsCutAtAWholeCharacterAndTheRestStays) {
+    const size_t most = CalendarLines::kMaxLineLength;
+    const std::string name = "DESCRIPTION:";
+    const auto filler = [&](size_t bytes) { return std::string(bytes - name.size(), 'a'); };
+    struct Case {
+        const char* name;
+        std::string line;  // as written, folded or not
+        std::string kept;  // what is left of it
+    };
+    const std::string snowman = "\u2603";  // three bytes
+    const Case cases[] = {
+        {"twice the length", name + filler(2 * most), name + filler(most)},
+        {"exactly the length", name + filler(most), name + filler(most)},
+        {"a character across the cut", name + filler(most - 1) + snowman + "tail",
+         name + filler(most - 1)},
+        {"a lone backslash before the cut", name + filler(most - 1) + "\\,tail",
+         name + filler(most - 1)},
+        {"an escaped backslash before the cut", name + filler(most - 2) + "\\\\tail",
+         name + filler(most - 2) + "\\\\"},
+        {"folded far beyond the cut", Folded(name + filler(3 * most)), name + filler(most)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportProgress progress(nullptr, nullptr);
+        std::string text =
+            "BEGIN:VCALENDAR\r\n" + c.line + "\r\nSUMMARY:After\r\nEND:VCALENDAR\r\n";
+        std::string error;
+        ASSERT_TRUE(CalendarLines::Unfold(text, progress, error)) << error;
+        EXPECT_EQ(text, "BEGIN:VCALENDAR\r\n" + c.kept + "\nSUMMARY:After\r\nEND:VCALENDAR\r\n");
     }
 }
 
