@@ -1,7 +1,5 @@
 #include "clock/analogclockaccessible.h"
 
-#include <QAccessibleEvent>
-
 #include "clock/roundclockstatic.h"
 #include "platform/interfaceformat.h"
 #include "strings/stringtable.h"
@@ -13,11 +11,6 @@ AnalogClockAccessible::AnalogClockAccessible(CRoundClockStatic* clock)
 
 CRoundClockStatic* AnalogClockAccessible::Clock() const {
     return static_cast<CRoundClockStatic*>(widget());
-}
-
-std::int64_t AnalogClockAccessible::CurrentMinute() const {
-    const DateTime now = Clock()->TimeSource().Now();
-    return now.GetDayNumber() * 24 * 60 + now.GetHour() * 60 + now.GetMinute();
 }
 
 QString AnalogClockAccessible::text(QAccessible::Text t) const {
@@ -33,20 +26,4 @@ QString AnalogClockAccessible::text(QAccessible::Text t) const {
         default:
             return QAccessibleWidget::text(t);
     }
-}
-
-bool AnalogClockAccessible::OnTick() {
-    const std::int64_t minute = CurrentMinute();
-    if (minute == m_toldMinute) {
-        return false;
-    }
-    // The first tick only notes the minute the name was first read in.
-    const bool first = m_toldMinute < 0;
-    m_toldMinute = minute;
-    if (first) {
-        return false;
-    }
-    QAccessibleEvent event(Clock(), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
-    return true;
 }

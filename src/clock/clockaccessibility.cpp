@@ -1,7 +1,7 @@
 #include "clock/clockaccessibility.h"
 
 #include <QAccessible>
-#include <QAccessibleEvent>
+#include <QCoreApplication>
 #include <QString>
 
 #include "clock/analogclockaccessible.h"
@@ -37,32 +37,9 @@ void InstallClockAccessibility() {
     Q_UNUSED(installed);
 }
 
-bool NotifyAnalogClockTick(CRoundClockStatic* clock) {
-    // Without a listener Qt drops the event; the check costs a lookup a second.
-    if (auto* iface =
-            dynamic_cast<AnalogClockAccessible*>(QAccessible::queryAccessibleInterface(clock))) {
-        return iface->OnTick();
-    }
-    return false;
-}
+Q_COREAPP_STARTUP_FUNCTION(InstallClockAccessibility)
 
-bool NotifyTextWindowChanged(CTextStatic* window) {
-    if (window->DesktopRole() != OnScreenWindows::Role::Notification) {
-        return false;
-    }
-    QAccessibleEvent event(window, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
-    return true;
-}
-
-QString SpokenWindowText(const QString& text) {
-    QString spoken;
-    spoken.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80 && c.unicode() <= 0x82) {
-            continue;
-        }
-        spoken.append(c == QLatin1Char('\n') ? QLatin1Char(' ') : c);
-    }
-    return spoken.simplified();
-}
+// Nothing calls into this unit, so the build asks the linker for this
+// symbol: every program linked with the clock windows then keeps the
+// start-up function above (see CMakeLists.txt).
+extern "C" const char zrv_clock_accessibility_linked = 0;

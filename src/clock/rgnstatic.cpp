@@ -10,7 +10,6 @@
 
 #include <utility>
 
-#include "clock/clockaccessibility.h"
 #include "clock/deviceimage.h"
 #include "clock/nativeshape.h"
 #include "clock/onscreenwindows.h"
@@ -66,7 +65,6 @@ QRegion LogicalCover(const QRegion& devicePixels, qreal ratio) {
 }  // namespace
 
 CRgnStatic::CRgnStatic(QWidget* parent) : QWidget(parent, kWindowFlags) {
-    InstallClockAccessibility();
     UseSurface(OnScreenSurface::Current());
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Every paint covers the whole window from the off-screen image, so the

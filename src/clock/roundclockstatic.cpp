@@ -1,10 +1,11 @@
 #include "clock/roundclockstatic.h"
 
+#include <QAccessible>
+#include <QAccessibleEvent>
 #include <QFile>
 #include <QFontInfo>
 #include <QPalette>
 
-#include "clock/clockaccessibility.h"
 #include "desktop/colorref.h"
 #include "desktop/dibimage.h"
 #include "desktop/regionfrombitmap.h"
@@ -199,7 +200,24 @@ void CRoundClockStatic::Draw(QPainter& p) {
 
 void CRoundClockStatic::OnTimer() {
     update();
-    NotifyAnalogClockTick(this);
+    AnnounceMinute();
+}
+
+bool CRoundClockStatic::AnnounceMinute() {
+    const DateTime now = m_clock.Now();
+    const std::int64_t minute = now.GetDayNumber() * 24 * 60 + now.GetHour() * 60 + now.GetMinute();
+    if (minute == m_nToldMinute) {
+        return false;
+    }
+    const bool first = m_nToldMinute < 0;
+    m_nToldMinute = minute;
+    if (first) {
+        return false;
+    }
+    // Without a listener Qt drops the event.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+    return true;
 }
 
 void CRoundClockStatic::showEvent(QShowEvent* event) {

@@ -66,6 +66,12 @@ public:
     void Draw(QPainter& p) override;
     // One repaint a second; the clock never counts down or hides itself.
     void OnTimer() override;
+    // Tells assistive technologies that the time read out (to the minute)
+    // changed, when a new minute began since the last call; true when it
+    // told. The first call only notes the minute the name was first read in.
+    // Called on every tick: the hands move every second, the name once a
+    // minute.
+    bool AnnounceMinute();
 
     // What the next paint shows at the clock's time: face, date, hands, cap
     // and second hand, 164 x 164 at the window's drawing ratio.
@@ -95,4 +101,7 @@ private:
     const Clock& m_clock;
     CAnalogClockPainter m_look;
     QImage m_bmpFace;
+    // Minutes since the calendar's start of the last minute told, -1 before
+    // the first tick.
+    std::int64_t m_nToldMinute = -1;
 };

@@ -37,6 +37,8 @@ struct TextBlock {
     QSize size;          // the measured block (cx, cy)
     int lineHeight = 0;  // y step of a line feed
     std::vector<TextGlyph> glyphs;
+    // Some of the text did not fit the bounds and is not drawn.
+    bool cut = false;
 };
 
 // Lays out `text` with `fonts`. Line feeds start a new line at the block's left
@@ -52,12 +54,22 @@ struct TextBlock {
 // height is the main font's, or the symbol font's where that is taller and the
 // text draws a symbol; the block is that height times the number of lines.
 //
+// With `bounds` (a screen, less the window's margins) the block stays within
+// them however long the text: a line wider than the bounds ends, where it
+// still fits, in an ellipsis (U+2026, main font), and its rest is not
+// measured; lines that would pass the bounds' height are left out, the last
+// line shown ending in an ellipsis; at least one line is shown. A line takes
+// at most one character per pixel of the width (characters of no width are
+// not drawn without end either). No more of the text is measured than is
+// drawn, and one line more; the rest is only read for its line feeds and
+// font marks. Without bounds (an empty size) the whole text is laid out.
+//
 // `advances`, when given, keeps the characters' advances for the next layout
 // with the same fonts (a clock lays out the same digits every minute); the
 // caller empties it when a font or the screen's resolution changes.
 using AdvanceCache = std::map<std::pair<TextFontRole, QString>, int>;
-TextBlock LayOutText(const QString& text, const CTextFonts& fonts,
-                     AdvanceCache* advances = nullptr);
+TextBlock LayOutText(const QString& text, const CTextFonts& fonts, AdvanceCache* advances = nullptr,
+                     QSize bounds = QSize());
 
 // Top-left of a block of size `block` in a window of size `window`: bit 8 at
 // the right (5 pixels in), else bit 2 centred, else left; bit 32 at the

@@ -17,6 +17,11 @@ int Component(std::uint32_t color, int shift) {
     return static_cast<int>((color >> shift) & 0xFF);
 }
 
+// A window is its text block and 5 pixels on each side.
+constexpr int kMargins = 10;
+// The bounds when there is no screen to take them from.
+constexpr int kNoScreen = 4096;
+
 // round(q / n) for n > 0 with halves away from zero, in integers.
 int RoundedQuotient(int q, int n) {
     const int magnitude = (2 * (q < 0 ? -q : q) + n) / (2 * n);
@@ -39,19 +44,26 @@ TextBlock CTextPainter::Layout() const {
     // The metrics of fonts made without a device follow the screen's dots per inch.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 0.0;
+    // Never more than a screen can show, whatever the text.
+    QSize bounds = m_bounds;
+    if (bounds.isEmpty()) {
+        bounds = (screen != nullptr ? screen->geometry().size() : QSize(kNoScreen, kNoScreen)) -
+                 QSize(kMargins, kMargins);
+    }
     const bool sameFonts =
         m_laidOut && m_laidOut->dpi == dpi && m_laidOut->main == m_fonts.Main() &&
         m_laidOut->small == m_fonts.Small() && m_laidOut->symbol == m_fonts.Symbol();
     if (!sameFonts) {
         m_advances.clear();
     }
-    if (!sameFonts || m_laidOut->text != m_strText) {
+    if (!sameFonts || m_laidOut->bounds != bounds || m_laidOut->text != m_strText) {
         m_laidOut = LaidOut{m_strText,
                             m_fonts.Main(),
                             m_fonts.Small(),
                             m_fonts.Symbol(),
                             dpi,
-                            LayOutText(m_strText, m_fonts, &m_advances)};
+                            bounds,
+                            LayOutText(m_strText, m_fonts, &m_advances, bounds)};
     }
     return m_laidOut->block;
 }

@@ -30,8 +30,9 @@ std::uint32_t GradientColor(std::uint32_t start, std::uint32_t end, int i, int n
 // pixel ratio the text is drawn at that resolution.
 class CTextPainter {
 public:
-    // Lays out the text with the current fonts. The last layout is kept: one
-    // update of a window measures, masks and paints the same text.
+    // Lays out the text with the current fonts within the bounds. The last
+    // layout is kept: one update of a window measures, masks and paints the
+    // same text.
     TextBlock Layout() const;
     // The text block's top-left in a window of size `window`.
     QPoint Placement(QSize window, QSize block) const;
@@ -60,6 +61,9 @@ public:
     std::uint32_t m_clrGradEnd = 0x800000;
     std::uint32_t m_clrShadow = 0x000000;
     CTextFonts m_fonts;
+    // The most the text block may take (see LayOutText): what fits its
+    // window's screen. Empty: the primary screen's, less a window's margins.
+    QSize m_bounds;
 
 private:
     // What the kept layout was made from, and the layout.
@@ -69,6 +73,7 @@ private:
         QFont small;
         QFont symbol;
         qreal dpi = 0;
+        QSize bounds;
         TextBlock block;
     };
     mutable std::optional<LaidOut> m_laidOut;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QAccessibleEvent>
 #include <QPaintDevice>
+#include <QScreen>
 #include <QtMath>
 
-#include "clock/clockaccessibility.h"
 #include "clock/onscreenwindows.h"
 
 namespace {
@@ -36,7 +38,16 @@ void CTextStatic::SetText(const QString& text) {
     m_bDirty = true;
     m_look.m_strText = stripped;
     Redraw();
-    NotifyTextWindowChanged(this);
+    AnnounceText();
+}
+
+bool CTextStatic::AnnounceText() {
+    if (DesktopRole() != OnScreenWindows::Role::Notification) {
+        return false;
+    }
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+    return true;
 }
 
 void CTextStatic::SetTextColor(std::uint32_t colorref) {
@@ -145,6 +156,10 @@ void CTextStatic::Refresh() {
 }
 
 void CTextStatic::UpdateRegion() {
+    // The text shows within the screen the window is on, whatever its length.
+    if (const QScreen* shown = screen()) {
+        m_look.m_bounds = shown->geometry().size() - QSize(10, 10);
+    }
     m_sizeText = MeasureText();
     setGeometry(QRect(geometry().topLeft(), m_sizeText + QSize(10, 10)));
     CRgnStatic::UpdateRegion();

@@ -27,7 +27,7 @@ class CTextStatic : public CRgnStatic {
 public:
     explicit CTextStatic(QWidget* parent = nullptr);
 
-    // Carriage returns are dropped.
+    // Carriage returns are dropped. A new text is announced (AnnounceText).
     void SetText(const QString& text);
     QString Text() const { return m_look.m_strText; }
     void SetTextColor(std::uint32_t colorref);
@@ -79,6 +79,11 @@ public:
     // Whether the window counts its display time down on a timer of its own
     // (the alarm text); false for a window its owner updates.
     virtual bool RunsOwnTimer() const { return true; }
+
+    // Tells assistive technologies that the window's text changed: an
+    // alarm's text is announced, a clock's is not (it would be every
+    // second). True when it was told.
+    bool AnnounceText();
 
     // The measured text block (cx, cy).
     QSize MeasureText() const;

@@ -1,6 +1,5 @@
 #include "clock/textwindowaccessible.h"
 
-#include "clock/clockaccessibility.h"
 #include "clock/textstatic.h"
 #include "strings/stringtable.h"
 
@@ -28,4 +27,16 @@ QString TextWindowAccessible::text(QAccessible::Text t) const {
         default:
             return QAccessibleWidget::text(t);
     }
+}
+
+QString SpokenWindowText(const QString& text) {
+    QString spoken;
+    spoken.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x82) {
+            continue;
+        }
+        spoken.append(c == QLatin1Char('\n') ? QLatin1Char(' ') : c);
+    }
+    return spoken.simplified();
 }

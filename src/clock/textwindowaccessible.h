@@ -19,3 +19,7 @@ private:
     CTextStatic* Window() const;
     bool IsClock() const;
 };
+
+// `text` as it is read: the control characters U+0080 ... U+0082 that switch
+// fonts are dropped, line breaks become blanks.
+QString SpokenWindowText(const QString& text);

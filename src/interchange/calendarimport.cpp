@@ -6,11 +6,13 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <vector>
 
+#include "interchange/calendarparser.h"
 #include "interchange/foreigncomponentreader.h"
 #include "interchange/importedrecords.h"
+#include "interchange/importprogress.h"
+#include "interchange/timezonecost.h"
 #include "interchange/zorvanecomponentreader.h"
 #include "model/alarmdoc.h"
 
@@ -18,20 +20,15 @@ namespace {
 
 using Issue = ImportSummary::Issue;
 
-struct ComponentDeleter {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
-
 bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
     return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
                return std::toupper(static_cast<unsigned char>(a)) == b;
            }) != text.end();
 }
 
-// The first error libical noted while reading, with the item it was in.
+// The error libical noted in `component` itself, with the item it was in.
 // An empty value is no damage: libical drops the property and so do we.
-std::string FirstError(icalcomponent* component) {
+std::string OwnError(icalcomponent* component) {
     for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
          p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
         const char* text = icalproperty_get_xlicerror(p);
@@ -45,12 +42,27 @@ std::string FirstError(icalcomponent* component) {
         }
         return std::string(reason.empty() ? "unreadable data" : reason) + " (in " + where + ")";
     }
-    for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
-        std::string error = FirstError(c);
+    return {};
+}
+
+// The first error libical noted while reading, in the order of the file;
+// walked with a list of its own, not the call stack, however deep the file.
+std::string FirstError(icalcomponent* root) {
+    std::vector<icalcomponent*> pending{root};
+    std::vector<icalcomponent*> children;
+    while (!pending.empty()) {
+        icalcomponent* component = pending.back();
+        pending.pop_back();
+        std::string error = OwnError(component);
         if (!error.empty()) {
             return error;
         }
+        children.clear();
+        for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+            children.push_back(c);
+        }
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     return {};
 }
@@ -64,16 +76,38 @@ bool SameDocumentValues(const ZorvaneComponentReader::DocumentValues& v, const C
 
 CalendarImport::Result CalendarImport::FromText(std::string_view text, CAlarmDoc& doc,
                                                 const Options& options) {
+    if (text.size() > kMaxFileSize) {
+        Result result;
+        result.error =
+            "too large for a calendar (over " + std::to_string(kMaxFileSize >> 20) + " MiB)";
+        return result;
+    }
+    return Import(std::string(text), doc, options);
+}
+
+CalendarImport::Result CalendarImport::Import(std::string text, CAlarmDoc& doc,
+                                              const Options& options) {
     Result result;
-    if (text.find('\0') != std::string_view::npos) {
+    ImportProgress progress(&options.progress, options.cancel);
+    const auto cancelled = [&result] {
+        result = Result();
+        result.cancelled = true;
+        result.error = kCancelled;
+        return result;
+    };
+    if (text.find('\0') != std::string::npos) {
         result.error = "not iCalendar data: it holds a NUL byte";
         return result;
     }
-    // libical's default is to abort on a bad argument; an import only fails.
-    icalerror_set_errors_are_fatal(0);
-    icalerror_clear_errno();
-    const std::string copy(text);
-    ComponentPtr root(icalparser_parse_string(copy.c_str()));
+    progress.BeginPhase(0.0, 0.1);
+    if (!CalendarLines::Unfold(text, progress, result.error)) {
+        return progress.Cancelled() ? cancelled() : result;
+    }
+    progress.BeginPhase(0.1, 0.6);
+    ComponentPtr root = CalendarParser::Parse(text, progress);
+    if (progress.Cancelled()) {
+        return cancelled();
+    }
     if (!root) {
         if (icalerrno != ICAL_NO_ERROR) {
             result.error =
@@ -86,6 +120,8 @@ CalendarImport::Result CalendarImport::FromText(std::string_view text, CAlarmDoc
         }
         return result;
     }
+    // libical keeps what it read; the text is no longer needed.
+    std::string().swap(text);
 
     std::vector<icalcomponent*> calendars;
     const icalcomponent_kind rootKind = icalcomponent_isa(root.get());
@@ -114,17 +150,30 @@ CalendarImport::Result CalendarImport::FromText(std::string_view text, CAlarmDoc
         result.error = "damaged iCalendar data: " + damage;
         return result;
     }
+    uint64_t zoneBudget = TimeZoneCost::kMaxChangesPerImport;
+    size_t items = 0;
+    for (icalcomponent* calendar : calendars) {
+        for (const std::string& tzid : TimeZoneCost::DropCostly(calendar, zoneBudget)) {
+            result.summary.Add(Issue::CostlyTimeZone, "VTIMEZONE " + tzid);
+        }
+        items += static_cast<size_t>(icalcomponent_count_components(calendar, ICAL_ANY_COMPONENT));
+    }
 
+    progress.BeginPhase(0.6, 1.0);
     ImportedRecords records;
     std::optional<ZorvaneComponentReader::DocumentValues> values;
     ZorvaneComponentReader own(doc, result.summary, records);
-    ForeignComponentReader foreign(doc, options.now, result.summary, records);
+    ForeignComponentReader foreign(doc, options.now, result.summary, records, progress);
+    size_t read = 0;
     for (icalcomponent* calendar : calendars) {
         if (!values) {
             values = ZorvaneComponentReader::ReadDocumentValues(calendar, result.summary);
         }
         for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
              c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+            if (!progress.Advance(read++, items)) {
+                return cancelled();
+            }
             switch (icalcomponent_isa(c)) {
                 case ICAL_VEVENT_COMPONENT:
                 case ICAL_VTODO_COMPONENT:
@@ -142,6 +191,10 @@ CalendarImport::Result CalendarImport::FromText(std::string_view text, CAlarmDoc
         }
     }
 
+    // The last moment to stop: nothing has touched the document yet.
+    if (progress.Cancelled()) {
+        return cancelled();
+    }
     if (values) {
         if (options.takeDocumentValues) {
             doc.m_strDateFormat = values->dateFormat;
@@ -160,6 +213,7 @@ CalendarImport::Result CalendarImport::FromText(std::string_view text, CAlarmDoc
     result.reminders = records.alarms.size();
     result.dayNotes = records.days.size();
     result.ok = true;
+    progress.Finish();
     return result;
 }
 
@@ -176,7 +230,8 @@ CalendarImport::Result CalendarImport::FromFile(const std::string& path, CAlarmD
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<size_t>(in.gcount()));
         if (text.size() > kMaxFileSize) {
-            result.error = path + ": too large for a calendar (over 64 MiB)";
+            result.error = path + ": too large for a calendar (over " +
+                           std::to_string(kMaxFileSize >> 20) + " MiB)";
             return result;
         }
     }
@@ -184,8 +239,9 @@ CalendarImport::Result CalendarImport::FromFile(const std::string& path, CAlarmD
         result.error = path + ": cannot be read";
         return result;
     }
-    result = FromText(text, doc, options);
-    if (!result.ok) {
+    in.close();
+    result = Import(std::move(text), doc, options);
+    if (!result.ok && !result.cancelled) {
         result.error = path + ": " + result.error;
     }
     return result;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "interchange/calendarlines.h"
 #include "interchange/importsummary.h"
 #include "model/datetime.h"
 
@@ -13,6 +16,14 @@ class CAlarmDoc;
 // reminders and day notes (see ForeignComponentReader). The records are
 // added after the document's own; a stream libical cannot read, or reads
 // with errors, is refused and the document is left as it was.
+//
+// Time and memory stay bounded whatever the stream holds: streams over
+// CalendarLines' limits (size, lines, nesting) are refused before libical
+// reads them, a calendar's costly time zones are not used (TimeZoneCost),
+// and the occurrences walked to find a repeating item's next one are
+// limited per item and per import. An import may run on any thread (one
+// import per document at a time), tells how far it has come, and stops soon
+// after it is asked to.
 class CalendarImport {
 public:
     struct Options {
@@ -22,12 +33,20 @@ public:
         // replace the document's (a new document), or are only reported
         // when they differ (adding to one the user already has).
         bool takeDocumentValues = false;
+        // Told on the importing thread how much of the import is done, from
+        // 0 to 1, rising by a hundredth or more at a time; may be empty.
+        std::function<void(double done)> progress;
+        // When set, from any thread, the import stops within a small part of
+        // a second and fails with kCancelled, the document as it was.
+        const std::atomic<bool>* cancel = nullptr;
     };
 
     struct Result {
         bool ok = false;
         // Why the stream was refused: libical's reason where it gives one.
         std::string error;
+        // The import was asked to stop (the error is then kCancelled).
+        bool cancelled = false;
         size_t reminders = 0;  // added to the document
         size_t dayNotes = 0;
         ImportSummary summary;  // what could not be taken as it stood
@@ -38,5 +57,9 @@ public:
     static Result FromFile(const std::string& path, CAlarmDoc& doc, const Options& options);
 
     // Larger files are refused rather than read.
-    static constexpr size_t kMaxFileSize = size_t{64} << 20;
+    static constexpr size_t kMaxFileSize = CalendarLines::kMaxSize;
+    static constexpr const char* kCancelled = "the import was cancelled";
+
+private:
+    static Result Import(std::string text, CAlarmDoc& doc, const Options& options);
 };

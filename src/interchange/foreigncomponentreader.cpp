@@ -6,9 +6,12 @@
 #include <cstring>
 #include <set>
 
+#include "interchange/importprogress.h"
 #include "interchange/recurrencemapping.h"
 #include "interchange/zorvanevaluecodec.h"
 #include "model/alarmdoc.h"
+#include "model/alarmline.h"
+#include "model/utf8.h"
 
 namespace {
 
@@ -165,14 +168,18 @@ struct ForeignComponentReader::Trigger {
 };
 
 ForeignComponentReader::ForeignComponentReader(const CAlarmDoc& doc, const DateTime& now,
-                                               ImportSummary& summary, ImportedRecords& out)
-    : m_doc(doc), m_now(now), m_summary(summary), m_out(out) {}
+                                               ImportSummary& summary, ImportedRecords& out,
+                                               const ImportProgress& progress)
+    : m_doc(doc), m_now(now), m_summary(summary), m_out(out), m_progress(progress) {}
 
 std::string ForeignComponentReader::CleanText(const char* text) {
-    std::string clean = ZorvaneValueCodec::DisplayText(text != nullptr ? text : "");
+    // Room for the blanks and marks that cleaning drops.
+    constexpr size_t kLooked = CAlarmLine::kMaxTextLength + 1024;
+    const std::string_view raw = text != nullptr ? text : "";
+    std::string clean = ZorvaneValueCodec::DisplayText(raw.substr(0, Utf8Prefix(raw, kLooked)));
     std::replace_if(
         clean.begin(), clean.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
-    return std::string(Trim(clean));
+    return CAlarmLine::FittingText(std::string(Trim(clean)));
 }
 
 std::string ForeignComponentReader::Subject(icalcomponent* component) {
@@ -182,6 +189,10 @@ std::string ForeignComponentReader::Subject(icalcomponent* component) {
     }
     if (subject.empty()) {
         subject = KindName(component);
+    }
+    if (Utf8Prefix(subject, kMaxSubjectLength) != subject.size()) {
+        subject.resize(Utf8Prefix(subject, kMaxSubjectLength - 1));
+        subject += "\u2026";
     }
     return "\"" + subject + "\"";
 }
@@ -421,8 +432,7 @@ DateTime ForeignComponentReader::MomentOf(const Item& item, const Trigger& trigg
     return CalendarTime::ToLocalAfter(base, item.anchor.zone, seconds);
 }
 
-DateTime ForeignComponentReader::NextMoment(const Item& item, const Trigger& trigger,
-                                            bool& ended) const {
+DateTime ForeignComponentReader::NextMoment(const Item& item, const Trigger& trigger, bool& ended) {
     ended = true;
     icaltimetype start = item.anchor.time;
     start.zone = item.anchor.zone;
@@ -449,7 +459,13 @@ DateTime ForeignComponentReader::NextMoment(const Item& item, const Trigger& tri
         }
     }
     DateTime last = DateTime::MakeInvalid();
-    for (int i = 0; i < kMaxOccurrences; ++i) {
+    // A cancel is seen every few milliseconds.
+    constexpr int kCancelCheck = 4096;
+    for (int i = 0; i < kMaxOccurrences && m_occurrencesLeft > 0; ++i) {
+        if (i % kCancelCheck == kCancelCheck - 1 && m_progress.Cancelled()) {
+            break;
+        }
+        --m_occurrencesLeft;
         icaltimetype occurrence = icalrecur_iterator_next(it.get());
         if (icaltime_is_null_time(occurrence) || occurrence.year > 9999) {
             break;

@@ -10,6 +10,7 @@
 #include "model/datetime.h"
 
 class CAlarmDoc;
+class ImportProgress;
 
 // Reads a VEVENT or VTODO that another program wrote:
 // - each alarm becomes a reminder at the alarm's moment: one-time, or daily
@@ -23,9 +24,10 @@ class CAlarmDoc;
 class ForeignComponentReader {
 public:
     // Items are copies of `doc`'s new records (its default duration);
-    // `now` decides which occurrences are still to come.
+    // `now` decides which occurrences are still to come. Walking
+    // occurrences stops as soon as `progress` is cancelled.
     ForeignComponentReader(const CAlarmDoc& doc, const DateTime& now, ImportSummary& summary,
-                           ImportedRecords& out);
+                           ImportedRecords& out, const ImportProgress& progress);
 
     void Read(icalcomponent* component, icalcomponent* calendar);
 
@@ -34,11 +36,19 @@ public:
     // "VEVENT", "VJOURNAL"...
     static std::string KindName(icalcomponent* component);
     // A title fit for a one-line reminder: well-formed, without control
-    // characters and the program's font marks, line breaks as blanks.
+    // characters and the program's font marks, line breaks as blanks, and no
+    // longer than a reminder's text may be (the rest of a longer one is not
+    // even looked at).
     static std::string CleanText(const char* text);
+    // A subject longer than this is cut, with an ellipsis, in the summary.
+    static constexpr size_t kMaxSubjectLength = 80;
 
-    // At most this many occurrences are walked to find the next one.
+    // At most this many occurrences are walked to find the next one,
     static constexpr int kMaxOccurrences = 100000;
+    // and at most this many for all the items of one reader (libical takes
+    // about a microsecond and a half for each): a file of many items that
+    // each repeat every second from long ago is read in seconds, not hours.
+    static constexpr int64_t kMaxOccurrencesInAll = 1000000;
     // At most this many repetitions of one alarm are taken.
     static constexpr int kMaxAlarmRepeats = 10;
     // At most this many days of one event become notes.
@@ -55,7 +65,7 @@ private:
     void AddDayNotes(Item& item);
     // The first occurrence whose alarm falls now or later; the last one when
     // the series has ended (`ended` set).
-    DateTime NextMoment(const Item& item, const Trigger& trigger, bool& ended) const;
+    DateTime NextMoment(const Item& item, const Trigger& trigger, bool& ended);
     // The alarm's local moment for an occurrence starting at `occurrence`
     // (fields in the item's own zone).
     DateTime MomentOf(const Item& item, const Trigger& trigger,
@@ -65,4 +75,6 @@ private:
     DateTime m_now;
     ImportSummary& m_summary;
     ImportedRecords& m_out;
+    const ImportProgress& m_progress;
+    int64_t m_occurrencesLeft = kMaxOccurrencesInAll;
 };

@@ -36,6 +36,9 @@ const IssueText kIssues[ImportSummary::kIssueCount] = {
     {"afterAction",
      "Reminders that shut down or restart the computer, sleep or close the program "
      "when they end"},
+    {"costlyTimeZone",
+     "Time zones with too many changes of offset were not used; their times were read by the "
+     "zone's name where it is known, else as local time"},
 };
 
 const IssueText& Of(ImportSummary::Issue issue) {

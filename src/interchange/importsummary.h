@@ -30,8 +30,9 @@ public:
         DocumentValues,     // the file's date format, quick-paste strings, countdown
         OpensProgram,       // a reminder that opens a program or document
         AfterAction,        // a reminder that shuts down, restarts, sleeps or closes
+        CostlyTimeZone,     // a VTIMEZONE whose rules would take too long to work out
     };
-    static constexpr int kIssueCount = static_cast<int>(Issue::AfterAction) + 1;
+    static constexpr int kIssueCount = static_cast<int>(Issue::CostlyTimeZone) + 1;
 
     struct Entry {
         Issue issue;

@@ -1,12 +1,14 @@
 #include "interchange/zorvanecomponentreader.h"
 
 #include <cstring>
+#include <utility>
 
 #include "interchange/calendartime.h"
 #include "interchange/foreigncomponentreader.h"
 #include "interchange/zorvaneproperty.h"
 #include "interchange/zorvanevaluecodec.h"
 #include "model/alarmdoc.h"
+#include "model/alarmline.h"
 
 namespace {
 
@@ -102,6 +104,7 @@ void ZorvaneComponentReader::ReadReminder(icalcomponent* component, icalcomponen
     if (!f.Text(P::kText, a.m_strText)) {
         a.m_strText = Summary(component);
     }
+    a.m_strText = CAlarmLine::FittingText(std::move(a.m_strText));
     if (!f.Time(P::kTime, a.m_dtTime)) {
         const CalendarTime::Stamp start =
             CalendarTime::Read(component, ICAL_DTSTART_PROPERTY, calendar);

@@ -1,10 +1,24 @@
 #include "model/alarmline.h"
 
 #include <ctime>
+#include <utility>
 
 #include "model/archivereader.h"
 #include "model/archivewriter.h"
 #include "model/datetimespan.h"
+#include "model/utf8.h"
+
+bool CAlarmLine::TextFits(std::string_view text) {
+    // A character takes at least one byte.
+    return text.size() <= kMaxTextLength || Utf8Prefix(text, kMaxTextLength) == text.size();
+}
+
+std::string CAlarmLine::FittingText(std::string text) {
+    if (!TextFits(text)) {
+        text.resize(Utf8Prefix(text, kMaxTextLength));
+    }
+    return text;
+}
 
 CAlarmLine::CAlarmLine(const DateTime& time, int32_t showSeconds)
     : m_dtTime(time), m_nShowSeconds(showSeconds) {}
@@ -154,6 +168,8 @@ bool CAlarmLine::Load(ArchiveReader& ar, uint16_t schema) {
     ar.ReadInt32(m_bDaily);
     ar.ReadInt32(m_nState);
     ar.ReadString(m_strText);
+    // Written by another program, or by a version without the limit.
+    m_strText = FittingText(std::move(m_strText));
     ar.ReadString(m_strSound);
     ar.ReadInt32(m_nTimerMinutes);
     ar.ReadString(m_strProgram);

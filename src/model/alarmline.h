@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/datetime.h"
 
@@ -24,6 +26,18 @@ public:
         CloseProgram = 4
     };
     static constexpr int32_t kAllWeekDays = 0x7F;
+    // The longest text a reminder holds, in characters (code points). The
+    // text is drawn on screen, read aloud and sent to the desktop's notices
+    // whenever the reminder falls due, so it is bounded: the scripting
+    // service refuses longer texts, the editors take no more, and a document
+    // or calendar written elsewhere has longer ones cut to this length when
+    // read (everything else in it is kept).
+    static constexpr size_t kMaxTextLength = 4000;
+    // Whether `text` (UTF-8) is at most kMaxTextLength characters long;
+    // looks at no more of it than that.
+    static bool TextFits(std::string_view text);
+    // `text` cut to kMaxTextLength whole characters; as it is when it fits.
+    static std::string FittingText(std::string text);
 
     // time: the current local time; showSeconds: the default message duration.
     CAlarmLine(const DateTime& time, int32_t showSeconds);

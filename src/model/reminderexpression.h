@@ -6,6 +6,7 @@
 #include "model/alarmdoc.h"
 #include "model/alarmline.h"
 #include "model/datetime.h"
+#include "model/reminderproblem.h"
 
 // A reminder typed as one line: a time expression and the message that
 // remains ("tomorrow 9:00 dentist", "через 15 минут чай",
@@ -43,19 +44,9 @@ struct ReminderExpression {
 };
 
 struct ReminderParse {
-    // Why a line could not be read, for callers that word it themselves.
-    enum class Problem {
-        None,
-        Nothing,     // an empty line
-        NoTime,      // no time expression in `words`
-        Unreadable,  // `words` began an expression that broke off
-        NoSuchDate,  // 31 February
-        NoSuchTime,  // 25:00, 13 pm
-        Past,        // a date with a year, or "today", already past
-        Conflict,    // `otherWords` and `words` both say the same thing
-        NeedsTime,   // a daily rule without a time of day
-        OutOfRange,  // beyond the calendar's years
-    };
+    // Why a line could not be read, for callers that word it themselves;
+    // `words` and `otherWords` name the words concerned.
+    using Problem = ReminderProblem;
 
     bool ok = false;
     ReminderExpression value;

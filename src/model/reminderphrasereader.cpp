@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "model/datetime.h"
+
 using namespace reminderwords;
-using Problem = ReminderParse::Problem;
+using Problem = ReminderProblem;
 using DateKind = ReminderPhrase::DateKind;
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/reminderexpression.h"
+#include "model/reminderproblem.h"
 #include "model/reminderwords.h"
 
 // Words [begin, end) of the input.
@@ -56,8 +56,8 @@ public:
     size_t Read(size_t begin);
 
     const ReminderPhrase& phrase() const { return m_phrase; }
-    bool failed() const { return m_problem != ReminderParse::Problem::None; }
-    ReminderParse::Problem problem() const { return m_problem; }
+    bool failed() const { return m_problem != ReminderProblem::None; }
+    ReminderProblem problem() const { return m_problem; }
     WordSpan problemWords() const { return m_problemWords; }
     WordSpan otherWords() const { return m_otherWords; }
     // Words that began an expression and broke off ("in 15 blah"), if any:
@@ -100,12 +100,12 @@ private:
 
     bool SetDate(ReminderPhrase::DateKind kind, WordSpan words);
     bool SetTime(int seconds, WordSpan words);
-    void Fail(ReminderParse::Problem problem, WordSpan words, WordSpan other = {});
+    void Fail(ReminderProblem problem, WordSpan words, WordSpan other = {});
     void BrokeOff(WordSpan words);
 
     const std::vector<reminderwords::Word>& m_words;
     ReminderPhrase m_phrase;
-    ReminderParse::Problem m_problem = ReminderParse::Problem::None;
+    ReminderProblem m_problem = ReminderProblem::None;
     WordSpan m_problemWords;
     WordSpan m_otherWords;
     std::optional<WordSpan> m_brokenOff;

@@ -65,11 +65,23 @@ char32_t NextUtf8(std::string_view text, size_t& pos) {
 }
 
 std::string Utf8Truncate(const std::string& text, size_t maxChars) {
+    return text.substr(0, Utf8Prefix(text, maxChars));
+}
+
+size_t Utf8Prefix(std::string_view text, size_t maxChars) {
     size_t pos = 0;
     for (size_t n = 0; n < maxChars && pos < text.size(); ++n) {
         NextUtf8(text, pos);
     }
-    return text.substr(0, pos);
+    return pos;
+}
+
+size_t Utf8Length(std::string_view text) {
+    size_t n = 0;
+    for (size_t pos = 0; pos < text.size(); ++n) {
+        NextUtf8(text, pos);
+    }
+    return n;
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {

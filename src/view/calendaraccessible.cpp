@@ -1,25 +1,10 @@
 #include "view/calendaraccessible.h"
 
-#include <QAccessibleEvent>
-
 #include "strings/stringtable.h"
 #include "view/calendardaytext.h"
 #include "view/calwnd.h"
 #include "view/daycellaccessible.h"
 #include "view/daytableaccessible.h"
-
-namespace {
-
-QAccessibleInterface* CreateInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String(CCalWnd::staticMetaObject.className())) {
-        if (auto* calendar = qobject_cast<CCalWnd*>(object)) {
-            return new CalendarAccessible(calendar);
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 CalendarAccessible::CalendarAccessible(CCalWnd* calendar)
     : QAccessibleWidget(calendar, QAccessible::Grouping) {
@@ -31,44 +16,8 @@ CalendarAccessible::~CalendarAccessible() {
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_days));
 }
 
-void CalendarAccessible::Install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&CreateInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 CCalWnd* CalendarAccessible::Calendar() const {
     return static_cast<CCalWnd*>(widget());
-}
-
-DayTableAccessible* CalendarAccessible::DaysOf(CCalWnd* calendar) {
-    auto* iface =
-        dynamic_cast<CalendarAccessible*>(QAccessible::queryAccessibleInterface(calendar));
-    return iface != nullptr ? iface->Days() : nullptr;
-}
-
-void CalendarAccessible::NotifySelectionMoved(CCalWnd* calendar) {
-    DayTableAccessible* days = DaysOf(calendar);
-    DayCellAccessible* cell = days != nullptr ? days->SelectedCell() : nullptr;
-    if (cell == nullptr) {
-        return;
-    }
-    QAccessibleEvent selection(cell, QAccessible::Selection);
-    QAccessible::updateAccessibility(&selection);
-    if (calendar->hasFocus()) {
-        QAccessibleEvent focus(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
-}
-
-void CalendarAccessible::NotifyFocus(CCalWnd* calendar) {
-    DayTableAccessible* days = DaysOf(calendar);
-    if (DayCellAccessible* cell = days != nullptr ? days->SelectedCell() : nullptr) {
-        QAccessibleEvent focus(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
 }
 
 QString CalendarAccessible::text(QAccessible::Text t) const {

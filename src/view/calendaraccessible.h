@@ -8,22 +8,12 @@ class DayTableAccessible;
 // The month calendar as a screen reader meets it: a group named "Calendar"
 // holding the navigation strip's own controls and, after them, the table of
 // days (DayTableAccessible). The days are drawn, not widgets, so without this
-// the calendar would read as one silent picture.
+// the calendar would read as one silent picture. The calendar tells of a
+// moved selection through the table's selected cell.
 class CalendarAccessible : public QAccessibleWidget {
 public:
     explicit CalendarAccessible(CCalWnd* calendar);
     ~CalendarAccessible() override;
-
-    // Makes Qt ask this module for the calendar's interface; safe to call
-    // again.
-    static void Install();
-    // The interface of `calendar`'s table of days.
-    static DayTableAccessible* DaysOf(CCalWnd* calendar);
-    // Tells assistive technologies that the selected day moved (selection,
-    // and focus when the calendar has the keyboard).
-    static void NotifySelectionMoved(CCalWnd* calendar);
-    // The calendar took the keyboard: the selected day has the focus.
-    static void NotifyFocus(CCalWnd* calendar);
 
     QString text(QAccessible::Text t) const override;
     int childCount() const override;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include <QAccessible>
+#include <QAccessibleEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -29,7 +31,6 @@
 #include "platform/interfaceformat.h"
 #include "skin/profile.h"
 #include "strings/stringtable.h"
-#include "view/calendaraccessible.h"
 #include "view/calendardaytext.h"
 #include "view/calnavigation.h"
 
@@ -38,6 +39,11 @@ namespace {
 // Header and navigation: everything above this line belongs to the strip's
 // own controls.
 constexpr int kDrawTop = 24;
+
+void TellAccessibility(QAccessibleInterface* cell, QAccessible::Event kind) {
+    QAccessibleEvent event(cell, kind);
+    QAccessible::updateAccessibility(&event);
+}
 
 QString Capitalized(const QLocale& locale, const QString& text) {
     return text.isEmpty() ? text : locale.toUpper(text.left(1)) + text.mid(1);
@@ -61,8 +67,6 @@ CCalWnd::CCalWnd(const Clock& clock, bool largeFonts, QWidget* parent)
       m_system(SystemColors::Current()),
       m_scheme(CalScheme::Initial(m_system)),
       m_menu(this) {
-    // Before anything asks for the calendar's interface.
-    CalendarAccessible::Install();
     m_fontNormal = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     m_fontBold = m_fontNormal;
     m_fontBold.setWeight(QFont::Bold);
@@ -210,7 +214,29 @@ void CCalWnd::AnnounceSelection() {
         return;
     }
     m_nAnnouncedDay = day;
-    CalendarAccessible::NotifySelectionMoved(this);
+    if (QAccessibleInterface* cell = SelectedDayAccessible()) {
+        TellAccessibility(cell, QAccessible::Selection);
+        if (hasFocus()) {
+            TellAccessibility(cell, QAccessible::Focus);
+        }
+    }
+}
+
+QAccessibleInterface* CCalWnd::SelectedDayAccessible() {
+    QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
+    if (self == nullptr) {
+        return nullptr;
+    }
+    // The table follows the navigation strip's controls.
+    for (int i = self->childCount() - 1; i >= 0; --i) {
+        QAccessibleInterface* child = self->child(i);
+        QAccessibleTableInterface* table = child != nullptr ? child->tableInterface() : nullptr;
+        if (table != nullptr) {
+            const QList<QAccessibleInterface*> cells = table->selectedCells();
+            return cells.isEmpty() ? nullptr : cells.front();
+        }
+    }
+    return nullptr;
 }
 
 bool CCalWnd::ChooseDay(int index) {
@@ -514,7 +540,10 @@ void CCalWnd::mouseReleaseEvent(QMouseEvent* event) {
 
 void CCalWnd::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    CalendarAccessible::NotifyFocus(this);
+    // The keyboard works the days: the selected one has the focus.
+    if (QAccessibleInterface* cell = SelectedDayAccessible()) {
+        TellAccessibility(cell, QAccessible::Focus);
+    }
 }
 
 void CCalWnd::leaveEvent(QEvent* event) {

@@ -20,6 +20,7 @@
 
 class CAlarmDoc;
 class CProfile;
+class QAccessibleInterface;
 class QComboBox;
 class QSpinBox;
 class QToolButton;
@@ -94,6 +95,10 @@ public:
     // Selects the day of cell `index` (0 ... 41) as a click on it does;
     // false, changing nothing, for a day beyond the calendar's limits.
     bool ChooseDay(int index);
+    // The selected day as assistive technologies reach it, and as the
+    // calendar tells them of it: the cell that the calendar's table of days
+    // says is selected; null when the shown page lacks the day.
+    QAccessibleInterface* SelectedDayAccessible();
     const CalScheme& Scheme() const { return m_scheme; }
     std::uint32_t BackColor() const { return m_clrBack; }
     std::uint32_t CellBackColor() const { return m_clrCellBack; }

@@ -3,13 +3,13 @@
 #include "strings/stringtable.h"
 #include "view/calendardaytext.h"
 #include "view/calwnd.h"
-#include "view/daytableaccessible.h"
 
-DayCellAccessible::DayCellAccessible(DayTableAccessible* table, int row, int column)
-    : m_table(table), m_row(row), m_column(column) {}
+DayCellAccessible::DayCellAccessible(CCalWnd* calendar, QAccessibleInterface* table, int row,
+                                     int column, QAccessibleInterface* header)
+    : m_calendar(calendar), m_table(table), m_header(header), m_row(row), m_column(column) {}
 
 CCalWnd* DayCellAccessible::Calendar() const {
-    return m_table->Calendar();
+    return m_calendar.data();
 }
 
 int DayCellAccessible::DayIndex() const {
@@ -17,7 +17,7 @@ int DayCellAccessible::DayIndex() const {
 }
 
 bool DayCellAccessible::isValid() const {
-    return m_table->isValid();
+    return !m_calendar.isNull();
 }
 
 QWindow* DayCellAccessible::window() const {
@@ -87,10 +87,10 @@ bool DayCellAccessible::isSelected() const {
 }
 
 QList<QAccessibleInterface*> DayCellAccessible::columnHeaderCells() const {
-    if (IsHeader()) {
+    if (IsHeader() || m_header == nullptr) {
         return {};
     }
-    return {m_table->HeaderCell(m_column)};
+    return {m_header};
 }
 
 QAccessibleInterface* DayCellAccessible::table() const {

@@ -4,17 +4,19 @@
 #include <QPointer>
 
 class CCalWnd;
-class DayTableAccessible;
 
 // One cell of the calendar's table of days: a day (its full date, kind and
 // notes as its name; selected when it is the calendar's day; "Press" selects
-// it as a click does) or, in row -1, the header of a weekday column.
+// it as a click does) or, in row -1, the header of a weekday column. It reads
+// the calendar when asked; the table that holds it is only its parent.
 class DayCellAccessible : public QAccessibleInterface,
                           public QAccessibleTableCellInterface,
                           public QAccessibleActionInterface {
 public:
-    // row -1: the header of `column`.
-    DayCellAccessible(DayTableAccessible* table, int row, int column);
+    // A cell of `table`, which shows `calendar`; row -1: the header of
+    // `column`. A day's `header` is the header cell of its column.
+    DayCellAccessible(CCalWnd* calendar, QAccessibleInterface* table, int row, int column,
+                      QAccessibleInterface* header = nullptr);
 
     bool IsHeader() const { return m_row < 0; }
     // The day's place on the page (0 ... 41), -1 for a header.
@@ -54,7 +56,9 @@ public:
 private:
     CCalWnd* Calendar() const;
 
-    DayTableAccessible* m_table;
+    QPointer<CCalWnd> m_calendar;
+    QAccessibleInterface* m_table;
+    QAccessibleInterface* m_header;
     int m_row;
     int m_column;
 };

@@ -10,11 +10,13 @@
 DayTableAccessible::DayTableAccessible(CCalWnd* calendar, QAccessibleInterface* parent)
     : m_calendar(calendar), m_parent(parent) {
     for (int column = 0; column < MonthGrid::kColumns; ++column) {
-        m_headers[column] = new DayCellAccessible(this, -1, column);
+        m_headers[column] = new DayCellAccessible(calendar, this, -1, column);
         QAccessible::registerAccessibleInterface(m_headers[column]);
     }
     for (int i = 0; i < MonthGrid::kCells; ++i) {
-        m_days[i] = new DayCellAccessible(this, i / MonthGrid::kColumns, i % MonthGrid::kColumns);
+        const int column = i % MonthGrid::kColumns;
+        m_days[i] = new DayCellAccessible(calendar, this, i / MonthGrid::kColumns, column,
+                                          m_headers[column]);
         QAccessible::registerAccessibleInterface(m_days[i]);
     }
 }

@@ -9,10 +9,10 @@
 
 #include <vector>
 
-#include "clock/clockaccessibility.h"
 #include "clock/clockstatic.h"
 #include "clock/roundclockstatic.h"
 #include "clock/textstatic.h"
+#include "clock/textwindowaccessible.h"
 #include "model/manualclock.h"
 #include "strings/stringtable.h"
 
@@ -38,11 +38,11 @@ TEST_F(ClockAccessibleTest, TheAnalogClockIsItsTimeToTheMinuteAndIsRenamedOnceAM
 
     // A tick a second for three minutes: the hands move 180 times, the name
     // changes three times (10:42, 10:43, 10:44), each told once.
-    EXPECT_FALSE(NotifyAnalogClockTick(&clock)) << "the first tick only notes the minute";
+    EXPECT_FALSE(clock.AnnounceMinute()) << "the first tick only notes the minute";
     std::vector<QString> told;
     for (int second = 59; second < 59 + 180; ++second) {
         time.Set(DateTime(2024, 5, 15, 10, 41 + second / 60, second % 60));
-        if (NotifyAnalogClockTick(&clock)) {
+        if (clock.AnnounceMinute()) {
             told.push_back(iface->text(QAccessible::Name));
         }
     }
@@ -68,7 +68,7 @@ TEST_F(ClockAccessibleTest, TheAlarmTextIsAnAlertReadAsItsTextAndANewTextIsAnnou
         QString::fromUtf8("Call Anna\r\n\xC2\x80"
                           "F\xC2\x82 at noon"));
     EXPECT_EQ(iface->text(QAccessible::Name), "Call Anna F at noon");
-    EXPECT_TRUE(NotifyTextWindowChanged(&text));
+    EXPECT_TRUE(text.AnnounceText());
     text.Hide();
 }
 
@@ -87,7 +87,7 @@ TEST_F(ClockAccessibleTest, TheOnScreenClockIsReadOnDemandAndNeverAnnouncesItsSe
         clock.OnClockTimer();
     }
     EXPECT_EQ(iface->text(QAccessible::Name), "09:05:39");
-    EXPECT_FALSE(NotifyTextWindowChanged(&clock));
+    EXPECT_FALSE(clock.AnnounceText());
     clock.Hide();
 }
 

@@ -257,4 +257,77 @@ TEST_F(TextLayoutTest, KeptAdvancesLayOutAsAFreshLayout) {
     EXPECT_FALSE(kept.empty());
 }
 
+// Within bounds, however long the text, the block fits them: a long line
+// ends in an ellipsis where it still fits, lines below the bounds are left
+// out with an ellipsis on the last one shown, and no more characters are
+// laid out than the bounds can show.
+TEST_F(TextLayoutTest, BoundsCutTheTextWithAnEllipsisAndLayOutNoMore) {
+    const QSize bounds(1000, 400);
+    const QString ellipsis(QChar(0x2026));
+    const int h = QFontMetrics(m_fonts.Main()).height();
+    const int maxLines = bounds.height() / h;
+    QString manyLines;
+    for (int i = 0; i < 100000; ++i) {
+        manyLines += QStringLiteral("line %1\n").arg(i);
+    }
+    struct Case {
+        const char* name;
+        QString text;
+        bool cut;
+        int lines;
+        QString lastLineStart;  // the first glyph of the last line shown
+    };
+    const Case cases[] = {
+        {"10 MB on one line", QString(10 << 20, QLatin1Char('x')), true, 1, "x"},
+        {"100,000 lines", manyLines, true, maxLines, "l"},
+        {"a million characters of no width", QString(1 << 20, QChar(0x200B)), true, 1,
+         QString(QChar(0x200B))},
+        // A font mark in the cut part of a line still switches the font of the next.
+        {"a mark in what is cut",
+         QString(5000, QLatin1Char('m')) + Ch(kSmallMark) + QStringLiteral("mm\nsmall"), true, 2,
+         "s"},
+        {"a text that fits", QStringLiteral("Call Anna\nat noon"), false, 2, "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextBlock block = LayOutText(c.text, m_fonts, nullptr, bounds);
+        EXPECT_EQ(block.cut, c.cut);
+        EXPECT_LE(block.size.width(), bounds.width());
+        EXPECT_LE(block.size.height(), bounds.height());
+        EXPECT_EQ(block.size.height(), c.lines * h);
+        // At most one character a pixel on each line shown.
+        EXPECT_LE(block.glyphs.size(), std::size_t(c.lines) * bounds.width());
+        ASSERT_FALSE(block.glyphs.empty());
+        EXPECT_EQ(std::any_of(block.glyphs.begin(), block.glyphs.end(),
+                              [&](const TextGlyph& g) { return g.text == ellipsis; }),
+                  c.cut);
+        const int lastTop = (c.lines - 1) * h;
+        const auto last =
+            std::find_if(block.glyphs.begin(), block.glyphs.end(),
+                         [&](const TextGlyph& g) { return g.topLeft.y() == lastTop; });
+        ASSERT_NE(last, block.glyphs.end());
+        EXPECT_EQ(last->text, c.lastLineStart);
+        for (const TextGlyph& glyph : block.glyphs) {
+            EXPECT_LT(glyph.topLeft.y(), c.lines * h);
+            EXPECT_LT(glyph.topLeft.x(), bounds.width());
+        }
+        if (!c.cut) {
+            EXPECT_EQ(block.size, LayOutText(c.text, m_fonts).size);
+        }
+    }
+
+    // The ellipsis ends the line where it still fits.
+    const TextBlock block =
+        LayOutText(QString(10 << 20, QLatin1Char('x')), m_fonts, nullptr, bounds);
+    const int x = Advance(m_fonts.Main(), QStringLiteral("x"));
+    const int dots = Advance(m_fonts.Main(), ellipsis);
+    EXPECT_EQ(int(block.glyphs.size()) - 1, (bounds.width() - dots) / x);
+    EXPECT_EQ(block.glyphs.back().topLeft.x(), (bounds.width() - dots) / x * x);
+    // The small font of the cut part carried over to the next line.
+    const TextBlock marked =
+        LayOutText(QString(5000, QLatin1Char('m')) + Ch(kSmallMark) + QStringLiteral("mm\nsmall"),
+                   m_fonts, nullptr, bounds);
+    EXPECT_EQ(marked.glyphs.back().role, TextFontRole::Small);
+}
+
 }  // namespace

@@ -371,4 +371,33 @@ TEST_F(TextStaticTest, CloseStopsTheTimer) {
     EXPECT_FALSE(m_text.isVisible());
 }
 
+// A text window never grows past its screen, however long its text: the
+// window, its shape and its picture stay the screen's size at most.
+TEST_F(TextStaticTest, ALongTextShowsWithinTheScreen) {
+    Create();
+    const QSize screen = m_text.screen()->geometry().size();
+    const QString ellipsis(QChar(0x2026));
+    const std::pair<const char*, QString> cases[] = {
+        {"35,000 characters", QString(35000, QLatin1Char('W'))},
+        {"50,000 characters", QString(50000, QLatin1Char('W'))},
+        {"10 MB", QString(10 << 20, QLatin1Char('W'))},
+        {"10 MB of lines", QStringLiteral("Wake up\n").repeated((10 << 20) / 8)},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        m_text.SetText(text);
+        m_text.Show(0);
+        EXPECT_FALSE(m_text.IsDirty());
+        EXPECT_LE(m_text.width(), screen.width());
+        EXPECT_LE(m_text.height(), screen.height());
+        const TextBlock block = m_text.Look().Layout();
+        ASSERT_FALSE(block.glyphs.empty());
+        EXPECT_EQ(block.glyphs.back().text, ellipsis);
+        EXPECT_EQ(Mask().size(), m_text.size());
+        // The window keeps the whole text; only the drawing is cut.
+        EXPECT_EQ(m_text.Text().size(), text.size());
+    }
+    m_text.Hide();
+}
+
 }  // namespace

@@ -9,10 +9,12 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "filebytes.h"
@@ -198,6 +200,32 @@ TEST_F(LoadedCalendarInterchangeTest, WithoutItsModuleNothingIsReadOrWritten) {
         EXPECT_FALSE(fs::exists(out));
         EXPECT_FALSE(interchange.IsLoaded());
     }
+}
+
+// The module tells the caller's progress and sees its cancel, from whichever
+// thread the caller imports on.
+TEST_F(LoadedCalendarInterchangeTest, ProgressAndCancelReachTheModuleOnAWorkerThread) {
+    LoadedCalendarInterchange interchange;
+    std::vector<double> told;
+    m_options.progress = [&told](double done) { told.push_back(done); };
+    std::atomic<bool> cancel{false};
+    m_options.cancel = &cancel;
+    CAlarmDoc doc(m_clock);
+    CalendarImport::Result r;
+    std::thread([&] { r = interchange.FromFile(kCalendar, doc, m_options); }).join();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Texts(doc), kTexts);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), 1.0);
+
+    cancel = true;
+    CAlarmDoc untouched(m_clock);
+    std::thread([&] { r = interchange.FromFile(kCalendar, untouched, m_options); }).join();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.error, CalendarImport::kCancelled);
+    EXPECT_EQ(untouched.GetAlarmCount(), 0u);
+    EXPECT_FALSE(untouched.IsModified());
 }
 
 // The program links the loader, not libical: an idle program never maps it.

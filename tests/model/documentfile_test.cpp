@@ -112,6 +112,56 @@ TEST_F(DocumentFileTest, MissingFileIsReportedAndTheDocumentStays) {
     EXPECT_EQ(doc.GetAlarmCount(), 1u);
 }
 
+// A document another program wrote with reminder texts longer than a
+// reminder holds still opens: those texts are cut to the limit, whole
+// characters, and everything else in the file is as it was written.
+TEST_F(DocumentFileTest, OverLongReminderTextsAreCutOnLoadAndNothingElseIsLost) {
+    const size_t most = CAlarmLine::kMaxTextLength;
+    std::string cyrillic;
+    for (size_t i = 0; i < 50000; ++i) {
+        cyrillic += "\u0447";  // stored in the code page, one byte each
+    }
+    std::string snowmen;
+    for (size_t i = 0; i < 35000; ++i) {
+        snowmen += "\u2603";  // not in the code page: stored as UTF-16
+    }
+    const std::string texts[] = {
+        std::string(35000, 'a'), cyrillic, snowmen, std::string(10 << 20, 'x'),
+        std::string(most, 'k'),  "short"};
+    for (const std::string& text : texts) {
+        CAlarmLine a = doc.MakeAlarm();
+        a.m_strText = text;
+        a.m_strSound = "/music/" + std::to_string(text.size()) + ".mp3";
+        a.m_nWeekDays = 0x15;
+        doc.AddAlarm(a);
+    }
+    CDayInfo note = doc.MakeDay();
+    note.m_strText = "after the reminders";
+    doc.AddDay(note);
+    doc.m_QuickStrings = {"one", "two"};
+    const fs::path file = dir / "long.alr";
+    ASSERT_TRUE(Save(file).ok);
+
+    CAlarmDoc loaded(clock);
+    const DocumentFile::Result r = DocumentFile::Load(file, cp, loaded);
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(loaded.GetAlarmCount(), std::size(texts));
+    const std::string expected[] = {std::string(most, 'a'),      cyrillic.substr(0, most * 2),
+                                    snowmen.substr(0, most * 3), std::string(most, 'x'),
+                                    std::string(most, 'k'),      "short"};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        const CAlarmLine& line = *loaded.AlarmAt(i);
+        EXPECT_EQ(line.m_strText, expected[i]);
+        EXPECT_TRUE(CAlarmLine::TextFits(line.m_strText));
+        EXPECT_EQ(line.m_strSound, doc.AlarmAt(i)->m_strSound);
+        EXPECT_EQ(line.m_nWeekDays, 0x15);
+    }
+    ASSERT_EQ(loaded.GetDayCount(), 1u);
+    EXPECT_EQ(loaded.DayAt(0)->m_strText, "after the reminders");
+    EXPECT_EQ(loaded.m_QuickStrings, doc.m_QuickStrings);
+}
+
 TEST(CodePage, KnowsSingleByteCodePagesOnly) {
     std::string error;
     EXPECT_NE(CodePage::Get(1252, &error), nullptr);

@@ -216,4 +216,22 @@ TEST_F(CalendarAccessibleTest, PressingADayCellSelectsItAsAClickDoes) {
     EXPECT_EQ(cal.SelectedDate().GetDayNumber(), before.GetDayNumber());
 }
 
+// The cell the calendar tells assistive technologies of when its selection
+// moves or it takes the keyboard: the selected day's, on every page.
+TEST_F(CalendarAccessibleTest, TheCalendarTellsOfTheSelectedDaysOwnCell) {
+    CCalWnd cal(m_clock, false);
+    cal.SetDocument(&m_doc);
+    QAccessibleInterface* days = Days(cal);
+    ASSERT_NE(days, nullptr);
+    QAccessibleInterface* told = cal.SelectedDayAccessible();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told, days->tableInterface()->cellAt(2, 3));
+    EXPECT_EQ(told->text(QAccessible::Name), "Wednesday, May 15, 2024, today");
+
+    Key(cal, Qt::Key_PageDown);
+    told = cal.SelectedDayAccessible();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->text(QAccessible::Name), "Wednesday, June 19, 2024");
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "alarm/lists/alarmdlg.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -298,6 +300,10 @@ void CAlarmDlg::LoadFields(const AlarmEditorForm::Fields& f) {
     m_hourEdit->SetText(f.hour);
     m_minuteEdit->SetText(f.minute);
     m_hourEdit->selectAll();
+    // A longer text made elsewhere (a script, a calendar) is not cut by
+    // opening the reminder and pressing OK.
+    m_messageEdit->setMaxLength(
+        std::max(AlarmEditorForm::kMessageMaxLength, static_cast<int>(f.message.size())));
     m_messageEdit->setText(f.message);
     m_soundEdit->setText(f.sound);
     m_programEdit->setText(f.program);

@@ -10,6 +10,7 @@
 #include "alarm/lists/quickadd.h"
 #include "alarm/lists/spokennames.h"
 #include "model/alarmdoc.h"
+#include "model/alarmline.h"
 #include "model/clock.h"
 #include "strings/stringtable.h"
 
@@ -28,6 +29,8 @@ CQuickAddBar::CQuickAddBar(const CAlarmDoc& doc, const Clock& clock, QWidget* pa
     m_label->setObjectName(QStringLiteral("quickAddLabel"));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("quickAddEdit"));
+    // The time's words and the reminder's text: no more than a reminder holds.
+    m_edit->setMaxLength(static_cast<int>(CAlarmLine::kMaxTextLength));
     m_label->setBuddy(m_edit);
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("quickAddResult"));

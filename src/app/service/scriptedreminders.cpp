@@ -1,11 +1,13 @@
 #include "app/service/scriptedreminders.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "model/alarmdoc.h"
 #include "model/alarmline.h"
 #include "model/datetime.h"
 #include "model/reminderexpression.h"
+#include "model/utf8.h"
 
 namespace {
 
@@ -23,6 +25,35 @@ std::string Trimmed(const std::string& text) {
 
 std::string UnreadableMessage(const std::string& expression, const std::string& error) {
     return "Cannot read \"" + expression + "\": " + error;
+}
+
+std::string Count(size_t n) {
+    return std::to_string(n);
+}
+
+// Why a reminder cannot be made of `expression` and `text` for their length;
+// empty when they are short enough to be read. Neither is quoted: the answer
+// would be as long as they are.
+std::string TooLongInput(const std::string& expression, const std::string& text) {
+    if (Utf8Prefix(expression, kMaxScriptedExpression) != expression.size()) {
+        return "The expression is " + Count(Utf8Length(expression)) + " characters long; at most " +
+               Count(kMaxScriptedExpression) + " are read, and a reminder's text holds at most " +
+               Count(CAlarmLine::kMaxTextLength);
+    }
+    if (!CAlarmLine::TextFits(text)) {
+        return "The text is " + Count(Utf8Length(text)) +
+               " characters long; a reminder's text holds at most " +
+               Count(CAlarmLine::kMaxTextLength);
+    }
+    return {};
+}
+
+std::string TooLongText(const std::string& reminderText) {
+    if (CAlarmLine::TextFits(reminderText)) {
+        return {};
+    }
+    return "The reminder's text would be " + Count(Utf8Length(reminderText)) +
+           " characters long; a reminder's text holds at most " + Count(CAlarmLine::kMaxTextLength);
 }
 
 }  // namespace
@@ -50,13 +81,26 @@ std::string ReminderDueText(const CAlarmLine& line) {
 
 std::string UnreadableExpression(const std::string& expression, const DateTime& now,
                                  int firstDayOfWeek) {
+    std::string tooLong = TooLongInput(expression, {});
+    if (!tooLong.empty()) {
+        return tooLong;
+    }
     const ReminderParse parsed = ParseReminderExpression(expression, now, firstDayOfWeek);
-    return parsed.ok ? std::string() : UnreadableMessage(expression, parsed.error);
+    if (!parsed.ok) {
+        return UnreadableMessage(expression, parsed.error);
+    }
+    return TooLongText(Trimmed(parsed.value.text));
 }
 
 ScriptedAddition AddScriptedReminder(CAlarmDoc& doc, const std::string& expression,
                                      const std::string& text, const DateTime& now,
                                      int firstDayOfWeek) {
+    // Checked before anything is read: a text of megabytes is refused in
+    // the time it takes to count it.
+    std::string tooLong = TooLongInput(expression, text);
+    if (!tooLong.empty()) {
+        return {false, {}, std::move(tooLong), true};
+    }
     const ReminderParse parsed = ParseReminderExpression(expression, now, firstDayOfWeek);
     if (!parsed.ok) {
         return {false, {}, UnreadableMessage(expression, parsed.error)};
@@ -67,6 +111,10 @@ ScriptedAddition AddScriptedReminder(CAlarmDoc& doc, const std::string& expressi
     const std::string words = Trimmed(parsed.value.text);
     const std::string extra = Trimmed(text);
     line.m_strText = words.empty() ? extra : extra.empty() ? words : words + " " + extra;
+    tooLong = TooLongText(line.m_strText);
+    if (!tooLong.empty()) {
+        return {false, {}, std::move(tooLong), true};
+    }
     doc.AddAlarm(line);
     // The record keeps a countdown as the editor does, to the minute and
     // below a day; the answer is the countdown asked for.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class CAlarmDoc;
@@ -14,22 +15,35 @@ class DateTime;
 // countdown (the length the record keeps).
 std::string ReminderDueText(const CAlarmLine& line);
 
+// The longest expression read, in characters: the words of a time take a
+// few dozen, the rest is the reminder's text (CAlarmLine::kMaxTextLength at
+// most). Longer ones are refused before they are read.
+inline constexpr size_t kMaxScriptedExpression = 4256;
+
 // Why `expression` cannot be read at `now`, in the words the service
 // answers with; empty when it can be read. `firstDayOfWeek`: 1 Sunday ...
-// 7 Saturday, as the time parser takes it.
+// 7 Saturday, as the time parser takes it. An expression longer than
+// kMaxScriptedExpression, or whose text would be longer than a reminder
+// holds, cannot be read either.
 std::string UnreadableExpression(const std::string& expression, const DateTime& now,
                                  int firstDayOfWeek);
 
 struct ScriptedAddition {
     bool ok = false;
-    std::string due;    // ReminderDueText of the reminder added; a countdown's own length
-    std::string error;  // UnreadableExpression's message, when not ok
+    std::string due;  // ReminderDueText of the reminder added; a countdown's own length
+    // When not ok: why, in the words the service answers with (for an
+    // expression that cannot be read, UnreadableExpression's message).
+    std::string error;
+    // Not ok because the expression or the text is longer than a reminder
+    // holds; the error says how long each is and may be.
+    bool tooLong = false;
 };
 
 // Reads `expression` at `now` and adds the reminder it describes, with every
 // other field as a new reminder of the document has it. Its text is the
 // words the expression leaves over followed by `text` (either alone when the
-// other is empty). Nothing is added when the expression cannot be read.
+// other is empty). Nothing is added when the expression cannot be read, or
+// when the reminder's text would be longer than CAlarmLine::kMaxTextLength.
 ScriptedAddition AddScriptedReminder(CAlarmDoc& doc, const std::string& expression,
                                      const std::string& text, const DateTime& now,
                                      int firstDayOfWeek);

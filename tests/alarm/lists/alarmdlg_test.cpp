@@ -618,6 +618,19 @@ TEST_F(AlarmDlgTest, OkStoresWhatWasTyped) {
     EXPECT_EQ(line.m_bShowOSD, 0);
 }
 
+// The field takes 80 characters as typed, but a longer text made elsewhere
+// (a script, a calendar) is kept whole through opening and OK.
+TEST_F(AlarmDlgTest, ALongerTextMadeElsewhereIsNotCutByOk) {
+    const std::string made(300, 'r');
+    line.m_strText = made;
+    const auto dialog = Open();
+    const Controls c(dialog.get());
+    EXPECT_EQ(c.message->text().toStdString(), made);
+    ClickButton(c.ok);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(line.m_strText, made);
+}
+
 TEST_F(AlarmDlgTest, CancelLeavesTheRecordUntouched) {
     line.m_strNotifier = "Blue Slide";
     const std::string before = Describe(line);

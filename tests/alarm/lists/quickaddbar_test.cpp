@@ -2,6 +2,7 @@
 #include "alarm/lists/quickaddbar.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -108,6 +109,23 @@ TEST_F(QuickAddBarTest, ShowsTheResolvedTimeWhileTyping) {
     edit->clear();
     EXPECT_FALSE(result->isVisible());
     EXPECT_TRUE(doc.GetAlarmCount() == 0 && !doc.IsModified());
+}
+
+// The line takes no more than a reminder's text holds: 10 MB pasted into it
+// make a reminder of what fits.
+TEST_F(QuickAddBarTest, APastedTextOfMegabytesIsCutToWhatAReminderHolds) {
+    const auto dialog = Open();
+    EXPECT_EQ(edit->maxLength(), int(CAlarmLine::kMaxTextLength));
+    const QString words(10 << 20, QLatin1Char('w'));
+    QApplication::clipboard()->setText(QStringLiteral("tomorrow 9:00 ") + words);
+    edit->clear();
+    QTest::keySequence(edit, QKeySequence::Paste);
+    EXPECT_EQ(edit->text().size(), qsizetype(CAlarmLine::kMaxTextLength));
+    Enter();
+    ASSERT_EQ(doc.GetAlarmCount(), 1u);
+    const std::string& text = doc.AlarmAt(0)->m_strText;
+    EXPECT_EQ(text, std::string(CAlarmLine::kMaxTextLength - 14, 'w'));
+    EXPECT_EQ(doc.AlarmAt(0)->m_dtTime.ToIso(), "2026-03-12T09:00:00");
 }
 
 TEST_F(QuickAddBarTest, EnterAddsTheRemindersOfTheThreeLanguages) {

@@ -81,6 +81,77 @@ TEST_F(ScriptedRemindersTest, AnExpressionThatCannotBeReadAddsNothing) {
     EXPECT_EQ(UnreadableExpression("tomorrow 9:00 dentist", kNow, kMonday), "");
 }
 
+std::string Repeated(const std::string& piece, size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+// A reminder's text holds CAlarmLine::kMaxTextLength characters at most:
+// a longer one, in the text or in the expression's words, is refused with
+// the lengths in the answer (never the text itself), and nothing is added.
+TEST_F(ScriptedRemindersTest, ATextLongerThanAReminderHoldsIsRefused) {
+    const size_t most = CAlarmLine::kMaxTextLength;
+    struct Case {
+        const char* name;
+        std::string expression;
+        std::string text;
+        const char* answer;  // the start of the refusal; empty: added
+    };
+    const Case cases[] = {
+        {"35,000 characters of text", "tomorrow 9:00", std::string(35000, 'x'),
+         "The text is 35000 characters long; a reminder's text holds at most 4000"},
+        {"50,000 characters of text", "tomorrow 9:00", std::string(50000, 'x'),
+         "The text is 50000 characters long"},
+        {"10 MB of text", "tomorrow 9:00", std::string(10 << 20, 'x'),
+         "The text is 10485760 characters long"},
+        {"10 MB of words in the expression", "tomorrow 9:00 " + std::string(10 << 20, 'x'), "",
+         "The expression is 10485774 characters long; at most 4256 are read"},
+        {"words and text together too long", "tomorrow 9:00 " + std::string(2500, 'w'),
+         std::string(2500, 't'), "The reminder's text would be 5001 characters long"},
+        {"one character too many", "tomorrow 9:00", std::string(most + 1, 'x'),
+         "The text is 4001 characters long"},
+        {"as long as a reminder holds", "tomorrow 9:00", std::string(most, 'x'), ""},
+        // Characters are counted, not bytes.
+        {"as many Cyrillic letters", "tomorrow 9:00", Repeated("\u0447", most), ""},
+        {"one Cyrillic letter too many", "tomorrow 9:00", Repeated("\u0447", most + 1),
+         "The text is 4001 characters long"},
+    };
+    size_t added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptedAddition result =
+            AddScriptedReminder(m_doc, c.expression, c.text, kNow, kMonday);
+        if (*c.answer == '\0') {
+            ASSERT_TRUE(result.ok) << result.error;
+            ++added;
+            ASSERT_EQ(m_doc.GetAlarmCount(), added);
+            EXPECT_EQ(m_doc.AlarmAt(added - 1)->m_strText, c.text);
+            continue;
+        }
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.tooLong);
+        EXPECT_EQ(result.error.rfind(c.answer, 0), 0u) << result.error;
+        EXPECT_LT(result.error.size(), 200u);
+        EXPECT_EQ(m_doc.GetAlarmCount(), added);
+    }
+    m_doc.SetModifiedFlag(false);
+
+    // `zorvane --add` reads the expression alone before it hands it over.
+    EXPECT_EQ(UnreadableExpression("tomorrow 9:00 " + std::string(10 << 20, 'x'), kNow, kMonday)
+                  .rfind("The expression is 10485774 characters long", 0),
+              0u);
+    EXPECT_EQ(UnreadableExpression("tomorrow 9:00 " + std::string(most + 1, 'x'), kNow, kMonday)
+                  .rfind("The reminder's text would be 4001 characters long", 0),
+              0u);
+    EXPECT_EQ(UnreadableExpression("tomorrow 9:00 " + std::string(most, 'x'), kNow, kMonday), "");
+    EXPECT_EQ(m_doc.GetAlarmCount(), added);
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
 TEST_F(ScriptedRemindersTest, DueTextsOfTheRecordsADocumentHolds) {
     CAlarmLine once(DateTime(2027, 1, 5, 10, 0, 30), 60);
     CAlarmLine weekend(DateTime(2024, 5, 15, 7, 0, 30), 60);
