@@ -1,9 +1,14 @@
 #include "app/core/calendarexchange.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QThread>
+
+#include <memory>
 
 #include "model/alarmdoc.h"
 #include "strings/stringtable.h"
@@ -60,16 +65,79 @@ void CalendarExchange::OnExport(const QString& documentPath) {
 }
 
 bool CalendarExchange::Import(const QString& path) {
+    if (m_importing) {
+        return false;
+    }
+    m_importing = true;
+    m_cancel = false;
+    // Read into a document of its own: the open one is touched only here,
+    // on this thread, once the calendar has been read whole.
+    CAlarmDoc read(m_doc.clock());
+    read.SetDefaultShowSeconds(m_doc.GetDefaultShowSeconds());
+    read.m_strDateFormat = m_doc.m_strDateFormat;
+    read.m_QuickStrings = m_doc.m_QuickStrings;
+    read.m_dtCountdown = m_doc.m_dtCountdown;
+
+    const QString name = QFileInfo(path).fileName();
+    auto* progress =
+        new QProgressDialog(Text("importing").arg(name), Text("cancel"), 0, 1000, m_dialogParent);
+    progress->setObjectName(QLatin1String(kProgressName));
+    progress->setWindowTitle(Text("importTitle"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(300);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    connect(progress, &QProgressDialog::canceled, this, [this] { m_cancel = true; });
+    m_progress = progress;
+    // The program is ending: the import ends with it.
+    const QMetaObject::Connection quitting =
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_cancel = true; });
+
     CalendarImport::Options options;
     options.now = m_doc.clock().Now();
     // The document the user has keeps its own quick-paste strings.
     options.takeDocumentValues = false;
-    const CalendarImport::Result r =
-        m_interchange.FromFile(QFileInfo(path).absoluteFilePath().toStdString(), m_doc, options);
-    if (!r.ok) {
-        ShowMessage(true, Text("importFailed").arg(QFileInfo(path).fileName()),
-                    QString::fromStdString(r.error));
+    options.cancel = &m_cancel;
+    options.progress = [this](double done) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, done] {
+                if (m_progress) {
+                    m_progress->setValue(int(done * 1000));
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+    CalendarImport::Result r;
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { r = m_interchange.FromFile(file, read, options); }));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    // The tick, the clock and the alarms go on meanwhile.
+    loop.exec();
+    if (!worker->isFinished()) {
+        // The loop was ended from outside (the program is quitting).
+        m_cancel = true;
+        worker->wait();
+    }
+    disconnect(quitting);
+    delete m_progress.data();
+    m_importing = false;
+
+    if (r.cancelled) {
         return false;
+    }
+    if (!r.ok) {
+        ShowMessage(true, Text("importFailed").arg(name), QString::fromStdString(r.error));
+        return false;
+    }
+    for (size_t i = 0; i < read.GetAlarmCount(); ++i) {
+        m_doc.AddAlarm(*read.GetAlarm(i));
+    }
+    for (size_t i = 0; i < read.GetDayCount(); ++i) {
+        m_doc.AddDay(*read.GetDay(i));
     }
     if (r.reminders + r.dayNotes > 0) {
         // The lists and the calendar show what came in.

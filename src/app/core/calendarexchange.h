@@ -3,9 +3,11 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 
 #include "interchange/loadedcalendarinterchange.h"
@@ -15,7 +17,8 @@ class CAlarmDoc;
 // File > Import... and File > Export...: the open document to and from
 // iCalendar files. An import adds to the document (it is then modified and
 // its views refreshed) and tells what could not be taken; an export writes
-// the whole document.
+// the whole document. A calendar is read beside the interface, with its
+// progress shown and a Cancel button, while the tick and the alarms go on.
 class CalendarExchange : public QObject {
     Q_OBJECT
 
@@ -23,6 +26,7 @@ public:
     // Object names of the message boxes it opens.
     static constexpr const char* kSummaryBoxName = "CalendarImportSummary";
     static constexpr const char* kErrorBoxName = "CalendarExchangeError";
+    static constexpr const char* kProgressName = "CalendarImportProgress";
 
     explicit CalendarExchange(CAlarmDoc& doc, QObject* parent = nullptr);
 
@@ -40,8 +44,15 @@ public:
 
     // Adds the calendar at `path` to the document. A file that cannot be
     // read leaves the document alone and says why; what could not be taken
-    // is shown in one message. False when nothing could be read.
+    // is shown in one message. False when nothing could be read, or the
+    // import was cancelled. The program's loop goes on while it reads; a
+    // second import meanwhile is refused.
     bool Import(const QString& path);
+    bool IsImporting() const { return m_importing; }
+    // The import's progress window while one runs (shown after a moment), or null.
+    QProgressDialog* Progress() const { return m_progress.data(); }
+    // Stops a running import; the document stays as it was.
+    void CancelImport() { m_cancel = true; }
     // Writes the document to `path`; says why when it cannot.
     bool Export(const QString& path);
 
@@ -59,4 +70,7 @@ private:
     QPointer<QWidget> m_dialogParent;
     FileChooser m_chooser;
     QPointer<QMessageBox> m_message;
+    QPointer<QProgressDialog> m_progress;
+    std::atomic<bool> m_cancel{false};
+    bool m_importing = false;
 };

@@ -24,7 +24,9 @@ void RegisterFileCommands(ProgramCore& core, CommandTable& table) {
     table.Register(kCmdFileSave, {[&session] { session.Save(); }});
     table.Register(kCmdFileSaveAs, {[&session] { session.SaveAs(); }});
     CalendarExchange& calendar = core.Calendar();
-    table.Register(kCmdFileImport, {[&calendar, &session] { calendar.OnImport(session.Path()); }});
+    // One calendar at a time is read.
+    table.Register(kCmdFileImport, {[&calendar, &session] { calendar.OnImport(session.Path()); },
+                                    [&calendar] { return !calendar.IsImporting(); }});
     table.Register(kCmdFileExport, {[&calendar, &session] { calendar.OnExport(session.Path()); }});
     for (int index = 0; index < kRecentFileCount; ++index) {
         table.Register(kCmdRecentFile1 + index,

@@ -35,8 +35,10 @@ ServiceReply CoreServiceBackend::AddReminder(const QString& expression, const QS
     const ScriptedAddition added = AddScriptedReminder(
         doc, expression.toStdString(), text.toStdString(), m_core.GetClock().Now(), firstDay);
     if (!added.ok) {
-        return ServiceReply::Refused(ServiceReply::Error::BadExpression,
-                                     QString::fromStdString(added.error));
+        // A text past the reminders' length is out of range, not unreadable.
+        return ServiceReply::Refused(
+            added.tooLong ? ServiceReply::Error::OutOfRange : ServiceReply::Error::BadExpression,
+            QString::fromStdString(added.error));
     }
     // The lists, the calendar and the title's "*" show it at once.
     doc.UpdateAllViews();

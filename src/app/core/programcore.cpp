@@ -250,8 +250,10 @@ void ProgramCore::ShutDown() {
         return;
     }
     m_shutDown = true;
-    // Whatever the way out, the user's last change is on disk.
+    // Whatever the way out, the user's last change is on disk; a calendar
+    // still being read is not added.
     m_keeper->Flush();
+    m_calendar->CancelImport();
     m_pulse.Stop();
     StoreWindowPositions();
     m_tray->RemoveIcon();

@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -269,6 +271,78 @@ TEST(CalendarExchangeTextsTest, EveryIssueIsTranslated) {
             EXPECT_FALSE(texts.value(key).toString().isEmpty()) << language << " " << key;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A calendar of `events` one-time events with alarms, large enough to take
+// a while to read.
+QString WriteLargeCalendar(const QString& path, int events) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+    for (int i = 0; i < events; ++i) {
+        text += QStringLiteral(
+                    "BEGIN:VEVENT\r\nUID:e%1@test\r\nDTSTAMP:20240501T000000Z\r\n"
+                    "DTSTART:20240601T%2%3%4\r\nSUMMARY:Event %1\r\n"
+                    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Event %1\r\n"
+                    "TRIGGER:PT0S\r\nEND:VALARM\r\nEND:VEVENT\r\n")
+                    .arg(i)
+                    .arg(i / 3600 % 24, 2, 10, QChar('0'))
+                    .arg(i / 60 % 60, 2, 10, QChar('0'))
+                    .arg(i % 60, 2, 10, QChar('0'))
+                    .toLatin1();
+    }
+    text += "END:VCALENDAR\r\n";
+    file.write(text);
+    return path;
+}
+
+// The calendar is read beside the interface: the program's loop, and with
+// it the tick, goes on, and a second import waits its turn.
+TEST_F(CalendarExchangeTest, ALargeCalendarIsReadWhileTheProgramGoesOn) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteLargeCalendar(m_dir.filePath("large.ics"), 20000);
+    int turns = 0;
+    bool secondRefused = false;
+    bool importOffered = true;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (++turns == 1) {
+            secondRefused = !Core().Calendar().Import(path);
+            importOffered = Commands().IsEnabled(kCmdFileImport);
+        }
+    });
+    turn.start(0);
+    ASSERT_TRUE(Core().Calendar().Import(path));
+    turn.stop();
+    EXPECT_GT(turns, 0) << "the loop stood still while the calendar was read";
+    EXPECT_TRUE(secondRefused);
+    EXPECT_FALSE(importOffered);
+    EXPECT_TRUE(Commands().IsEnabled(kCmdFileImport));
+    EXPECT_EQ(Doc().GetAlarmCount(), 20001u);
+    EXPECT_EQ(Core().Calendar().Progress(), nullptr);
+}
+
+TEST_F(CalendarExchangeTest, ACancelledImportLeavesTheDocumentAsItWas) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteLargeCalendar(m_dir.filePath("large.ics"), 20000);
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (QProgressDialog* progress = Core().Calendar().Progress()) {
+            // The window's own Cancel button.
+            emit progress->canceled();
+        }
+    });
+    press.start(0);
+    EXPECT_FALSE(Core().Calendar().Import(path));
+    press.stop();
+    EXPECT_EQ(Doc().GetAlarmCount(), 1u);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Box(CalendarExchange::kErrorBoxName), nullptr);
+    EXPECT_EQ(Box(CalendarExchange::kSummaryBoxName), nullptr);
 }
 
 }  // namespace

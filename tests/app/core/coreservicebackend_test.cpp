@@ -122,6 +122,12 @@ TEST_F(CoreServiceBackendTest, AddedRemindersShowAtOnceAndChangeTheDocument) {
         << reply.message.toStdString();
     EXPECT_EQ(resolved, "untouched");
     EXPECT_EQ(Document().GetAlarmCount(), 2u);
+
+    // A text longer than any reminder keeps is out of range, and adds nothing.
+    reply = m_backend->AddReminder("in 5 min", QString(50000, 'x'), &resolved);
+    EXPECT_EQ(reply.error, ServiceReply::Error::OutOfRange);
+    EXPECT_LT(reply.message.size(), 300) << "the text itself is not repeated";
+    EXPECT_EQ(Document().GetAlarmCount(), 2u);
 }
 
 TEST_F(CoreServiceBackendTest, ListsEveryReminderOfTheDocumentInListOrder) {
