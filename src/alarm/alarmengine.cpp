@@ -78,6 +78,9 @@ void AlarmEngine::OnTimer() {
     m_lastTick = now;
     m_showTimeAtTick = m_nShowTime;
     FollowShowing();
+    if (shown > 0) {
+        ShowEveryText();
+    }
     if (changed) {
         // Once for the whole walk, after it: the lists show the new state.
         TellViews();
@@ -196,11 +199,9 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
 
     if (r->m_nState == CAlarmLine::Armed) {
         shown += r->m_nShownTicks;
-        // Hands the text to the next showing reminder once the first has ended.
+        // The first showing reminder is on screen (the text goes up after the
+        // tick, with the others showing; see ShowEveryText).
         if (r->m_bShowOSD && shown > 0 && shown == r->m_nShownTicks) {
-            if (m_host.AlarmWindowText() != r->m_strText) {
-                ShowAlarmText(r->m_strText, true);
-            }
             m_showing.MarkSeen(*r, window.start);
         }
     }
@@ -296,6 +297,27 @@ void AlarmEngine::FollowShowing() {
         }
     }
     m_showing.Follow(m_doc, showing);
+}
+
+void AlarmEngine::ShowEveryText() {
+    // Every reminder showing has its line, in list order: several that fall
+    // due together are all seen, however their times run out. Only the one
+    // that started the alarm (or took it over) is answered by a turn-off;
+    // the others start in their turn, effects and all.
+    std::string text;
+    for (const uint32_t i : PossiblyShowing()) {
+        const CAlarmLine& r = *m_doc.AlarmAt(i);
+        if (r.m_nState != CAlarmLine::Armed || r.m_nShownTicks < 1 || !r.m_bShowOSD) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += r.m_strText;
+    }
+    if (!text.empty() && m_host.AlarmWindowText() != text) {
+        ShowAlarmText(text, true);
+    }
 }
 
 std::vector<MissedReminder> AlarmEngine::TakeUnanswered() {

@@ -121,6 +121,8 @@ private:
     std::vector<uint32_t> PossiblyShowing();
     // After a tick: which reminders show now, and which stopped by themselves.
     void FollowShowing();
+    // The text window shows the text of every reminder showing.
+    void ShowEveryText();
     void TellViews();
     void RefreshDay(const DateTime& now);
     // The end-of-alarm steps of a tick with nothing showing; true when the

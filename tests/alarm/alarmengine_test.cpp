@@ -77,7 +77,7 @@ TEST_F(EngineTest, OneTimeReminderFiresOnceInsideItsWindow) {
     }
 }
 
-TEST_F(EngineTest, FirstOfTwoDueRemindersStartsTheEffectsAndHandsOverTheText) {
+TEST_F(EngineTest, FirstOfTwoDueRemindersStartsTheEffectsAndBothTextsShow) {
     CAlarmLine& a = Add("first", At(10, 0, 0), 10);
     a.m_strNotifier = "Blue";
     a.m_strSound = "/music/a.ogg";
@@ -95,6 +95,8 @@ TEST_F(EngineTest, FirstOfTwoDueRemindersStartsTheEffectsAndHandsOverTheText) {
                     "2024-05-15T10:00:00 SetReminderWallpaper \"/pics/a.jpg\"",
                     "2024-05-15T10:00:00 PlayAlarmMusic \"/music/a.ogg\"",
                     "2024-05-15T10:00:00 RunAlarmProgram \"xclock\"",
+                    // both texts are up while both show
+                    "2024-05-15T10:00:00 ShowAlarmText \"first\\nsecond\" true",
                     // the first one's window ends: the second keeps the text on screen
                     "2024-05-15T10:00:11 ShowAlarmText \"second\" true",
                     // the second one's window ends: the alarm is over
@@ -241,7 +243,7 @@ TEST_F(EngineTest, WindowThatRunsPastMidnightIsNotCutOffByTheNewDay) {
          [this] { Add("late", At(23, 59, 30), 60); },
          {{At(23, 59, 0), At(0, 2, 0, 16)}},
          {"2024-05-15T23:59:30 ShowAlarmText \"late\" true", "2024-05-16T00:00:31 HideAlarmText"}},
-        {"the next reminder waits for it instead of taking its place",
+        {"the next reminder joins it instead of taking its place",
          [this] {
              Add("late", At(23, 59, 30), 60).m_strSound = "/music/late.ogg";
              Add("early", At(0, 0, 10, 16), 60).m_strSound = "/music/early.ogg";
@@ -249,6 +251,7 @@ TEST_F(EngineTest, WindowThatRunsPastMidnightIsNotCutOffByTheNewDay) {
          {{At(23, 59, 0), At(0, 2, 0, 16)}},
          {"2024-05-15T23:59:30 ShowAlarmText \"late\" true",
           "2024-05-15T23:59:30 PlayAlarmMusic \"/music/late.ogg\"",
+          "2024-05-16T00:00:10 ShowAlarmText \"late\\nearly\" true",
           "2024-05-16T00:00:31 ShowAlarmText \"early\" true", "2024-05-16T00:01:11 HideAlarmText"}},
         {"daily reminder shows its whole window",
          [&] { daily("night", 23, 59, 300, CAlarmLine::kAllWeekDays); },
@@ -312,8 +315,10 @@ TEST_F(EngineTest, PostponingMovesEveryShowingReminder) {
     Sim().Run(At(9, 59, 59), At(10, 6, 0));
     EXPECT_THAT(Lines({"ShowAlarmText", "HideAlarmText"}),
                 ElementsAre("2024-05-15T10:00:00 ShowAlarmText \"a\" true",
+                            "2024-05-15T10:00:00 ShowAlarmText \"a\\nb\" true",
                             "2024-05-15T10:00:20 HideAlarmText",
                             "2024-05-15T10:05:00 ShowAlarmText \"a\" true",
+                            "2024-05-15T10:05:00 ShowAlarmText \"a\\nb\" true",
                             // a's count is one ahead of b's, so the cap ends it a tick earlier
                             "2024-05-15T10:05:59 ShowAlarmText \"b\" true",
                             "2024-05-15T10:06:00 HideAlarmText"));

@@ -1,7 +1,7 @@
 // Reminders that fall due while another shows wait behind it, and every one
-// of them is seen: a turn-off brings the next one on screen at once with its
-// own effects, and one whose time runs out while it waits, or that shows and
-// is never answered, is kept for the "Missed reminders" list.
+// of them is seen: their texts are up with the first one's, and a turn-off
+// brings the next one on at once with its own effects, and one whose time runs out while it waits,
+// or that shows and is never answered, is kept for the "Missed reminders" list.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -65,9 +65,9 @@ protected:
 };
 
 TEST_F(QueuedAlarmsTest, ThreeDueInTheSameSecondAreEachSeen) {
-    // Left alone, the first shows until the cap, the second takes the text
-    // over for the last second of its window, and the third never gets the
-    // screen: all three are kept for the Missed reminders, as none was answered.
+    // Left alone, all three texts are up together until the first one's cap;
+    // the other two stay up for the last second of their windows. All three
+    // are kept for the Missed reminders, as none was answered.
     Add("ALPHA", At(9, 0, 0)).m_strNotifier = "Blue";
     Add("BRAVO", At(9, 0, 0)).m_strNotifier = "Blue";
     Add("CHARLIE", At(9, 0, 0));
@@ -76,7 +76,8 @@ TEST_F(QueuedAlarmsTest, ThreeDueInTheSameSecondAreEachSeen) {
                 ElementsAre("2024-05-15T09:00:00 ShowAlarmText \"ALPHA\" true",
                             "2024-05-15T09:00:00 ShowNotification \"ALPHA\" 60 \"Blue\"",
                             "2024-05-15T09:00:00 PlayAlarmMusic \"/music/ALPHA.ogg\"",
-                            "2024-05-15T09:00:59 ShowAlarmText \"BRAVO\" true",
+                            "2024-05-15T09:00:00 ShowAlarmText \"ALPHA\\nBRAVO\\nCHARLIE\" true",
+                            "2024-05-15T09:00:59 ShowAlarmText \"BRAVO\\nCHARLIE\" true",
                             "2024-05-15T09:01:00 HideAlarmText"));
     EXPECT_THAT(Unanswered(), ElementsAre("not answered ALPHA 2024-05-15T09:00:00",
                                           "not answered BRAVO 2024-05-15T09:00:00",
@@ -103,11 +104,13 @@ TEST_F(QueuedAlarmsTest, EachTurnOffBringsTheNextOneOnScreenWithItsEffects) {
         ElementsAre("2024-05-15T09:00:00 ShowAlarmText \"ALPHA\" true",
                     "2024-05-15T09:00:00 ShowNotification \"ALPHA\" 60 \"Blue\"",
                     "2024-05-15T09:00:00 PlayAlarmMusic \"/music/ALPHA.ogg\"",
+                    "2024-05-15T09:00:00 ShowAlarmText \"ALPHA\\nBRAVO\\nCHARLIE\" true",
                     "2024-05-15T09:00:10 StopAlarmMusic",
                     "2024-05-15T09:00:10 ShowAlarmText \"BRAVO\" true",
                     "2024-05-15T09:00:10 ShowNotification \"BRAVO\" 60 \"Red\"",
                     "2024-05-15T09:00:10 PlayAlarmMusic \"/music/BRAVO.ogg\"",
                     "2024-05-15T09:00:10 RunAlarmProgram \"xclock\"",
+                    "2024-05-15T09:00:10 ShowAlarmText \"BRAVO\\nCHARLIE\" true",
                     "2024-05-15T09:00:20 StopAlarmMusic",
                     "2024-05-15T09:00:20 ShowAlarmText \"CHARLIE\" true",
                     "2024-05-15T09:00:20 SetReminderWallpaper \"/pics/c.jpg\"",
@@ -161,7 +164,7 @@ TEST_F(QueuedAlarmsTest, ATurnOffOfEveryoneShowingReachesOnlyWhatWasOnScreen) {
         Sim().Run(At(9, 0, 21), At(9, 0, 21));
         EXPECT_EQ(Lines({"ShowAlarmText"}).back(),
                   c.postpone == 0 ? "2024-05-15T09:00:21 ShowAlarmText \"beta\" true"
-                                  : "2024-05-15T09:00:00 ShowAlarmText \"alpha\" true");
+                                  : "2024-05-15T09:00:00 ShowAlarmText \"alpha\\nbeta\" true");
     }
 }
 
@@ -214,6 +217,7 @@ TEST_F(QueuedAlarmsTest, AnExitActionChosenAtATurnOffRunsWhenTheAlarmsBehindAreO
     Sim().Run(At(8, 59, 59), At(9, 2, 0));
     EXPECT_THAT(Lines({"ShowAlarmText", "HideAlarmText", "ExecuteAfterAction"}),
                 ElementsAre("2024-05-15T09:00:00 ShowAlarmText \"alpha\" true",
+                            "2024-05-15T09:00:00 ShowAlarmText \"alpha\\nbeta\" true",
                             "2024-05-15T09:00:10 ShowAlarmText \"beta\" true",
                             "2024-05-15T09:01:01 HideAlarmText",
                             "2024-05-15T09:01:01 ExecuteAfterAction 2"));

@@ -265,7 +265,7 @@ TEST_F(ToolTest, CodePageComesFromTheSettings) {
     EXPECT_TRUE(QString::fromUtf8(dump.out).contains("Привет"));
 }
 
-TEST_F(ToolTest, SimulateShowsTheFirstReminderAndHandsTheTextOver) {
+TEST_F(ToolTest, SimulateShowsBothTextsAndHandsTheTextOver) {
     Spit(Path("two.json"), R"({"reminders": [
         {"m_strText": "Stand-up", "m_dtTime": {"iso": "2024-05-15T10:00:00"},
          "m_nShowSeconds": 20, "m_strSound": "/music/gong.ogg", "m_strProgram": "xclock",
@@ -281,6 +281,7 @@ TEST_F(ToolTest, SimulateShowsTheFirstReminderAndHandsTheTextOver) {
               "2024-05-15T10:00:00 ShowNotification \"Stand-up\" 20 \"Blue\"\n"
               "2024-05-15T10:00:00 PlayAlarmMusic \"/music/gong.ogg\"\n"
               "2024-05-15T10:00:00 RunAlarmProgram \"xclock\"\n"
+              "2024-05-15T10:00:00 ShowAlarmText \"Stand-up\\nCall \\\"Anna\\\"\" true\n"
               "2024-05-15T10:00:21 ShowAlarmText \"Call \\\"Anna\\\"\" true\n"
               "2024-05-15T10:00:46 HideAlarmText\n"
               "2024-05-15T10:00:46 StopTrayAnimation\n"
@@ -309,8 +310,8 @@ TEST_F(ToolTest, SimulateCarriesOutActionsAndSavesTheOutcome) {
 }
 
 TEST_F(ToolTest, SimulateKeepsAWindowThatRunsPastMidnight) {
-    // "late" shows its 60 seconds into the new day; "early" waits for it and
-    // then takes the text over, without starting effects of its own.
+    // "late" shows its 60 seconds into the new day; "early" joins its text
+    // and then keeps the text up, without starting effects of its own.
     Spit(Path("midnight.json"), R"({"reminders": [
         {"m_strText": "late", "m_dtTime": {"iso": "2024-05-15T23:59:30"},
          "m_nShowSeconds": 60, "m_strSound": "/music/late.ogg"},
@@ -324,6 +325,7 @@ TEST_F(ToolTest, SimulateKeepsAWindowThatRunsPastMidnight) {
     EXPECT_EQ(QString::fromUtf8(r.out),
               "2024-05-15T23:59:30 ShowAlarmText \"late\" true\n"
               "2024-05-15T23:59:30 PlayAlarmMusic \"/music/late.ogg\"\n"
+              "2024-05-16T00:00:10 ShowAlarmText \"late\\nearly\" true\n"
               "2024-05-16T00:00:31 ShowAlarmText \"early\" true\n"
               "2024-05-16T00:01:11 HideAlarmText\n"
               "2024-05-16T00:01:11 StopTrayAnimation\n"
