@@ -5,7 +5,10 @@ JOBS ?= $(shell nproc)
 
 .PHONY: run test deps configure build clean docs deb
 
-run: build
+run: configure
+	@echo "Building Zorvane (the program only; 'make test' builds the tests too)..."
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvane_program
+	@echo "Starting $(BUILD_DIR)/bin/zorvane"
 	$(BUILD_DIR)/bin/zorvane
 
 test: build

@@ -73,6 +73,20 @@ void DocumentKeeper::Write() {
     if (!m_doc.IsModified() || m_discarded || m_inConflict) {
         return;
     }
+    WriteNow();
+}
+
+void DocumentKeeper::KeepValues() {
+    // Values that travel with the document without being an edit of it (the
+    // quick-paste strings, the date format, the countdown): the file has them
+    // at once; a document without one keeps them when it is saved.
+    if (!m_session.Path().isEmpty() && !m_discarded && !m_inConflict) {
+        WriteNow();
+    }
+}
+
+void DocumentKeeper::WriteNow() {
+    m_timer.stop();
     const QString path = m_session.Path();
     if (path.isEmpty()) {
         WriteRecovery();

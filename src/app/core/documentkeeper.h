@@ -38,6 +38,9 @@ public:
     void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
     // Writes what waits now: the program is ending, or the machine going to sleep.
     void Flush();
+    // Values kept in the document that are not an edit of it changed: they
+    // go to its file now.
+    void KeepValues();
     // A change not yet written.
     bool IsWaiting() const { return m_timer.isActive(); }
     const QString& RecoveryFile() const { return m_recoveryFile; }
@@ -51,6 +54,7 @@ private:
     void OnDiscarded();
     void OnChangedOnDisk();
     void Write();
+    void WriteNow();
     void WriteRecovery();
     void RemoveRecovery();
     // One non-modal box with `text` (once for each text until a write works).

@@ -305,8 +305,14 @@ void ProgramCore::SetLanguage(int language) {
     m_engine->RefreshDay();
 }
 
-void ProgramCore::ApplyLooks() {
+void ProgramCore::ApplySettings(bool documentValuesChanged) {
     m_pulse.Wake();
+    m_doc.SetDefaultShowSeconds(m_settings.ShowTime);
+    m_engine->SetShowTime(m_settings.ShowTime);
+    m_engine->RefreshDay();
+    if (documentValuesChanged) {
+        m_keeper->KeepValues();
+    }
     if (m_clockWindow) {
         ApplyOsdLook(*m_clockWindow, ClockLookOf(m_settings));
         m_clockWindow->SetFormat(QString::fromStdString(m_settings.ClockFormat));

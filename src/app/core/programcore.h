@@ -93,8 +93,11 @@ public:
 
     void ShowClock(bool visible);
     void SetLanguage(int language);
-    // The on-screen clock and alarm text take the settings' look and format.
-    void ApplyLooks();
+    // What the configuration dialog changed takes effect at once: the
+    // on-screen clock's and alarm text's look and format, how long alarms
+    // show (for new reminders too), the tray's day; values the document
+    // carries go to its file when `documentValuesChanged`.
+    void ApplySettings(bool documentValuesChanged);
     // The one way alarms are stopped, whoever asks: those of `which` still
     // showing are turned off (postponeSeconds 0) or put off, and the document
     // keeps their new state as a change of its own. False when none showed.

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include <memory>
+#include <tuple>
 
 #include "app/appsettings.h"
 #include "app/config/setcommondlgbar.h"
@@ -14,6 +15,7 @@
 #include "app/tools/stopwatchdlg.h"
 #include "app/tools/symbolsdlg.h"
 #include "desktop/desktopskins.h"
+#include "model/alarmdoc.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -78,10 +80,15 @@ void FrameDialogs::ApplyConfiguration(const CSettingsCopy& copy) {
     ProgramCore& core = m_core;
     copy.CopyTo(core.Settings());
     // Not a change the user has to save: these values travel with the document.
-    copy.CopyTo(core.Document());
+    CAlarmDoc& doc = core.Document();
+    const auto values = [&doc] {
+        return std::make_tuple(doc.m_strDateFormat, doc.m_QuickStrings, doc.m_dtCountdown.ToIso());
+    };
+    const auto before = values();
+    copy.CopyTo(doc);
     core.Skins().MarkDefaults();
     m_applySkin(QString::fromStdString(core.Settings().SkinPath));
-    core.ApplyLooks();
+    core.ApplySettings(values() != before);
 }
 
 void FrameDialogs::OnStopwatch() {

@@ -1076,6 +1076,30 @@ TEST_F(MainFrameTest, ConfigurationOkReachesSettingsDocumentAndOnScreenWindowsCa
     EXPECT_EQ(Stored("AppSettings/MainFrameVisible").toInt(), 0);
 }
 
+// What OK sets takes effect without a restart: how long alarms show (for the
+// reminders made from then on too), and the values the document carries,
+// which its file holds at once.
+TEST_F(MainFrameTest, TheConfigurationTakesEffectAtOnceAndItsDocumentValuesAreKept) {
+    const QString path = WriteDocument("values.alr", {Reminder("Tea", kStart)});
+    ASSERT_TRUE(Start(path));
+    ASSERT_EQ(m_app->Document().MakeAlarm().m_nShowSeconds, 60);
+    Commands().Run(kCmdConfiguration);
+    CSettingsDlg* dialog = Frame().SettingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectPage(CSettingsDlg::kGeneral);
+    Retype(PageControl<QLineEdit>(*dialog, CSettingsDlg::kGeneral, "showTimeEdit"), "300");
+    dialog->SelectPage(CSettingsDlg::kQuickPaste);
+    PageControl<QPlainTextEdit>(*dialog, CSettingsDlg::kQuickPaste, "string1Edit")
+        ->setPlainText("%d.%m.%Y");
+    dialog->findChild<QPushButton*>("okButton")->click();
+
+    EXPECT_EQ(m_app->Settings().ShowTime, 300);
+    EXPECT_EQ(m_app->Document().MakeAlarm().m_nShowSeconds, 300);
+    CAlarmDoc onDisk(m_clock);
+    ASSERT_TRUE(DocumentFile::Load(path.toStdString(), *CodePage::Get(1251), onDisk).ok);
+    EXPECT_EQ(onDisk.m_QuickStrings.front(), "%d.%m.%Y");
+}
+
 TEST_F(MainFrameTest, TheWallpaperChangerSwitchedOnInTheConfigurationChangesOnItsHotkey) {
     const QString pictures = m_dir.filePath("pictures");
     ASSERT_TRUE(QDir().mkpath(pictures));
