@@ -46,3 +46,14 @@ WindowPlacement WindowPlacement::ForText(int storedX, int storedY, const ScreenI
     p.height = 120;
     return p;
 }
+
+int WindowPlacement::TopClearing(int top, int height, int obstacleTop, int obstacleBottom,
+                                 int screenHeight) {
+    constexpr int kGap = 4;
+    const int below = obstacleBottom + 1 + kGap;
+    if (below + height <= screenHeight) {
+        return below;
+    }
+    const int above = obstacleTop - kGap - height;
+    return above >= 0 ? above : top;
+}

@@ -25,5 +25,12 @@ struct WindowPlacement {
     // 120 high, reaching to the right edge of the screen; replaced like the clock.
     static WindowPlacement ForText(int storedX, int storedY, const ScreenInfo& screen);
 
+    // The top at which a window of `height` that would cover an on-screen
+    // window from `obstacleTop` to `obstacleBottom` (inclusive) clears it:
+    // just below it when it fits on the screen, else just above it, else
+    // where it was.
+    static int TopClearing(int top, int height, int obstacleTop, int obstacleBottom,
+                           int screenHeight);
+
     bool operator==(const WindowPlacement&) const = default;
 };

@@ -113,3 +113,25 @@ TEST(WindowPlacement, Rules) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that would cover the on-screen clock goes just below it, or above
+// it when there is no room below, or stays where it was when neither fits.
+TEST(WindowPlacement, TopClearingAnOnScreenWindow) {
+    struct Case {
+        int top, height, obstacleTop, obstacleBottom, screenHeight, expected;
+    } const cases[] = {
+        {0, 120, 0, 29, 1080, 34},          // both at the top: below the clock
+        {1000, 70, 1000, 1029, 1080, 926},  // no room below: above it
+        {0, 1060, 40, 69, 1080, 0},         // fits neither way: stays
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowPlacement::TopClearing(c.top, c.height, c.obstacleTop, c.obstacleBottom,
+                                               c.screenHeight),
+                  c.expected)
+            << c.top << " " << c.height;
+    }
+}
+
+}  // namespace

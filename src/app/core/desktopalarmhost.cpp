@@ -88,9 +88,21 @@ void DesktopAlarmHost::ShowAlarmText(const std::string& text, bool start) {
     if (start) {
         m_parts.tray.Animate(kTrayFrameMs, 0);
         m_text->Show(0);
+        KeepTextClearOfClock();
     } else {
         m_text->Hide();
     }
+}
+
+void DesktopAlarmHost::KeepTextClearOfClock() {
+    const QRect clock = m_clockArea ? m_clockArea() : QRect();
+    const QRect text = m_text->geometry();
+    if (clock.isEmpty() || !text.intersects(clock)) {
+        return;
+    }
+    const int top = WindowPlacement::TopClearing(text.top(), text.height(), clock.top(),
+                                                 clock.bottom(), CurrentScreenInfo().height);
+    m_text->move(text.left(), top);
 }
 
 void DesktopAlarmHost::HideAlarmText() {

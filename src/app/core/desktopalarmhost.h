@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -42,6 +44,9 @@ public:
     DesktopAlarmHost(Parts parts, ErrorSink showError, AfterAction afterAction);
     ~DesktopAlarmHost() override;
 
+    // Where the on-screen clock is while it shows (an empty rectangle when it
+    // does not): the alarm text is kept clear of it.
+    void SetClockArea(std::function<QRect()> area) { m_clockArea = std::move(area); }
     // The alarm text window, or null before the first alarm made it.
     CTextStatic* TextWindow() const { return m_text.get(); }
     // Gone with its position noted by the caller; the next alarm makes a new one.
@@ -77,6 +82,8 @@ public:
 
 private:
     void CreateTextWindow();
+    // The text window moved off the on-screen clock when it covers it.
+    void KeepTextClearOfClock();
     // The window's text: the reminder's, then the note about the sound.
     void ApplyText();
 
@@ -97,4 +104,5 @@ private:
     };
     std::optional<TrayState> m_lastTray;
     SpokenTime m_spokenTime;
+    std::function<QRect()> m_clockArea;
 };

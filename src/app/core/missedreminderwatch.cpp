@@ -1,6 +1,9 @@
 #include "app/core/missedreminderwatch.h"
 
 #include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <utility>
@@ -8,8 +11,10 @@
 #include "alarm/alarmengine.h"
 #include "alarm/missedreminderactions.h"
 #include "alarm/reminderwindows.h"
+#include "app/core/currentscreen.h"
 #include "app/core/documentsession.h"
 #include "app/lastseenstore.h"
+#include "app/windowplacement.h"
 #include "model/alarmdoc.h"
 #include "model/clock.h"
 #include "model/datetimespan.h"
@@ -269,8 +274,34 @@ void MissedReminderWatch::Report(const std::vector<MissedReminder>& found) {
     }
     m_dialog->AddMissed(found);
     m_dialog->show();
-    m_dialog->raise();
-    m_dialog->activateWindow();
+    KeepDialogClearOfClock();
+    RaiseDialog();
+}
+
+void MissedReminderWatch::RaiseDialog() {
+    if (m_dialog && m_dialog->isVisible()) {
+        m_dialog->raise();
+        m_dialog->activateWindow();
+    }
+}
+
+void MissedReminderWatch::KeepDialogClearOfClock() {
+    const QRect clock = m_clockArea ? m_clockArea() : QRect();
+    if (clock.isEmpty()) {
+        return;
+    }
+    // The window manager's title bar sits above the window's own area; its
+    // height is the style's until the window manager has framed it.
+    const QRect inner = m_dialog->geometry();
+    const int titleBar = std::max(inner.top() - m_dialog->frameGeometry().top(),
+                                  m_dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QRect whole = inner.adjusted(0, -titleBar, 0, 0);
+    if (!whole.intersects(clock)) {
+        return;
+    }
+    const int top = WindowPlacement::TopClearing(whole.top(), whole.height(), clock.top(),
+                                                 clock.bottom(), CurrentScreenInfo().height);
+    m_dialog->move(m_dialog->x(), top + titleBar + (m_dialog->y() - inner.top()));
 }
 
 void MissedReminderWatch::StoreLastSeen(const DateTime& moment,

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -80,6 +81,11 @@ public:
     CMissedRemindersDlg* Dialog() const { return m_dialog.data(); }
     // Where the "Missed reminders" window is centred from now on.
     void SetDialogParent(QWidget* parent) { m_dialogParent = parent; }
+    // Where the on-screen clock is while it shows: the window, its title bar
+    // included, is kept clear of it.
+    void SetClockArea(std::function<QRect()> area) { m_clockArea = std::move(area); }
+    // The window comes to the front (the main window was shown over it).
+    void RaiseDialog();
     // Replaces the postpone dialog the window opens (tests).
     void SetPostponeAsker(CMissedRemindersDlg::PostponeAsker asker);
     // The system does not let the program wake the machine.
@@ -97,6 +103,7 @@ private:
     void OnSleep(bool sleeping);
     void OnDocumentChanged();
     void Report(const std::vector<MissedReminder>& found);
+    void KeepDialogClearOfClock();
     // The list as it stands goes to the document's file of waiting reminders.
     void SaveWaiting(const QString& path);
     void LoadWaiting();
@@ -117,6 +124,7 @@ private:
     WakeScheduler m_wake;
     QPointer<CMissedRemindersDlg> m_dialog;
     CMissedRemindersDlg::PostponeAsker m_askPostpone;
+    std::function<QRect()> m_clockArea;
 
     QString m_path;  // the document the moment belongs to; empty for a new one
     DateTime m_lastStored = DateTime::MakeInvalid();

@@ -106,6 +106,7 @@ ProgramCore::ProgramCore(Parts parts, QObject* parent)
     m_missed = std::make_unique<MissedReminderWatch>(
         MissedReminderWatch::Parts{m_doc, m_session, *m_engine, m_clock},
         MissedReminderWatch::Backends::System());
+    m_missed->SetClockArea([this] { return ClockArea(); });
     // Alarms nobody answered wait in "Missed reminders": the tray says so.
     connect(m_missed.get(), &MissedReminderWatch::waitingChanged, this, [this] {
         const int count = m_missed->NotAnsweredCount();
@@ -175,6 +176,13 @@ void ProgramCore::BuildDesktopParts() {
                                 *m_speech, *m_launcher},
         [this](const std::string& message) { ShowError(QString::fromStdString(message)); },
         [this](int32_t code) { m_afterActions.Perform(code); });
+    m_host->SetClockArea([this] { return ClockArea(); });
+}
+
+QRect ProgramCore::ClockArea() const {
+    return m_clockWindow && m_settings.isClockVisible && m_clockWindow->isVisible()
+               ? m_clockWindow->geometry()
+               : QRect();
 }
 
 void ProgramCore::WatchTrayHost() {

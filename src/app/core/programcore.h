@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -141,6 +142,8 @@ public:
     DocumentKeeper& Keeper() const { return *m_keeper; }
     WallpaperChanger& Wallpaper() const { return *m_wallpaper; }
     bool IsTicking() const { return m_pulse.IsActive(); }
+    // Where the on-screen clock is while it shows; empty when it does not.
+    QRect ClockArea() const;
     // The wake-up the tick and the on-screen clock share.
     const SecondPulse& Pulse() const { return m_pulse; }
     DesktopKeys& Keys() const { return *m_keys; }

@@ -18,6 +18,7 @@
 #include "app/core/coreservicebackend.h"
 #include "app/core/currentscreen.h"
 #include "app/core/documentsession.h"
+#include "app/core/missedreminderwatch.h"
 #include "app/core/programcore.h"
 #include "app/frame/mainframe.h"
 #include "app/homefolder.h"
@@ -118,6 +119,8 @@ bool CAlarmApp::InitInstance() {
         return true;
     }
     m_frame->ShowFrame(m_settings.MainFrameVisible);
+    // What was missed while the program was off stays in front of the window.
+    m_core->Missed().RaiseDialog();
     // Last: a request that comes through it finds the program ready.
     StartService();
 

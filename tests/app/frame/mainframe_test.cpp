@@ -242,6 +242,26 @@ TEST_F(MainFrameTest, WithoutATrayAHiddenFrameStillShowsAndTheIconWaitsForOne) {
     EXPECT_EQ(Stored("AppSettings/MainFrameVisible").toInt(), 0);
 }
 
+// Both at the top of the screen as they are made fresh: the alarm text goes
+// below the on-screen clock rather than over it.
+TEST_F(MainFrameTest, TheAlarmTextKeepsClearOfTheOnScreenClock) {
+    Set("ClockSettings/isClockVisible", 1);
+    Set("ClockSettings/ClockPositionX", 300);
+    Set("ClockSettings/ClockPositionY", 0);
+    Set("TextSettings/TextPositionX", 0);
+    Set("TextSettings/TextPositionY", 0);
+    ASSERT_TRUE(Start(WriteDocument("clear.alr", {Reminder("Take the cake out", kStart)})));
+    Core().OnTick();
+    CTextStatic* text = Core().Host().TextWindow();
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->isVisible());
+    const QRect clock = Core().ClockArea();
+    ASSERT_FALSE(clock.isEmpty());
+    EXPECT_FALSE(text->geometry().intersects(clock))
+        << text->geometry().y() << " against the clock's " << clock.bottom();
+    EXPECT_GT(text->geometry().top(), clock.bottom());
+}
+
 TEST_F(MainFrameTest, ADueReminderShowsItsTextPopupAndTurnOff) {
     CAlarmLine alarm = Reminder("Take the cake out", kStart);
     alarm.m_strNotifier = "Sky Note";

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -174,6 +175,36 @@ TEST_F(MissedRemindersFrameTest, TheGeneralPageSaysWhenTheComputerCannotBeWoken)
     emit Core().Missed().wakeRefused();
     EXPECT_TRUE(dialog->GeneralPage()->IsWakeRefusedShown());
     EXPECT_FALSE(note->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The window of what was missed comes up clear of the on-screen clock, title
+// bar included, where both would be at the top of the screen.
+TEST_F(MissedRemindersFrameTest, TheMissedRemindersWindowIsClearOfTheClock) {
+    const QString path = WriteDocument({{"Pills", At(9, 0)}});
+    {
+        QSettings settings("Zorvane", "Zorvane");
+        settings.setValue(
+            QString::fromLatin1(LastSeenStore::kSection) + "/" + LastSeenStore::KeyOf(path),
+            "2024-05-15T06:00:00Z");
+        settings.setValue("ClockSettings/isClockVisible", 1);
+        settings.setValue("ClockSettings/ClockPositionX", 0);
+        settings.setValue("ClockSettings/ClockPositionY", 0);
+        settings.setValue("AppSettings/MainFrameVisible", 1);
+    }
+    ASSERT_TRUE(Start(path));
+    CMissedRemindersDlg* dialog = Core().Missed().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(Frame().isVisible());
+    const QRect clock = Core().ClockArea();
+    ASSERT_FALSE(clock.isEmpty());
+    const int titleBar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_FALSE(dialog->geometry().adjusted(0, -titleBar, 0, 0).intersects(clock))
+        << dialog->geometry().y() << " against the clock's " << clock.bottom();
 }
 
 }  // namespace
