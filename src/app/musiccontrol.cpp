@@ -213,6 +213,7 @@ void MusicControl::SaveAndAdd() {
 void MusicControl::FinishStart() {
     // Positions count from 0, so the file just appended is at length - 1.
     const int length = m_player.GetListLength();
+    m_nAddedEntry = length - 1;
     if (length > 0) {
         m_player.SetListPos(length - 1);
     }
@@ -235,6 +236,11 @@ void MusicControl::Restore() {
         return;
     }
     m_player.Stop();
+    // The user's playlist as it was: the alarm's entry goes again.
+    if (m_nAddedEntry >= 0) {
+        m_player.RemoveEntry(m_nAddedEntry);
+    }
+    m_nAddedEntry = -1;
     m_player.SetListPos(m_nSavedListPos);
     m_player.JumpToMs(m_nSavedPosMs);
     if (!m_bPlayerWasRunning) {

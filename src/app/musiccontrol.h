@@ -121,6 +121,8 @@ private:
     bool m_bMusicStarted = false;
     bool m_bPlayerWasRunning = false;
     int m_nSavedListPos = 0;
+    // Where the alarm's file went in the player's list; -1 when none did.
+    int m_nAddedEntry = -1;
     int m_nSavedPlayState = 0;
     int m_nSavedPosMs = 0;
 };

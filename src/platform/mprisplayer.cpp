@@ -466,6 +466,33 @@ void MprisPlayer::AddFile(const std::string& path) {
     }
 }
 
+void MprisPlayer::RemoveEntry(int index) {
+    if (!Resolve() || index < 0) {
+        return;
+    }
+    switch (Kind()) {
+        case ListKind::TrackList: {
+            const QStringList ids = TrackIds();
+            if (index < ids.size()) {
+                CallMpris(kTrackListInterface, QStringLiteral("RemoveTrack"),
+                          {QVariant::fromValue(QDBusObjectPath(ids[index]))});
+            }
+            break;
+        }
+        case ListKind::Audacious:
+            if (index < FirstArgument(CallAudacious(QStringLiteral("Length"))).toInt()) {
+                CallAudacious(QStringLiteral("Delete"), {QVariant::fromValue(uint(index))});
+            }
+            break;
+        default:
+            // Only this program's own list of addresses: nothing of the player's.
+            if (index < m_uris.size()) {
+                m_uris.removeAt(index);
+            }
+            break;
+    }
+}
+
 void MprisPlayer::Stop() {
     if (Resolve()) {
         CallMpris(kPlayerInterface, QStringLiteral("Stop"));

@@ -46,6 +46,7 @@ public:
     int GetListPos() override;
     void SetListPos(int index) override;
     void AddFile(const std::string& path) override;
+    void RemoveEntry(int index) override;
 
     void Stop() override;
     void Play() override;

@@ -34,6 +34,8 @@ public:
     virtual void SetListPos(int index) = 0;
     // Appends a file to the end of the playlist.
     virtual void AddFile(const std::string& path) = 0;
+    // Takes the entry at `index` out of the playlist again.
+    virtual void RemoveEntry(int index) = 0;
 
     virtual void Stop() = 0;
     virtual void Play() = 0;

@@ -133,7 +133,10 @@ void PlayerProbe::OnNames(QDBusPendingCallWatcher* call) {
 
 void PlayerProbe::Launch() {
     qint64 pid = 0;
-    if (!QProcess::startDetached(m_result.path, {}, QString(), &pid)) {
+    // Without its window, as the alarms start it: the check is not a show.
+    if (!QProcess::startDetached(m_result.path,
+                                 MprisPlayer::BackgroundArguments(m_result.path.toStdString()),
+                                 QString(), &pid)) {
         Finish(Outcome::NotStarted);
         return;
     }

@@ -134,6 +134,12 @@ public:
         list.push_back(path);
         settledAtMs = m_clock.nowMs + settleMs;
     }
+    void RemoveEntry(int index) override {
+        calls.push_back("RemoveEntry " + std::to_string(index));
+        if (index >= 0 && index < static_cast<int>(list.size())) {
+            list.erase(list.begin() + index);
+        }
+    }
     void Stop() override {
         calls.push_back("Stop");
         state = Stopped;
@@ -288,8 +294,8 @@ TEST_F(MusicControlTest, APlayerTakingTimeOverTheFileIsWaitedForFromTheLoop) {
     player.posMs = 4000;
     player.calls.clear();
     Control().StopAlarmMusic();
-    EXPECT_EQ(player.calls,
-              (Calls{"Exists", "Stop", "SetListPos 6", "JumpToMs 83000", "Play", "Settling"}));
+    EXPECT_EQ(player.calls, (Calls{"Exists", "Stop", "RemoveEntry 8", "SetListPos 6",
+                                   "JumpToMs 83000", "Play", "Settling"}));
     EXPECT_TRUE(Control().IsBusy());
     steps.RunAll();
     EXPECT_EQ(player.calls.back(), "JumpToMs 83000");
@@ -305,16 +311,17 @@ TEST_F(MusicControlTest, DismissalPutsARunningPlayerBackByItsEarlierState) {
         int posAfter;
     } cases[] = {
         {MusicPlayer::Playing,
-         {"Exists", "Stop", "SetListPos 6", "JumpToMs 83000", "Play", "Settling", "JumpToMs 83000"},
+         {"Exists", "Stop", "RemoveEntry 8", "SetListPos 6", "JumpToMs 83000", "Play", "Settling",
+          "JumpToMs 83000"},
          MusicPlayer::Playing,
          83000},
         // Paused or stopped before: left stopped on the same track.
         {MusicPlayer::Paused,
-         {"Exists", "Stop", "SetListPos 6", "JumpToMs 83000"},
+         {"Exists", "Stop", "RemoveEntry 8", "SetListPos 6", "JumpToMs 83000"},
          MusicPlayer::Stopped,
          0},
         {MusicPlayer::Stopped,
-         {"Exists", "Stop", "SetListPos 6", "JumpToMs 83000"},
+         {"Exists", "Stop", "RemoveEntry 8", "SetListPos 6", "JumpToMs 83000"},
          MusicPlayer::Stopped,
          0},
     };
@@ -331,6 +338,8 @@ TEST_F(MusicControlTest, DismissalPutsARunningPlayerBackByItsEarlierState) {
         mc->StopAlarmMusic();
         steps.RunAll();
         EXPECT_EQ(p.calls, c.stopCalls) << c.stateBefore;
+        // The user's playlist as it was before the alarm.
+        EXPECT_EQ(p.list.size(), 8u) << c.stateBefore;
         EXPECT_FALSE(mc->MusicStarted());
         EXPECT_EQ(p.listPos, 6) << c.stateBefore;
         EXPECT_EQ(p.state, c.stateAfter) << c.stateBefore;
@@ -373,7 +382,8 @@ TEST_F(MusicControlTest, APlayerTheAlarmStartedIsLookedForFromTheLoopAndClosedAf
 
         p.calls.clear();
         mc.StopAlarmMusic();
-        EXPECT_EQ(p.calls, (Calls{"Exists", "Stop", "SetListPos 0", "JumpToMs 0", "Close"}));
+        EXPECT_EQ(p.calls, (Calls{"Exists", "Stop", "RemoveEntry 0", "SetListPos 0", "JumpToMs 0",
+                                  "Close"}));
         EXPECT_TRUE(p.closed);
     }
 }

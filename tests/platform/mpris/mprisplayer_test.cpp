@@ -360,6 +360,13 @@ TEST_F(MprisPlayerTest, ReadsAndDrivesAudacious) {
     player->Play();
     EXPECT_TRUE(WaitUntil([&] { return Status() == QStringLiteral("Playing"); }));
 
+    // The alarm's entry taken out again, as after an alarm: the list as it was.
+    player->Stop();
+    player->RemoveEntry(8);
+    EXPECT_TRUE(WaitUntil([&] { return ListLength() == 8; })) << ListLength();
+    player->SetListPos(6);
+    EXPECT_TRUE(WaitUntil([&] { return ListPos() == 6; })) << ListPos();
+
     player->Close();
     EXPECT_TRUE(WaitUntil([&] { return !HasName(kMprisName); }));
     EXPECT_FALSE(player->Exists());
@@ -403,6 +410,8 @@ TEST_F(MprisPlayerTest, AlarmPutsAPlayingPlayerBackOnTrack7At123) {
     EXPECT_EQ(CurrentFile(), Track(7));
     // Back at its place: 1:23 and the little that played since.
     EXPECT_LT(PositionUs(), qlonglong(music.SavedPosMs() + 5000) * 1000);
+    // And the playlist as the user had it: no entry left of the alarm.
+    EXPECT_EQ(ListLength(), 8);
     EXPECT_TRUE(HasName(kMprisName));
 }
 

@@ -194,10 +194,15 @@ TEST_F(PlayerProbeTest, AudaciousIsStartedAndAnswersThenAHungOneDoesNot) {
     ASSERT_FALSE(audacious.isEmpty()) << "audacious is not installed";
     // Started by its name as the program starts it; headless, as there is no
     // display here.
-    WriteScript("audacious", "exec '" + audacious.toLocal8Bit() + "' --headless \"$@\" >'" +
+    WriteScript("audacious", "echo \"$@\" >'" + Path("arguments").toLocal8Bit() + "'; exec '" +
+                                 audacious.toLocal8Bit() + "' --headless \"$@\" >'" +
                                  Path("audacious.log").toLocal8Bit() + "' 2>&1");
     const PlayerProbe::Result started = Probe("audacious", 20000);
     EXPECT_EQ(started.outcome, Outcome::Answers);
+    // Started without its window, as an alarm starts it.
+    QFile arguments(Path("arguments"));
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arguments.readAll().trimmed(), "--headless");
     EXPECT_TRUE(started.started);
     EXPECT_EQ(started.path, Path("bin/audacious"));
     EXPECT_EQ(started.service, "org.mpris.MediaPlayer2.audacious");
