@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "alarm/alarmwindow.h"
 #include "model/alarmdoc.h"
 #include "model/alarmline.h"
+#include "model/datetimespan.h"
 
 namespace {
 
@@ -137,6 +139,27 @@ DateTime ReminderWindows::NextStart(const CAlarmDoc& doc, const DateTime& now) {
         const DateTime start = NextStart(*doc.AlarmAt(i), now);
         if (start.IsValid() && (!next.IsValid() || start < next)) {
             next = start;
+        }
+    }
+    return next;
+}
+
+DateTime ReminderWindows::NextBoundary(const CAlarmDoc& doc, const DateTime& now) {
+    DateTime next = DateTime::MakeInvalid();
+    const auto take = [&next](const DateTime& moment) {
+        if (moment.IsValid() && (!next.IsValid() || moment < next)) {
+            next = moment;
+        }
+    };
+    for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
+        const CAlarmLine& alarm = *doc.AlarmAt(i);
+        if (alarm.m_nState == CAlarmLine::Inactive) {
+            continue;
+        }
+        take(NextStart(alarm, now));
+        const AlarmWindow open = AlarmWindow::At(alarm, now);
+        if (open.due) {
+            take(open.end + DateTimeSpan::FromSeconds(1));
         }
     }
     return next;

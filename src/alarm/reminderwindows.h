@@ -36,6 +36,11 @@ public:
     // invalid moment when no reminder has one to come.
     static DateTime NextStart(const CAlarmDoc& doc, const DateTime& now);
     static DateTime NextStart(const CAlarmLine& alarm, const DateTime& now);
+    // The first moment after `now` at which a window of any active reminder
+    // opens, or has closed (the second after its last one); invalid when
+    // none is to come. Until then no window can pass unseen, so the last
+    // moment seen need not be written again before it.
+    static DateTime NextBoundary(const CAlarmDoc& doc, const DateTime& now);
 
     // A number that changes whenever a reminder is added, removed, or changed
     // in anything that decides its windows (time, kind, days, length, state

@@ -206,3 +206,47 @@ TEST(ReminderWindowsTest, TheFingerprintFollowsWhatPlacesTheWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The next moment a window opens or has closed: until then nothing can pass
+// unseen.
+TEST(ReminderWindowsTest, TheNextBoundaryIsTheNextOpeningOrClosing) {
+    struct Case {
+        const char* what;
+        std::vector<CAlarmLine> alarms;
+        DateTime now;
+        DateTime next;
+    };
+    CAlarmLine off = OneTime(At(15, 10, 30));
+    off.m_nState = CAlarmLine::Inactive;
+    const Case cases[] = {
+        {"before a window: its start", {OneTime(At(15, 10, 30))}, At(15, 10, 0), At(15, 10, 30)},
+        {"inside it: the second after it closes",
+         {OneTime(At(15, 10, 30))},
+         At(15, 10, 30, 20),
+         At(15, 10, 31, 1)},
+        {"the earlier of two",
+         {OneTime(At(15, 12, 0)), Daily(11, 0)},
+         At(15, 10, 0),
+         DateTime(2024, 5, 15, 11, 0, 0)},
+        {"a daily one tomorrow", {Daily(9, 0)}, At(15, 10, 0), DateTime(2024, 5, 16, 9, 0, 0)},
+        {"all passed", {OneTime(At(15, 9, 0))}, At(15, 10, 0), DateTime::MakeInvalid()},
+        {"switched off", {off}, At(15, 10, 0), DateTime::MakeInvalid()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualClock clock(c.now);
+        CAlarmDoc doc(clock);
+        for (const CAlarmLine& alarm : c.alarms) {
+            doc.AddAlarm(alarm);
+        }
+        const DateTime next = ReminderWindows::NextBoundary(doc, c.now);
+        EXPECT_EQ(next.IsValid(), c.next.IsValid());
+        if (c.next.IsValid()) {
+            EXPECT_EQ(next.ToIso(), c.next.ToIso());
+        }
+    }
+}
+
+}  // namespace

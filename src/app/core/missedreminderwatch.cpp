@@ -97,6 +97,8 @@ void MissedReminderWatch::Start() {
     Report(m_tracker.Advance(m_doc, now));
     StoreLastSeen(now);
     m_fingerprint = ReminderWindows::Fingerprint(m_doc);
+    m_revision = m_doc.Revision();
+    m_nextBoundary = ReminderWindows::NextBoundary(m_doc, now);
     UpdateWake(now);
     UpdateSleepLock();
 }
@@ -119,22 +121,34 @@ void MissedReminderWatch::OnTick(int64_t plannedStep) {
         m_tracker.Follow(now);
     }
 
+    // The document's windows moved (an edit, an import, an alarm started or
+    // ended): announced by the document itself, not found by looking at
+    // every reminder on every tick.
+    const bool changed = m_doc.Revision() != m_revision;
+    if (changed) {
+        m_revision = m_doc.Revision();
+        m_fingerprint = ReminderWindows::Fingerprint(m_doc);
+    }
+    // Written only when a window opened or closed since the last write: after
+    // a crash, windows after the stored moment are exactly those not seen.
     const int64_t sinceStored = SecondsBetween(m_lastStored, now);
-    const bool storeNow = !found.empty() || jumped || !m_lastStored.IsValid() ||
-                          sinceStored >= kStoreEverySeconds || sinceStored < 0;
+    const bool boundaryPassed = m_nextBoundary.IsValid() && !(now < m_nextBoundary);
+    const bool storeNow =
+        !found.empty() || jumped || !m_lastStored.IsValid() || boundaryPassed || sinceStored < 0;
     if (storeNow) {
         StoreLastSeen(now);
+    }
+    if (storeNow || changed) {
+        m_nextBoundary = ReminderWindows::NextBoundary(m_doc, now);
     }
     if (jumped) {
         m_wake.Invalidate();
     }
-    const uint64_t fingerprint = ReminderWindows::Fingerprint(m_doc);
     const bool reached = m_wake.ArmedFor().IsValid() && !(now < m_wake.ArmedFor());
-    // A wake-up that could not be set is tried again as often as the moment
-    // is written; otherwise the next window stands until the document, the
-    // clock or the wake-up itself moves it.
-    if (fingerprint != m_fingerprint || jumped || reached || (storeNow && m_wakeFailed)) {
-        m_fingerprint = fingerprint;
+    // A wake-up that could not be set is tried again at each tick (the
+    // program's pulse then wakes at least each minute); otherwise the next
+    // window stands until the document, the clock or the wake-up moves it.
+    if (changed || jumped || reached || m_wakeFailed) {
         UpdateWake(now);
     }
     UpdateSleepLock();
@@ -235,6 +249,8 @@ void MissedReminderWatch::OnDocumentChanged() {
     Report(m_tracker.Advance(m_doc, now));
     StoreLastSeen(now);
     m_fingerprint = fingerprint;
+    m_revision = m_doc.Revision();
+    m_nextBoundary = ReminderWindows::NextBoundary(m_doc, now);
     m_wake.Invalidate();
     UpdateWake(now);
 }

@@ -28,7 +28,8 @@ class DocumentSession;
 
 // Keeps reminders from being lost while the machine sleeps or the program is
 // off. It notes, per document, the last moment the program saw running with
-// it (each minute, before sleep and at exit); at start, after each wake-up,
+// it (when a window has opened or closed since, before sleep and at exit:
+// a window after that moment is one nobody saw); at start, after each wake-up,
 // on any tick that finds the clock jumped forward, and when another document
 // is opened, it lists the windows that passed unseen in the "Missed
 // reminders" window. While an alarm shows it holds a sleep delay lock, so
@@ -38,9 +39,6 @@ class MissedReminderWatch : public QObject {
     Q_OBJECT
 
 public:
-    // How often the last moment seen is written out while nothing else does it.
-    static constexpr int kStoreEverySeconds = 60;
-
     struct Parts {
         CAlarmDoc& doc;
         DocumentSession& session;
@@ -90,6 +88,8 @@ public:
     void SetPostponeAsker(CMissedRemindersDlg::PostponeAsker asker);
     // The system does not let the program wake the machine.
     bool WakeRefused() const { return m_wake.Refused(); }
+    // The machine's wake-up could not be set; it is tried again at each tick.
+    bool WakeFailed() const { return m_wakeFailed; }
     const WakeScheduler& Wake() const { return m_wake; }
     const QString& DocumentPath() const { return m_path; }
 
@@ -129,6 +129,10 @@ private:
     QString m_path;  // the document the moment belongs to; empty for a new one
     DateTime m_lastStored = DateTime::MakeInvalid();
     uint64_t m_fingerprint = 0;
+    uint64_t m_revision = 0;  // the document's, when its windows were last looked at
+    // The next moment a window opens or closes: the last moment seen is
+    // written again once it has passed.
+    DateTime m_nextBoundary = DateTime::MakeInvalid();
     bool m_started = false;
     bool m_asleep = false;
     bool m_wakeFailed = false;  // the last arming failed; tried again at each store

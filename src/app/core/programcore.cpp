@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <ctime>
+
 #include "alarm/alarmengine.h"
 #include "alarm/dialogs/postponedlg.h"
 #include "alarm/dialogs/turnoffcontroller.h"
@@ -46,6 +48,7 @@
 #include "desktop/desktopskins.h"
 #include "desktop/wallpaperchanger.h"
 #include "model/alarmdoc.h"
+#include "model/localzone.h"
 #include "platform/desktopnotifications.h"
 #include "platform/linuxprogramlauncher.h"
 #include "platform/mprisplayer.h"
@@ -423,12 +426,27 @@ void ProgramCore::RestPulse() {
     rest.clockShown = m_clockWindow && m_settings.isClockVisible;
     rest.clockChangesOnlyOnMinutes = m_clockWindow && m_clockWindow->ChangesOnlyOnWholeMinutes();
     rest.wallpaperChanging = m_settings.WallpaperEnabled;
+    rest.spokenStepMinutes = m_settings.IsSayTime ? m_settings.SayTimeRange : 0;
+    rest.retryEachMinute = m_missed->WakeFailed();
     // A window of ours, a dialog or a menu: the user is at work. (The tray's
     // own window, where the tray is an X11 embedding, does not count.)
     rest.windowOpen = (m_windowOpen && m_windowOpen()) ||
                       QApplication::activeModalWidget() != nullptr ||
                       QApplication::activePopupWidget() != nullptr;
-    m_restSeconds = m_pulse.Rest(rest.Seconds());
+    m_restSeconds = m_pulse.Rest(RealSeconds(rest.Seconds()));
+}
+
+int64_t ProgramCore::RealSeconds(int64_t localSeconds) {
+    if (localSeconds <= 1) {
+        return localSeconds;
+    }
+    // The rest is counted in local time; where the clocks go forward before
+    // it ends, as many fewer real seconds pass (going back, the wake-up only
+    // comes early, and rests again).
+    const std::time_t now = std::time(nullptr);
+    const int32_t shift =
+        LocalZone::At(now + localSeconds).utcOffset - LocalZone::At(now).utcOffset;
+    return shift > 0 ? std::max<int64_t>(localSeconds - shift, 1) : localSeconds;
 }
 
 void ProgramCore::UpdatePulseRate() {

@@ -167,6 +167,8 @@ private:
     // After a whole second's work: the pulse rests until the next second
     // anything can happen in (see PulseRest).
     void RestPulse();
+    // Local seconds of a rest as the wall-clock timer counts them.
+    static int64_t RealSeconds(int64_t localSeconds);
     // The pulse wakes at half seconds only while the clock shows what
     // changes between seconds.
     void UpdatePulseRate();

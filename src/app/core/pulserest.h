@@ -5,10 +5,10 @@
 #include "model/datetime.h"
 
 // How long the program's wake-up may rest after a whole second's tick: what
-// the frame knows at that moment, and the whole seconds until something can
-// next need it. The pulse itself never rests past the next whole minute, the
-// moment the spoken time, the minute's clock text and the last moment seen
-// are due.
+// the program knows at that moment, and the whole seconds until something can
+// next need it. Nothing else wakes it but the desktop, the bus, a set clock
+// or a wake from sleep, so an idle program sleeps from one thing to the next
+// however far apart they are.
 struct PulseRest {
     DateTime now;           // the tick's moment
     DateTime nextBusyTick;  // the engine's next busy second; invalid: none known
@@ -19,8 +19,14 @@ struct PulseRest {
     bool windowOpen = false;
     // The wallpaper changer counts its interval from any second.
     bool wallpaperChanging = false;
+    // The spoken time's step in minutes from midnight; 0 when it is silent.
+    int spokenStepMinutes = 0;
+    // Something is tried again each minute (the machine's wake-up could not
+    // be set).
+    bool retryEachMinute = false;
 
     // 1 when the next whole second must be woken for, else the seconds to
-    // the engine's next busy one.
+    // the first of: the engine's next busy second, the clock's next minute,
+    // the next spoken time, the next minute's retry.
     int64_t Seconds() const;
 };

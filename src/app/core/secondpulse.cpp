@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::int64_t kSecondMs = 1000;
 constexpr std::int64_t kHalfSecondMs = 500;
-constexpr std::int64_t kMinuteMs = 60000;
 
 // The remainder that is never negative, also for moments before the epoch.
 std::int64_t FloorMod(std::int64_t value, std::int64_t period) {
@@ -72,9 +71,7 @@ void SecondPulse::Arm() {
 std::int64_t SecondPulse::RestEndMs(std::int64_t nowMs, std::int64_t seconds) {
     // The start of the current second on the pulse's grid.
     const std::int64_t second = nowMs - kAfterMs - FloorMod(nowMs - kAfterMs, kSecondMs);
-    const std::int64_t minute = second - FloorMod(second, kMinuteMs);
-    return std::min(second + std::max<std::int64_t>(seconds, 1) * kSecondMs, minute + kMinuteMs) +
-           kAfterMs;
+    return second + std::max<std::int64_t>(seconds, 1) * kSecondMs + kAfterMs;
 }
 
 std::int64_t SecondPulse::Rest(std::int64_t seconds) {

@@ -19,9 +19,9 @@
 //
 // When the owner knows that nothing can change for a while (no alarm, no
 // window opening, a clock that shows no seconds) it lets the pulse rest:
-// the next wake-up then falls that many whole seconds on, but never past the
-// next whole minute, and it waits on the wall clock itself, so a clock that
-// is set or a machine that slept ends the rest at once.
+// the next wake-up then falls that many whole seconds on, however far, and
+// it waits on the wall clock itself, so a clock that is set or a machine
+// that slept ends the rest at once.
 class SecondPulse : public QObject {
     Q_OBJECT
 
@@ -56,7 +56,7 @@ public:
 
     // The wake-up that ends a rest of `seconds` whole seconds begun at
     // `nowMs`: kAfterMs past the whole second that many seconds after the
-    // current one, or past the next whole minute when that comes first.
+    // current one.
     static std::int64_t RestEndMs(std::int64_t nowMs, std::int64_t seconds);
     // Called from the pulse's work: the next wake-up may wait `seconds` whole
     // seconds (see RestEndMs); 1 or less changes nothing. Ignored while the

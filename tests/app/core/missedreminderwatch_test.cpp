@@ -294,19 +294,28 @@ TEST_F(MissedReminderWatchTest, ATickThatFindsTheClockJumpedListsWhatItJumpedPas
     EXPECT_EQ(Listed(), (Lines{"5/15/2024 12:00 PM Pills", "5/15/2024 2:00 PM Tea"}));
 }
 
-TEST_F(MissedReminderWatchTest, TheMomentIsWrittenEveryMinuteAndAtTheEnd) {
-    const QString path = WriteDocument("minute.alr", {});
+// The moment is written when a window has opened or closed since it was last
+// written, and at the end; between those the file is left alone, however long.
+TEST_F(MissedReminderWatchTest, TheMomentIsWrittenWhenAWindowOpensOrClosesAndAtTheEnd) {
+    const QString path = WriteDocument("boundary.alr", {Reminder("Pills", At(15, 10, 0, 30))});
     ASSERT_TRUE(m_session.Open(path));
     Watch().Start();
     EXPECT_EQ(StoredText(path), "2024-05-15T08:00:00Z");
-    TickThrough(At(15, 10, 0, 1), 59);
+    TickThrough(At(15, 10, 0, 1), 29);
     EXPECT_EQ(StoredText(path), "2024-05-15T08:00:00Z");
-    Tick(At(15, 10, 1, 0));
-    EXPECT_EQ(StoredText(path), "2024-05-15T08:01:00Z");
-    Tick(At(15, 10, 1, 1));
-    m_clock.Set(At(15, 10, 1, 20));
+    Tick(At(15, 10, 0, 30));
+    EXPECT_EQ(StoredText(path), "2024-05-15T08:00:30Z") << "the window opened";
+    TickThrough(At(15, 10, 0, 31), 60);
+    EXPECT_EQ(StoredText(path), "2024-05-15T08:00:30Z");
+    Tick(At(15, 10, 1, 31));
+    EXPECT_EQ(StoredText(path), "2024-05-15T08:01:31Z") << "the window closed";
+    // Nothing opens or closes for hours: nothing is written.
+    Tick(At(15, 10, 2, 0), 29);
+    Tick(At(15, 12, 0, 0), 7080);
+    EXPECT_EQ(StoredText(path), "2024-05-15T08:01:31Z");
+    m_clock.Set(At(15, 12, 0, 20));
     Watch().Stop();
-    EXPECT_EQ(StoredText(path), "2024-05-15T08:01:20Z");
+    EXPECT_EQ(StoredText(path), "2024-05-15T10:00:20Z");
 }
 
 // The program's wake-up rests while nothing can happen: a step it planned is
@@ -361,8 +370,9 @@ TEST_F(MissedReminderWatchTest, TheWakeUpFollowsTheDocumentAndTheClock) {
     EXPECT_EQ(m_wake->calls, Lines{"Arm 2024-05-15T12:00:00"});
     TickThrough(At(15, 10, 0, 1), 3);
     EXPECT_EQ(m_wake->calls.size(), 1u);
-    // An edit that no one announces still moves the wake-up at the next tick.
+    // An edit, announced as every edit is, moves the wake-up at the next tick.
     m_doc.AlarmAt(0)->m_dtTime = At(15, 11, 0);
+    m_doc.UpdateAllViews();
     Tick(At(15, 10, 0, 4));
     EXPECT_EQ(m_wake->calls.back(), "Arm 2024-05-15T11:00:00");
     // The system clock was set: armed again for the same window.
@@ -392,23 +402,26 @@ TEST_F(MissedReminderWatchTest, ARefusedWakeUpIsToldOnce) {
     EXPECT_EQ(m_wake->calls, Lines{"Arm 2024-05-15T12:00:00"});
 }
 
-// Armed once, the wake-up stands through the minutes; one the system failed
-// to set is tried again with the next minute's note, not at every second.
-TEST_F(MissedReminderWatchTest, AFailedWakeUpIsTriedAgainEachMinute) {
+// Armed once, the wake-up stands through the ticks; one the system failed to
+// set is tried again at the next tick, which then comes within the minute.
+TEST_F(MissedReminderWatchTest, AFailedWakeUpIsTriedAgainAtTheNextTick) {
     const QString path = WriteDocument("retry.alr", {Reminder("Pills", At(15, 12, 0))});
     ASSERT_TRUE(m_session.Open(path));
     Watch();
     m_wake->fail = true;
     Watch().Start();
     EXPECT_EQ(m_wake->calls, Lines{"Arm 2024-05-15T12:00:00"});
-    TickThrough(At(15, 10, 0, 1), 59);
-    EXPECT_EQ(m_wake->calls.size(), 1u);
-    m_wake->fail = false;
-    Tick(At(15, 10, 1, 0));
-    EXPECT_EQ(m_wake->calls, (Lines{"Arm 2024-05-15T12:00:00", "Arm 2024-05-15T12:00:00"}));
-    Tick(At(15, 10, 2, 0), 60);
-    Tick(At(15, 10, 3, 0), 60);
+    EXPECT_TRUE(Watch().WakeFailed());
+    Tick(At(15, 10, 1, 0), 60);
     EXPECT_EQ(m_wake->calls.size(), 2u);
+    m_wake->fail = false;
+    Tick(At(15, 10, 2, 0), 60);
+    EXPECT_EQ(m_wake->calls.size(), 3u);
+    EXPECT_FALSE(Watch().WakeFailed());
+    Tick(At(15, 10, 3, 0), 60);
+    Tick(At(15, 10, 4, 0), 60);
+    EXPECT_EQ(m_wake->calls, (Lines{"Arm 2024-05-15T12:00:00", "Arm 2024-05-15T12:00:00",
+                                    "Arm 2024-05-15T12:00:00"}));
     EXPECT_FALSE(Watch().WakeRefused());
 }
 

@@ -92,7 +92,7 @@ TEST(SecondPulse, WakeUpsOverClockFormats) {
 }
 
 TEST(SecondPulse, WhereARestEnds) {
-    // kSecond is 09:05:07; the next whole minute 53 seconds on.
+    // kSecond is 09:05:07.
     struct Case {
         std::int64_t now;
         std::int64_t seconds;
@@ -102,18 +102,18 @@ TEST(SecondPulse, WhereARestEnds) {
         {kSecond + 2, 30, kSecond + 30002},
         {kSecond + 400, 30, kSecond + 30002},
         {kSecond + 2, 53, kSecond + 53002},
-        // Never past the next whole minute.
-        {kSecond + 2, 54, kSecond + 53002},
-        {kSecond + 2, 86400, kSecond + 53002},
+        // However far: past the minute, a whole day.
+        {kSecond + 2, 54, kSecond + 54002},
+        {kSecond + 2, 86400, kSecond + 86400002},
         // A wake-up a little early belongs to the second before.
         {kSecond + 1, 5, kSecond + 4002},
         // Nothing shorter than the next second.
         {kSecond + 2, 0, kSecond + 1002},
         {kSecond + 2, -5, kSecond + 1002},
-        // At the minute's first second, the whole minute.
-        {kSecond + 53002, 600, kSecond + 113002},
+        // Counted from the second the wake-up belongs to.
+        {kSecond + 53002, 600, kSecond + 653002},
         // Before the epoch, on the same grid.
-        {-59998, 90, 2},
+        {-59998, 90, 30002},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SecondPulse::RestEndMs(c.now, c.seconds), c.end)
@@ -216,16 +216,15 @@ TEST_F(SecondPulseTest, RestsAndWakesAgain) {
     EXPECT_FALSE(m_pulse.IsResting());
     m_pulse.SetHalfSeconds(false);
 
-    // Cut at the next whole minute, 53 seconds on, and counted from the
-    // second the wake-up belongs to.
+    // An hour, counted from the second the wake-up belongs to.
     m_now = kSecond + 400;
-    EXPECT_EQ(m_pulse.Rest(3600), 53);
-    EXPECT_EQ(m_pulse.RestEndsAtMs(), kSecond + 53002);
+    EXPECT_EQ(m_pulse.Rest(3600), 3600);
+    EXPECT_EQ(m_pulse.RestEndsAtMs(), kSecond + 3600002);
     m_pulse.Wake();
 
-    // Less than a second left before the minute: nothing to skip.
+    // One second: nothing to skip.
     m_now = kSecond + 52500;
-    EXPECT_EQ(m_pulse.Rest(30), 1);
+    EXPECT_EQ(m_pulse.Rest(1), 1);
     EXPECT_FALSE(m_pulse.IsResting());
 
     m_pulse.Rest(0);
