@@ -163,8 +163,9 @@ void CSetPluginsDlgBar::ReloadTexts() {
     m_list->setAccessibleName(Text("list"));
     m_configure->setText(strings.Get(kConfigureId));
     m_configure->setAccessibleName(WithoutMnemonic(m_configure->text()));
-    m_description->setAccessibleName(Text("description"));
-    m_notLoaded->setAccessibleName(Text("notLoaded"));
+    // Both labels are read by what they show; their captions describe them.
+    m_description->setAccessibleDescription(Text("description"));
+    m_notLoaded->setAccessibleDescription(Text("notLoaded"));
     ShowNotLoaded();
 }
 

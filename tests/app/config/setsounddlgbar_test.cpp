@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "pagetest.h"
+#include "screenreadertext.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -183,10 +184,16 @@ TEST_F(SetSoundDlgBarTest, TryReportsWhatItFound) {
                                      "\" cannot be driven: a player's program name may hold only "
                                      "letters, digits, \"_\" and \"-\".");
     EXPECT_EQ(TryPlayer("sh"), "The session bus cannot be reached.");
+    // A screen reader hears the outcome, described as the player check.
+    auto* status = Find<QLabel>("playerStatus");
+    EXPECT_EQ(ScreenReaderText(status), "The session bus cannot be reached.");
+    EXPECT_EQ(ScreenReaderText(status, QAccessible::Description), "Player check");
 
     // The outcome's message follows the interface language.
     StringTable::Instance().SetLanguage(StringTable::kRussian);
     EXPECT_EQ(TryPlayer("zrv-no-such-player"), "Программа «zrv-no-such-player» не найдена.");
+    EXPECT_EQ(ScreenReaderText(status), "Программа «zrv-no-such-player» не найдена.");
+    EXPECT_EQ(ScreenReaderText(status, QAccessible::Description), "Проверка плеера");
     // The setting is not touched by trying.
     EXPECT_EQ(m_page.PlayerProgram(), "");
 }
