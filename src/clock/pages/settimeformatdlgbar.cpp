@@ -54,7 +54,6 @@ CSetTimeFormatDlgBar::CSetTimeFormatDlgBar(QWidget* parent) : QWidget(parent) {
     m_help->setObjectName(QStringLiteral("helpText"));
     m_help->setReadOnly(true);
     m_help->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_help->setPlainText(ClockFormatHelp());
     m_help->setMinimumHeight(kHelpLines * m_help->fontMetrics().lineSpacing());
 
     m_countdownLabel = new QLabel(m_group);
@@ -125,6 +124,7 @@ void CSetTimeFormatDlgBar::ReloadTexts() {
     m_group->setTitle(strings.Get(kGroupTitleId));
     m_format->setAccessibleName(WithoutMnemonic(strings.Get(kGroupTitleId)));
     m_help->setAccessibleName(PageText("help"));
+    m_help->setPlainText(ClockFormatHelp());
     m_countdownLabel->setText(strings.Get(kCountdownLabelId));
     m_date->setAccessibleName(PageText("date"));
     m_time->setAccessibleName(PageText("time"));

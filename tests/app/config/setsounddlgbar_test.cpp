@@ -118,14 +118,17 @@ TEST_F(SetSoundDlgBarTest, TheStoredStepBecomesTheSelectedStepsMinutes) {
     }
 }
 
-TEST_F(SetSoundDlgBarTest, LabelsStayEnglishWhileTheStepsFollowTheLanguage) {
+TEST_F(SetSoundDlgBarTest, LabelsAndStepsFollowTheLanguage) {
     m_page.SetSayTimeRange(30);
     StringTable::Instance().SetLanguage(StringTable::kUkrainian);
     m_page.Initialise();
-    EXPECT_EQ(Find<QCheckBox>("musicBox")->text(), "&Play sound file");
-    EXPECT_EQ(Find<QCheckBox>("restoreStateBox")->text(), "&Restore player state after play");
-    EXPECT_EQ(Find<QCheckBox>("sayTimeBox")->text(), "&Time prompt each");
-    EXPECT_EQ(Find<QLabel>("playerLabel")->text(), "&Media player:");
+    EXPECT_EQ(Find<QCheckBox>("musicBox")->text(), "&Відтворювати звуковий файл");
+    EXPECT_EQ(Find<QCheckBox>("restoreStateBox")->text(),
+              "Від&новлювати стан плеєра після відтворення");
+    EXPECT_EQ(Find<QCheckBox>("sayTimeBox")->text(), "&Промовляти час, проміжок:");
+    EXPECT_EQ(Find<QLabel>("playerLabel")->text(), "&Медіаплеєр:");
+    EXPECT_EQ(TryButton()->text(), "Пе&ревірити");
+    EXPECT_EQ(TryButton()->accessibleName(), "Перевірити");
     EXPECT_EQ(Steps()->itemText(0), "година");
     EXPECT_EQ(Steps()->itemText(1), "пів години");
     EXPECT_EQ(Steps()->itemText(2), "15 хвилин");

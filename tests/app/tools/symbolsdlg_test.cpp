@@ -222,7 +222,7 @@ TEST_F(SpecialSymDlgTest, TextsInEveryLanguage) {
     const Controls c(&english);
     EXPECT_EQ(english.windowTitle(), "Special symbols");
     EXPECT_EQ(c.explanation->text(),
-              "You can insert special symbols (Webdigs) into message text using clipboard. ");
+              "You can insert special symbols (Webdings) into message text using the clipboard. ");
     EXPECT_EQ(c.copy->text(), "&Copy to clipboard");
     EXPECT_EQ(c.cancel->text(), "Cancel");
 }
