@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -191,6 +193,16 @@ std::string WriteProblem(const std::string& path) {
     return error == 0 ? std::string() : std::strerror(error);
 }
 
+// The user's pictures folder as the changer's one folder ("FOLDER/*"); none
+// where the desktop names no such folder.
+std::string DefaultWallpaperFolders() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty()) {
+        return {};
+    }
+    return QDir::cleanPath(pictures).toStdString() + "/*";
+}
+
 QString StoreText(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("settingsStore"),
                                           QString::fromLatin1(key));
@@ -289,6 +301,7 @@ private:
 AppSettings::AppSettings(const ScreenInfo& screen)
     : ClockPositionX((screen.width - 100) / 2),
       MainPositionX((screen.width - 400) / 2),
+      WallpaperFolders(DefaultWallpaperFolders()),
       BackgroundColor(screen.desktopColor) {}
 
 void AppSettings::LoadSettings(QSettings& settings, const ScreenInfo& screen) {

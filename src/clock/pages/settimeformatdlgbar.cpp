@@ -105,7 +105,10 @@ void CSetTimeFormatDlgBar::Initialise() {
     {
         const QSignalBlocker date(m_date);
         const QSignalBlocker time(m_time);
-        if (m_dtCountdown.IsValid()) {
+        // A document's countdown is day zero of the calendar (30 December
+        // 1899) until someone sets it: nothing to show either.
+        const bool set = m_dtCountdown.IsValid() && m_dtCountdown.ole() != 0.0;
+        if (set) {
             m_date->setDate(
                 QDate(m_dtCountdown.GetYear(), m_dtCountdown.GetMonth(), m_dtCountdown.GetDay()));
             m_time->setTime(QTime(m_dtCountdown.GetHour(), m_dtCountdown.GetMinute(),
