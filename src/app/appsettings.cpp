@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -203,6 +204,11 @@ std::string DefaultWallpaperFolders() {
     return QDir::cleanPath(pictures).toStdString() + "/*";
 }
 
+// A default position in logical pixels as stored: in the screen's pixels.
+int ScreenPixels(int logical, const ScreenInfo& screen) {
+    return screen.ratio > 0 ? static_cast<int>(std::lround(logical * screen.ratio)) : logical;
+}
+
 QString StoreText(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("settingsStore"),
                                           QString::fromLatin1(key));
@@ -299,8 +305,9 @@ private:
 }  // namespace
 
 AppSettings::AppSettings(const ScreenInfo& screen)
-    : ClockPositionX((screen.width - 100) / 2),
-      MainPositionX((screen.width - 400) / 2),
+    : ClockPositionX(ScreenPixels((screen.width - 100) / 2, screen)),
+      MainPositionX(ScreenPixels((screen.width - 400) / 2, screen)),
+      MainPositionY(ScreenPixels(100, screen)),
       WallpaperFolders(DefaultWallpaperFolders()),
       BackgroundColor(screen.desktopColor) {}
 

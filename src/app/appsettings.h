@@ -46,6 +46,8 @@ public:
     bool IsClockVertGrad = false;
     bool IsClockGrad = true;
     bool IsClockShadow = true;
+    // Positions count the screen's own pixels, whatever its scale (see
+    // ScreenPixelMap); the defaults are the logical ones times the scale.
     int ClockPositionX = 0;  // default (screen width - 100) / 2
     int ClockPositionY = 0;
     int ClockShadowX = 1;
@@ -74,9 +76,9 @@ public:
     bool LoadLastDocument = true;
     bool MainFrameVisible = true;
     bool CalendarInTray = true;
-    int Language = 1;       // 0 Russian, 1 English, 2 Ukrainian
-    int MainPositionX = 0;  // default (screen width - 400) / 2
-    int MainPositionY = 100;
+    int Language = 1;         // 0 Russian, 1 English, 2 Ukrainian
+    int MainPositionX = 0;    // default (screen width - 400) / 2
+    int MainPositionY = 100;  // times the scale
     std::string DefaultNotifier = "n/a";
     std::string DefaultSticker = "n/a";
     int DocumentCodePage = 1251;  // Windows code page of the document's strings on disk

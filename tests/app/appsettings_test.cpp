@@ -232,6 +232,25 @@ TEST_F(AppSettingsTest, FreshStoreGivesEveryDefaultAndFirstSaveWritesThemAll) {
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()), expectedKeys);
 }
 
+// Positions are kept in the screen's own pixels: at double scale the
+// defaults are where the window was placed at single scale, times two.
+TEST_F(AppSettingsTest, DefaultPositionsCountTheScreensPixels) {
+    const struct {
+        double ratio;
+        int clockX, mainX, mainY;
+    } cases[] = {{1.0, 462, 312, 100}, {2.0, 924, 624, 200}, {1.5, 693, 468, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        ScreenInfo screen = kScreen;
+        screen.ratio = c.ratio;
+        const AppSettings s(screen);
+        EXPECT_EQ(s.ClockPositionX, c.clockX);
+        EXPECT_EQ(s.ClockPositionY, 0);
+        EXPECT_EQ(s.MainPositionX, c.mainX);
+        EXPECT_EQ(s.MainPositionY, c.mainY);
+    }
+}
+
 TEST_F(AppSettingsTest, DefaultsInMemory) {
     const AppSettings s = Load("fresh.conf");
     EXPECT_EQ(s.ClockFont, (FontSetting{"DejaVu Serif", -24, 700, false}));
