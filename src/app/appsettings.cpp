@@ -3,14 +3,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -191,6 +194,21 @@ std::string WriteProblem(const std::string& path) {
     return error == 0 ? std::string() : std::strerror(error);
 }
 
+// The user's pictures folder as the changer's one folder ("FOLDER/*"); none
+// where the desktop names no such folder.
+std::string DefaultWallpaperFolders() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty()) {
+        return {};
+    }
+    return QDir::cleanPath(pictures).toStdString() + "/*";
+}
+
+// A default position in logical pixels as stored: in the screen's pixels.
+int ScreenPixels(int logical, const ScreenInfo& screen) {
+    return screen.ratio > 0 ? static_cast<int>(std::lround(logical * screen.ratio)) : logical;
+}
+
 QString StoreText(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("settingsStore"),
                                           QString::fromLatin1(key));
@@ -287,8 +305,10 @@ private:
 }  // namespace
 
 AppSettings::AppSettings(const ScreenInfo& screen)
-    : ClockPositionX((screen.width - 100) / 2),
-      MainPositionX((screen.width - 400) / 2),
+    : ClockPositionX(ScreenPixels((screen.width - 100) / 2, screen)),
+      MainPositionX(ScreenPixels((screen.width - 400) / 2, screen)),
+      MainPositionY(ScreenPixels(100, screen)),
+      WallpaperFolders(DefaultWallpaperFolders()),
       BackgroundColor(screen.desktopColor) {}
 
 void AppSettings::LoadSettings(QSettings& settings, const ScreenInfo& screen) {

@@ -37,13 +37,17 @@ public:
 
     // ClockSettings
     bool isClockVisible = true;
-    FontSetting ClockFont{"Georgia", -24, 700, false};  // ClockFontName, ClockFontSize, ...
+    // Fonts every setup has (fonts-dejavu-core), so a fresh clock and alarm
+    // text look the same on every desktop; in Cyrillic too.
+    FontSetting ClockFont{"DejaVu Serif", -24, 700, false};  // ClockFontName, ClockFontSize, ...
     uint32_t ClockColor = 0xC0C0C0;
     uint32_t ClockShadowColor = 0x0E0E0E;
     uint32_t ClockGradColor = 0xF3F3F3;
     bool IsClockVertGrad = false;
     bool IsClockGrad = true;
     bool IsClockShadow = true;
+    // Positions count the screen's own pixels, whatever its scale (see
+    // ScreenPixelMap); the defaults are the logical ones times the scale.
     int ClockPositionX = 0;  // default (screen width - 100) / 2
     int ClockPositionY = 0;
     int ClockShadowX = 1;
@@ -52,7 +56,7 @@ public:
     std::string ClockFormat = "%H\xC2\x81%M";
 
     // TextSettings
-    FontSetting TextFont{"Comic Sans MS", 72, 400, false};  // TextFontName, TextFontSize, ...
+    FontSetting TextFont{"DejaVu Sans", 72, 400, false};  // TextFontName, TextFontSize, ...
     uint32_t TextColor = 0x0000FF;
     uint32_t TextShadowColor = 0x000000;
     uint32_t TextGradColor = 0xFFFFFF;
@@ -72,9 +76,9 @@ public:
     bool LoadLastDocument = true;
     bool MainFrameVisible = true;
     bool CalendarInTray = true;
-    int Language = 1;       // 0 Russian, 1 English, 2 Ukrainian
-    int MainPositionX = 0;  // default (screen width - 400) / 2
-    int MainPositionY = 100;
+    int Language = 1;         // 0 Russian, 1 English, 2 Ukrainian
+    int MainPositionX = 0;    // default (screen width - 400) / 2
+    int MainPositionY = 100;  // times the scale
     std::string DefaultNotifier = "n/a";
     std::string DefaultSticker = "n/a";
     int DocumentCodePage = 1251;  // Windows code page of the document's strings on disk
@@ -100,7 +104,8 @@ public:
     int WallpaperLastPicture = 0;   // key ID: 1-based index of the picture last taken
     DateTimeSpan IntervalMin = DateTimeSpan::FromMinutes(1440);  // stored as whole minutes
     // Key Path: the folders' patterns, each ending in "*", one after another.
-    std::string WallpaperFolders = "\\Wallpapers\\";
+    // Default: the user's pictures folder (XDG_PICTURES_DIR, ~/Pictures).
+    std::string WallpaperFolders;
     DateTime LastChanged{1975, 11, 10, 7, 30, 0};  // stored as US English text
     int BackgroundStyle = 0;                       // 0 gradient, 1 pattern
     std::string BackgroundPattern;

@@ -115,6 +115,23 @@ QStringList StickerPainter::WrapText(const QString& text, const QFontMetrics& me
     return lines;
 }
 
+QStringList StickerPainter::FitLines(const QString& text, const QFontMetrics& metrics, int width,
+                                     int height) {
+    QStringList lines = WrapText(text, metrics, width);
+    const int room = std::max(1, height / std::max(1, metrics.height()));
+    if (lines.size() <= room) {
+        return lines;
+    }
+    lines.erase(lines.begin() + room, lines.end());
+    const QString ellipsis(QChar(0x2026));
+    QString last = lines.back();
+    while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > width) {
+        last.chop(1);
+    }
+    lines.back() = last.trimmed() + ellipsis;
+    return lines;
+}
+
 void StickerPainter::DrawText(QImage& skin, const CWPStickerContext& sticker) {
     // Fonts need the GUI application; a program without one paints the bare skins.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr ||
@@ -144,11 +161,8 @@ void StickerPainter::DrawText(QImage& skin, const CWPStickerContext& sticker) {
     const QFontMetrics metrics = painter.fontMetrics();
     const int lineHeight = std::max(1, metrics.height());
     int top = area.top();
-    for (const QString& line :
-         WrapText(QString::fromStdString(sticker.m_strText), metrics, area.width())) {
-        if (top > area.bottom()) {
-            break;
-        }
+    for (const QString& line : FitLines(QString::fromStdString(sticker.m_strText), metrics,
+                                        area.width(), area.height())) {
         painter.drawText(QRect(area.left(), top, area.width(), lineHeight),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
         top += lineHeight;

@@ -47,4 +47,9 @@ public:
     // while they fit, a word wider than a whole line is cut with an ellipsis,
     // and line breaks in the text are kept.
     static QStringList WrapText(const QString& text, const QFontMetrics& metrics, int width);
+    // The wrapped lines that fit whole into `height` (at least one), so no
+    // line shows cut in half; when text is left out, the last line shown
+    // ends in an ellipsis.
+    static QStringList FitLines(const QString& text, const QFontMetrics& metrics, int width,
+                                int height);
 };

@@ -103,7 +103,7 @@ void CCalWnd::CreateNavigation() {
     m_monthList = new QComboBox(this);
     m_monthList->setObjectName(QStringLiteral("monthList"));
     m_monthList->setFont(m_fontNormal);
-    m_monthList->setGeometry(listLeft, 0, m_metrics.monthListWidth, ViewMetrics::kStripHeight);
+    m_monthList->move(listLeft, 0);
 
     m_yearField = new QSpinBox(this);
     m_yearField->setObjectName(QStringLiteral("yearField"));
@@ -113,15 +113,11 @@ void CCalWnd::CreateNavigation() {
     // Enter, which the field takes before the window's own use of the key.
     m_yearField->setKeyboardTracking(false);
     m_yearField->installEventFilter(this);
-    m_yearField->setGeometry(listLeft + m_metrics.monthListWidth + 2, 0,
-                             m_metrics.yearFieldWidth + ViewMetrics::kSpinArrowsWidth,
-                             ViewMetrics::kStripHeight);
 
     m_next = new QToolButton(this);
     m_next->setObjectName(QStringLiteral("nextMonth"));
     m_next->setText(QStringLiteral(">"));
-    m_next->setGeometry(m_metrics.nextButtonX, 0, ViewMetrics::kButtonWidth + 1,
-                        ViewMetrics::kStripHeight);
+    m_next->resize(ViewMetrics::kButtonWidth + 1, ViewMetrics::kStripHeight);
     m_next->setMask(QRegion(ArrowShape(false)));
 
     for (QToolButton* button : {m_prev, m_next}) {
@@ -373,6 +369,7 @@ void CCalWnd::ReloadTexts() {
         }
         m_nShownMonth = 0;
     }
+    LayoutStrip();
 
     m_headerNames.clear();
     for (int column = 0; column < 7; ++column) {
@@ -423,8 +420,44 @@ QString CCalWnd::ToolTipAt(const QPoint& pos) const {
     return cell != nullptr ? cell->m_strNotes : QString();
 }
 
+void CCalWnd::LayoutStrip() {
+    // The design's widths suit its small interface font; with the desktop's
+    // font a long month name ("September", "Листопад") would be cut. The box
+    // keeps the room its frame and arrow take and gets the longest name.
+    QStyleOptionComboBox option;
+    option.initFrom(m_monthList);
+    option.rect = QRect(0, 0, m_metrics.monthListWidth, ViewMetrics::kStripHeight);
+    const int field = m_monthList->style()
+                          ->subControlRect(QStyle::CC_ComboBox, &option,
+                                           QStyle::SC_ComboBoxEditField, m_monthList)
+                          .width();
+    const QFontMetrics metrics(m_monthList->font());
+    int longest = 0;
+    for (int i = 0; i < m_monthList->count(); ++i) {
+        longest = std::max(longest, metrics.horizontalAdvance(m_monthList->itemText(i)));
+    }
+    const int listLeft = m_monthList->x();
+    const int listWidth =
+        std::max(m_metrics.monthListWidth, m_metrics.monthListWidth - field + longest);
+    m_monthList->setGeometry(listLeft, 0, listWidth, ViewMetrics::kStripHeight);
+
+    const int yearLeft = listLeft + listWidth + 2;
+    const int yearWidth = m_metrics.yearFieldWidth + ViewMetrics::kSpinArrowsWidth;
+    m_yearField->setGeometry(yearLeft, 0, yearWidth, ViewMetrics::kStripHeight);
+    m_next->move(std::max(m_metrics.nextButtonX, yearLeft + yearWidth + 2), 0);
+    m_stripRight = m_next->geometry().right();
+
+    if (size() != sizeHint()) {
+        resize(sizeHint());
+        updateGeometry();
+    }
+}
+
 QSize CCalWnd::sizeHint() const {
-    return m_metrics.CalendarSize(m_cxCell, m_cyCell);
+    QSize size = m_metrics.CalendarSize(m_cxCell, m_cyCell);
+    // Wide enough for the strip, should the month box have grown.
+    size.setWidth(std::max(size.width(), m_stripRight + 1 + ViewMetrics::kEdge));
+    return size;
 }
 
 bool CCalWnd::event(QEvent* event) {

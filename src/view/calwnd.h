@@ -141,6 +141,9 @@ private:
     };
 
     void CreateNavigation();
+    // Places the month box, the year and the next button: the box as wide as
+    // the longest month name of the language needs, at least its design width.
+    void LayoutStrip();
     void UpdateNavigationColors();
     void UpdateButtonImages();
     void SetHot(CCalBtn* cell);
@@ -173,6 +176,8 @@ private:
     QFont m_fontNormal;
     QFont m_fontBold;
     int m_cxCell = 0;
+    // Right edge of the navigation strip (the next button's).
+    int m_stripRight = 0;
     int m_cyCell = 0;
     QStringList m_headerNames;
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSet>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,10 +28,20 @@ struct Entry {
     const char* text;  // as stored, UTF-8
 };
 
+// Stands for the wallpaper folder's default, which is the user's own.
+constexpr const char* kPicturesFolder = "(the pictures folder)";
+
+// The changer's default folder: the user's pictures folder.
+std::string PicturesFolder() {
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+               .toStdString() +
+           "/*";
+}
+
 // Every stored value and the text a fresh store gets on the first save.
 const std::vector<Entry> kDefaults = {
     {"ClockSettings/isClockVisible", "1"},
-    {"ClockSettings/ClockFontName", "Georgia"},
+    {"ClockSettings/ClockFontName", "DejaVu Serif"},
     {"ClockSettings/ClockIsItalic", "0"},
     {"ClockSettings/ClockFontWeight", "700"},
     {"ClockSettings/ClockFontSize", "-24"},
@@ -45,7 +56,7 @@ const std::vector<Entry> kDefaults = {
     {"ClockSettings/ClockShadowX", "1"},
     {"ClockSettings/ClockShadowY", "1"},
     {"ClockSettings/ClockFormat", "%H\xC2\x81%M"},
-    {"TextSettings/TextFontName", "Comic Sans MS"},
+    {"TextSettings/TextFontName", "DejaVu Sans"},
     {"TextSettings/TextIsItalic", "0"},
     {"TextSettings/TextFontWeight", "400"},
     {"TextSettings/TextFontSize", "72"},
@@ -83,12 +94,17 @@ const std::vector<Entry> kDefaults = {
     {"WallpaperSettings/Type", "1"},
     {"WallpaperSettings/ID", "0"},
     {"WallpaperSettings/IntervalMin", "1440"},
-    {"WallpaperSettings/Path", "\\Wallpapers\\"},
+    {"WallpaperSettings/Path", kPicturesFolder},
     {"WallpaperSettings/LastChanged", "11/10/1975 07:30:00"},
     {"WallpaperSettings/BackgroundStyle", "0"},
     {"WallpaperSettings/BackgroundPattern", ""},
     {"WallpaperSettings/BackgroundColor", "10841658"},  // the screen's desktop colour
 };
+
+// The text a fresh store gets for `e`.
+std::string Expected(const Entry& e) {
+    return e.text == std::string(kPicturesFolder) ? PicturesFolder() : std::string(e.text);
+}
 
 // A value for every key that differs from its default and reads back unchanged.
 const std::vector<Entry> kChanged = {
@@ -210,16 +226,36 @@ TEST_F(AppSettingsTest, FreshStoreGivesEveryDefaultAndFirstSaveWritesThemAll) {
         expectedKeys.insert(Q(e.key));
         SCOPED_TRACE(e.key);
         ASSERT_TRUE(s->contains(Q(e.key)));
-        EXPECT_EQ(s->value(Q(e.key)).toString().toStdString(), e.text);
+        EXPECT_EQ(s->value(Q(e.key)).toString().toStdString(), Expected(e));
     }
     const QStringList keys = s->allKeys();
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()), expectedKeys);
 }
 
+// Positions are kept in the screen's own pixels: at double scale the
+// defaults are where the window was placed at single scale, times two.
+TEST_F(AppSettingsTest, DefaultPositionsCountTheScreensPixels) {
+    const struct {
+        double ratio;
+        int clockX, mainX, mainY;
+    } cases[] = {{1.0, 462, 312, 100}, {2.0, 924, 624, 200}, {1.5, 693, 468, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        ScreenInfo screen = kScreen;
+        screen.ratio = c.ratio;
+        const AppSettings s(screen);
+        EXPECT_EQ(s.ClockPositionX, c.clockX);
+        EXPECT_EQ(s.ClockPositionY, 0);
+        EXPECT_EQ(s.MainPositionX, c.mainX);
+        EXPECT_EQ(s.MainPositionY, c.mainY);
+    }
+}
+
 TEST_F(AppSettingsTest, DefaultsInMemory) {
     const AppSettings s = Load("fresh.conf");
-    EXPECT_EQ(s.ClockFont, (FontSetting{"Georgia", -24, 700, false}));
-    EXPECT_EQ(s.TextFont, (FontSetting{"Comic Sans MS", 72, 400, false}));
+    EXPECT_EQ(s.ClockFont, (FontSetting{"DejaVu Serif", -24, 700, false}));
+    EXPECT_EQ(s.TextFont, (FontSetting{"DejaVu Sans", 72, 400, false}));
+    EXPECT_EQ(s.WallpaperFolders, PicturesFolder());
     EXPECT_EQ(s.ClockFormat, std::string("%H\xC2\x81%M"));
     EXPECT_EQ(s.ClockFormat.size(), 6u);
     EXPECT_EQ(s.IntervalMin.GetTotalMinutes(), 1440);
@@ -275,7 +311,7 @@ TEST_F(AppSettingsTest, LoadStartsFromDefaultsAgain) {
     Save(settings, "out.conf");
     for (const Entry& e : kDefaults) {
         SCOPED_TRACE(e.key);
-        EXPECT_EQ(Read("out.conf", e.key), e.text);
+        EXPECT_EQ(Read("out.conf", e.key), Expected(e));
     }
 }
 
@@ -386,7 +422,7 @@ TEST_F(AppSettingsTest, HandWrittenFile) {
     EXPECT_TRUE(settings.LastChanged.SameAs(DateTime(2008, 2, 29, 23, 5, 0)));
     EXPECT_EQ(settings.WallpaperFolders, "/home/user/Pictures*/srv/photos*");
     EXPECT_EQ(settings.BackgroundColor, kScreen.desktopColor);
-    EXPECT_EQ(settings.TextFont.face, "Comic Sans MS");
+    EXPECT_EQ(settings.TextFont.face, "DejaVu Sans");
 }
 
 TEST_F(AppSettingsTest, TellsWhatKeepsTheStoreFromHoldingTheSettings) {

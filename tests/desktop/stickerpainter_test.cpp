@@ -211,6 +211,53 @@ TEST(StickerText, WordWrapAndEllipsis) {
     EXPECT_TRUE(StickerPainter::WrapText("a b", metrics, 0).isEmpty());
 }
 
+// Only whole lines are drawn: what does not fit the area's height is left
+// out, and the last line shown says so with an ellipsis.
+TEST(StickerText, OnlyWholeLinesFitAndACutTextEndsInAnEllipsis) {
+    EnsureGuiApplication();
+    QFont font("DejaVu Sans");
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance("one two") + 2;
+    const int line = metrics.height();
+    const QString ellipsis(QChar(0x2026));
+    const QString text = "one two three four five";
+    const QStringList wrapped = StickerPainter::WrapText(text, metrics, width);
+    const int n = static_cast<int>(wrapped.size());
+    ASSERT_GE(n, 3);
+    struct Case {
+        int height;
+        int shown;  // lines
+        bool cut;
+    } const cases[] = {
+        {n * line, n, false},
+        {10 * n * line, n, false},
+        {n * line - 1, n - 1, true},
+        {2 * line + line / 2, 2, true},
+        {line, 1, true},
+        {line / 2, 1, true},  // one line at least
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        const QStringList lines = StickerPainter::FitLines(text, metrics, width, c.height);
+        ASSERT_EQ(lines.size(), c.shown);
+        for (int i = 0; i + 1 < c.shown; ++i) {
+            EXPECT_EQ(lines[i], wrapped[i]);
+        }
+        const QString& last = lines.back();
+        EXPECT_EQ(last.endsWith(ellipsis), c.cut) << last.toStdString();
+        if (c.cut) {
+            EXPECT_TRUE(wrapped[c.shown - 1].startsWith(last.chopped(1).trimmed()))
+                << last.toStdString();
+        } else {
+            EXPECT_EQ(last, wrapped[c.shown - 1]);
+        }
+        for (const QString& shown : lines) {
+            EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString();
+        }
+    }
+}
+
 TEST_F(StickerPaintTest, ActiveStickersTakeTheirSkinsInTurn) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(m_dir.path().toStdString()) / DesktopSkins::kStickerFolder;

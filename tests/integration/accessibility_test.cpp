@@ -2,12 +2,14 @@
 // every window is opened (the missed reminders and turn-off dialogs, the main
 // window, configuration, stopwatch, special symbols, about, the lists window
 // and both editors) and every control a user can reach must have a name.
-// The calendar reads as a table of days with their dates and notes, and the
-// analog clock as the time it shows.
+// The calendar reads as a table of days with their dates and notes, the
+// analog clock as the time it shows, and labels that show a value (the
+// stopwatch's reading, a plug-in's description) as that value.
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include "accessibilityprogramtest.h"
 
@@ -65,6 +67,14 @@ TEST_F(AccessibilityTest, EveryWindowNamesEveryControlAndTheCalendarAndClockRead
     EXPECT_TRUE(driver.out.contains("read: clock 10:00 AM (")) << said;
     EXPECT_TRUE(driver.out.contains("read: window description 5/15/2024 - Dentist at nine"))
         << said;
+    // Labels that show a value are read by it: the stopwatch's reading and
+    // the plug-in description (none chosen).
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("\\nread: stopwatch \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\n"))
+            .match(driver.out)
+            .hasMatch())
+        << said;
+    EXPECT_TRUE(driver.out.contains("\nread: plugin description N/A\n")) << said;
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The on-screen clock on a real X server at single and at double scale: at
 // double scale (QT_SCALE_FACTOR=2, or Xft.dpi 192 on the server) its glyphs
 // and its shape are drawn at the screen's full resolution, so their edges
-// are as fine as at single scale, not single-size pixels doubled.
+// are as fine as at single scale, not single-size pixels doubled. The clock
+// and the main window stay where they were on the screen when the scale
+// changes: their positions are kept in the screen's own pixels.
 #include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "programtest.h"
 
@@ -136,8 +140,9 @@ TEST_F(ClockScaleTest, AtDoubleScaleTheClockIsAsSharpAsAtSingleScale) {
 
         const std::optional<ClockPixels> doubled = shot(scale.name);
         ASSERT_TRUE(doubled.has_value());
-        // The window where it was, and twice as large, in the screen's pixels.
-        EXPECT_EQ(doubled->window.topLeft(), kClockAt * 2);
+        // The window where it was on the screen (positions count the
+        // screen's own pixels), and twice as large.
+        EXPECT_EQ(doubled->window.topLeft(), kClockAt);
         EXPECT_NEAR(doubled->window.width(), 2 * single->window.width(), 6);
         EXPECT_NEAR(doubled->window.height(), 2 * single->window.height(), 6);
         // The shape holds the letters exactly: not one pixel of the window's
@@ -155,4 +160,73 @@ TEST_F(ClockScaleTest, AtDoubleScaleTheClockIsAsSharpAsAtSingleScale) {
             << "mixed blocks " << doubled->mixed << " along " << doubled->edges
             << " edge pixels; at single scale " << single->mixed << " along " << single->edges;
     }
+}
+
+// Moved at double scale, the clock and the main window are found at the same
+// place on the screen at single scale, and the other way round.
+TEST_F(ClockScaleTest, WindowsStayWhereTheyWereOnTheScreenWhenTheScaleChanges) {
+    m_session.WriteSettings({
+        {"AppSettings/MainFrameVisible", 1},
+        {"ClockSettings/isClockVisible", 1},
+        {"ClockSettings/ClockFormat", QStringLiteral("%H:%M")},
+        {"ClockSettings/ClockPositionX", 40},
+        {"ClockSettings/ClockPositionY", 40},
+        {"AppSettings/MainPositionX", 200},
+        {"AppSettings/MainPositionY", 300},
+    });
+    m_session.Run(QStringLiteral("xprop"), {"-root", "-remove", "RESOURCE_MANAGER"});
+
+    // The clock first, then the main window.
+    const QString titles[] = {kClockTitle, kFrameTitle};
+    // One run: where the windows show; then each is moved to its place in
+    // the screen's pixels, and the program ended so it keeps them.
+    const auto run = [&](const char* factor,
+                         const std::vector<QPoint>& moveTo) -> std::vector<QPoint> {
+        SCOPED_TRACE(factor);
+        m_session.SetEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(factor));
+        StartProgram({});
+        std::vector<QPoint> seen;
+        for (std::size_t i = 0; i < std::size(titles); ++i) {
+            const QString id = VisibleWindow(titles[i]);
+            const std::optional<XWindow> window = m_session.Window(id);
+            seen.push_back(window ? window->rect.topLeft() : QPoint(-1, -1));
+            m_session.Run(
+                QStringLiteral("xdotool"),
+                {"windowmove", id, QString::number(moveTo[i].x()), QString::number(moveTo[i].y())});
+            EXPECT_TRUE(PollUntil(
+                [&] {
+                    const std::optional<XWindow> moved = m_session.Window(id);
+                    return moved && moved->rect.topLeft() == moveTo[i];
+                },
+                kTestWaitMs));
+        }
+        // A call to the program's service answers only after the program
+        // has dealt with what came before it, the moves included.
+        const ToolRun ping = m_session.Run(
+            QStringLiteral("gdbus"),
+            {"call", "--session", "--dest", "org.zorvane.Zorvane", "--object-path",
+             "/org/zorvane/Zorvane", "--method", "org.zorvane.Zorvane1.ListReminders"});
+        EXPECT_EQ(ping.exitCode, 0) << ping.err.toStdString();
+        EXPECT_TRUE(TerminateProgram(&m_program)) << ProgramLog();
+        return seen;
+    };
+    const auto stored = [this](const char* x, const char* y) {
+        return QPoint(m_session.ReadSetting(QString::fromLatin1(x)).toInt(),
+                      m_session.ReadSetting(QString::fromLatin1(y)).toInt());
+    };
+
+    // At single scale the stored places are the screen's pixels.
+    EXPECT_EQ(run("1", {{600, 400}, {100, 120}}), (std::vector<QPoint>{{40, 40}, {200, 300}}));
+    EXPECT_EQ(stored("ClockSettings/ClockPositionX", "ClockSettings/ClockPositionY"),
+              QPoint(600, 400));
+    EXPECT_EQ(stored("AppSettings/MainPositionX", "AppSettings/MainPositionY"), QPoint(100, 120));
+
+    // At double scale they show where they were left, and moved there...
+    EXPECT_EQ(run("2", {{300, 100}, {160, 60}}), (std::vector<QPoint>{{600, 400}, {100, 120}}));
+    EXPECT_EQ(stored("ClockSettings/ClockPositionX", "ClockSettings/ClockPositionY"),
+              QPoint(300, 100));
+    EXPECT_EQ(stored("AppSettings/MainPositionX", "AppSettings/MainPositionY"), QPoint(160, 60));
+
+    // ...they come back there at single scale.
+    EXPECT_EQ(run("1", {{20, 20}, {20, 20}}), (std::vector<QPoint>{{300, 100}, {160, 60}}));
 }

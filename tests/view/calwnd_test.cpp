@@ -18,6 +18,8 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -80,15 +82,47 @@ TEST_F(CalWndTest, GeometryFollowsTheFontAndLargeFonts) {
         const int cx = cal.CellWidth();
         const int cy = cal.CellHeight();
         const int header = large ? 50 : 46;
-        EXPECT_EQ(cal.size(), QSize(2 * 2 + 16 + 7 * cx, header + 6 * cy + 8));
+        // At least the cells' width: a month box grown for a long name widens it.
+        EXPECT_GE(cal.width(), 2 * 2 + 16 + 7 * cx);
+        EXPECT_EQ(cal.height(), header + 6 * cy + 8);
         EXPECT_EQ(cal.Cells()[0].m_rc, QRect(8, header - cy + 16, cx, cy));
         EXPECT_EQ(cal.Cells()[8].m_rc, QRect(8 + cx, header + 16, cx, cy));
         EXPECT_EQ(cal.Cells()[41].m_rc.bottomRight(), QPoint(8 + 7 * cx - 1, header + 5 * cy + 15));
         EXPECT_EQ(cal.PreviousButton()->x(), 2);
-        EXPECT_EQ(cal.NextButton()->x(), large ? 204 : 164);
-        EXPECT_EQ(cal.MonthList()->width(), large ? 100 : 82);
+        EXPECT_GE(cal.NextButton()->x(), large ? 204 : 164);
+        EXPECT_GE(cal.MonthList()->width(), large ? 100 : 82);
         EXPECT_EQ(cal.YearField()->x(), cal.MonthList()->geometry().right() + 3);
         EXPECT_LT(cal.YearField()->geometry().right(), cal.NextButton()->x());
+    }
+}
+
+// Every month's name shows whole in the closed month box, in every
+// language, and the strip stays within the calendar: the year and the next
+// button follow the box.
+TEST_F(CalWndTest, EveryMonthNameFitsTheMonthBox) {
+    for (const int language :
+         {StringTable::kEnglish, StringTable::kRussian, StringTable::kUkrainian}) {
+        for (bool large : {false, true}) {
+            SCOPED_TRACE(language);
+            SCOPED_TRACE(large ? "large fonts" : "96 dpi");
+            StringTable::Instance().SetLanguage(language);
+            CCalWnd cal(m_clock, large);
+            QComboBox* box = cal.MonthList();
+            for (int month = 0; month < box->count(); ++month) {
+                box->setCurrentIndex(month);
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                option.editable = false;
+                option.currentText = box->currentText();
+                const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                 QStyle::SC_ComboBoxEditField, box);
+                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->currentText()), field.width())
+                    << box->currentText().toStdString() << " in " << field.width();
+            }
+            EXPECT_GT(cal.YearField()->x(), box->geometry().right());
+            EXPECT_GT(cal.NextButton()->x(), cal.YearField()->geometry().right());
+            EXPECT_LE(cal.NextButton()->geometry().right(), cal.width());
+        }
     }
 }
 

@@ -99,7 +99,7 @@ CSetPluginsDlgBar::CSetPluginsDlgBar(QWidget* parent)
     m_list->header()->setStretchLastSection(false);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CSetPluginsDlgBar::OnSelChanged);
 
-    m_description = new QLabel(QString::fromLatin1(kNoDescription), this);
+    m_description = new QLabel(this);
     m_description->setObjectName(QStringLiteral("description"));
     m_description->setWordWrap(true);
     m_description->setTextFormat(Qt::PlainText);
@@ -151,7 +151,7 @@ void CSetPluginsDlgBar::Initialise() {
     }
     m_list->setColumnWidth(0, kNameColumnWidth);
     m_list->setColumnWidth(1, kFileColumnWidth);
-    m_description->setText(QString::fromLatin1(kNoDescription));
+    ShowNoDescription();
     ShowNotLoaded();
     // Enabled until a selection says otherwise; without one it explains.
     m_configure->setEnabled(true);
@@ -163,9 +163,18 @@ void CSetPluginsDlgBar::ReloadTexts() {
     m_list->setAccessibleName(Text("list"));
     m_configure->setText(strings.Get(kConfigureId));
     m_configure->setAccessibleName(WithoutMnemonic(m_configure->text()));
-    m_description->setAccessibleName(Text("description"));
-    m_notLoaded->setAccessibleName(Text("notLoaded"));
+    // Both labels are read by what they show; their captions describe them.
+    m_description->setAccessibleDescription(Text("description"));
+    m_notLoaded->setAccessibleDescription(Text("notLoaded"));
     ShowNotLoaded();
+    if (m_noDescription) {
+        ShowNoDescription();
+    }
+}
+
+void CSetPluginsDlgBar::ShowNoDescription() {
+    m_description->setText(Text("noDescription"));
+    m_noDescription = true;
 }
 
 void CSetPluginsDlgBar::ShowNotLoaded() {
@@ -204,7 +213,7 @@ void CSetPluginsDlgBar::ForEachMatch(const std::function<void(int record)>& visi
 }
 
 void CSetPluginsDlgBar::OnSelChanged() {
-    m_description->setText(QString::fromLatin1(kNoDescription));
+    ShowNoDescription();
     if (m_list->selectedItems().isEmpty()) {
         m_configure->setEnabled(false);
         return;
@@ -219,6 +228,7 @@ void CSetPluginsDlgBar::OnSelChanged() {
     });
     if (!description.isEmpty()) {
         m_description->setText(description);
+        m_noDescription = false;
     }
 }
 

@@ -27,8 +27,6 @@ class CSetPluginsDlgBar : public QWidget {
     Q_OBJECT
 
 public:
-    // The description while no plug-in gives one.
-    static constexpr const char* kNoDescription = "N/A";
     static constexpr int kNameColumnWidth = 200;
     static constexpr int kFileColumnWidth = 150;
     static constexpr int kIconSize = 16;
@@ -55,6 +53,8 @@ public:
 private:
     // The note of the files not loaded, in the interface language.
     void ShowNotLoaded();
+    // The description while no plug-in gives one, in the interface language.
+    void ShowNoDescription();
     // Calls `visit` for every loaded record whose name is the selected row's.
     void ForEachMatch(const std::function<void(int record)>& visit) const;
 
@@ -62,6 +62,8 @@ private:
     QPushButton* m_configure = nullptr;
     QLabel* m_description = nullptr;
     QLabel* m_notLoaded = nullptr;
+    // The description shows the text for none (it follows the language).
+    bool m_noDescription = true;
     QIcon m_loadedIcon;
     QIcon m_notLoadedIcon;
 

@@ -119,7 +119,7 @@ CSetSkinsDlgBar::CSetSkinsDlgBar(const Clock& clock, QWidget* parent)
     m_setDefault->setEnabled(false);
     connect(m_setDefault, &QPushButton::clicked, this, &CSetSkinsDlgBar::OnSetDefault);
 
-    m_description = new QLabel(QString::fromLatin1(kNoSelection), m_group);
+    m_description = new QLabel(m_group);
     m_description->setObjectName(QStringLiteral("description"));
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -314,7 +314,8 @@ void CSetSkinsDlgBar::SetMarkedRow(int row) {
 
 void CSetSkinsDlgBar::ShowDescription(const CSkinContext* skin) {
     if (skin == nullptr) {
-        m_description->setText(QString::fromLatin1(kNoSelection));
+        m_description->setText(StringTable::Instance().Dialog(QStringLiteral("skinsPage"),
+                                                              QStringLiteral("noSelection")));
         return;
     }
     m_description->setText(FormatInfo(

@@ -34,8 +34,6 @@ public:
     static constexpr const char* kSkinsFolder = "Skins";
     // The program's own skin, and the skin path that names it (the setting's default).
     static constexpr const char* kDefaultSkin = "skin.xml";
-    // The description when no skin is selected.
-    static constexpr const char* kNoSelection = "N/A";
     // The preview clock's built-in hands and background colours (0x00BBGGRR).
     static constexpr std::uint32_t kPreviewHandsColor = 0xA0A0A0;
     static constexpr std::uint32_t kPreviewBackColor = 0x818080;

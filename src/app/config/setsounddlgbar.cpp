@@ -150,7 +150,8 @@ void CSetSoundDlgBar::ReloadTexts() {
     m_browse->setAccessibleDescription(Text("browseDescription"));
     m_try->setAccessibleName(WithoutMnemonic(m_try->text()));
     m_try->setAccessibleDescription(Text("tryDescription"));
-    m_status->setAccessibleName(Text("statusName"));
+    // Read by the outcome it shows; the caption describes it.
+    m_status->setAccessibleDescription(Text("statusName"));
 
     // The steps follow the interface language; the selection stays.
     for (int index = 0; index < m_sayTimeRange->count() && index < int(std::size(kStepTextIds));

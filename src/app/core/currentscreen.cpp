@@ -12,6 +12,7 @@ ScreenInfo CurrentScreenInfo() {
         info.height = screen->geometry().height();
         info.dpiX = int(std::lround(screen->logicalDotsPerInchX()));
         info.dpiY = int(std::lround(screen->logicalDotsPerInchY()));
+        info.ratio = screen->devicePixelRatio();
     }
     return info;
 }

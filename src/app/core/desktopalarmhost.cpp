@@ -9,6 +9,7 @@
 #include "app/core/notifierlist.h"
 #include "app/musiccontrol.h"
 #include "app/osdsettings.h"
+#include "app/screenpixelmap.h"
 #include "app/tray/systemtray.h"
 #include "app/tray/traytip.h"
 #include "app/windowplacement.h"
@@ -69,8 +70,10 @@ void DesktopAlarmHost::CreateTextWindow() {
     m_text = std::make_unique<CTextStatic>();
     m_text->SetAlign(3);
     ApplyOsdLook(*m_text, TextLookOf(s));
+    const QPoint stored =
+        ScreenPixelMap::Current().ToLogical(QPoint(s.TextPositionX, s.TextPositionY));
     const WindowPlacement at =
-        WindowPlacement::ForText(s.TextPositionX, s.TextPositionY, CurrentScreenInfo());
+        WindowPlacement::ForText(stored.x(), stored.y(), CurrentScreenInfo());
     m_text->Create(nullptr, QStringLiteral("AlarmText"),
                    QRect(at.left, at.top, at.width, at.height));
 }

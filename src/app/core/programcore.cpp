@@ -38,6 +38,7 @@
 #include "app/musiccontrol.h"
 #include "app/osdsettings.h"
 #include "app/quickpaste.h"
+#include "app/screenpixelmap.h"
 #include "app/textplaceholders.h"
 #include "app/tray/systemtray.h"
 #include "app/tray/trayhostwatch.h"
@@ -246,13 +247,17 @@ void ProgramCore::Start() {
 }
 
 void ProgramCore::StoreWindowPositions() {
+    // Kept in the screen's pixels, so they hold at any scale.
+    const ScreenPixelMap screens = ScreenPixelMap::Current();
     if (m_clockWindow) {
-        m_settings.ClockPositionX = m_clockWindow->x();
-        m_settings.ClockPositionY = m_clockWindow->y();
+        const QPoint at = screens.ToStored(m_clockWindow->pos());
+        m_settings.ClockPositionX = at.x();
+        m_settings.ClockPositionY = at.y();
     }
     if (CTextStatic* text = m_host->TextWindow()) {
-        m_settings.TextPositionX = text->x();
-        m_settings.TextPositionY = text->y();
+        const QPoint at = screens.ToStored(text->pos());
+        m_settings.TextPositionX = at.x();
+        m_settings.TextPositionY = at.y();
     }
 }
 
@@ -284,8 +289,10 @@ const QStringList& ProgramCore::HotkeyErrors() const {
 void ProgramCore::ShowClock(bool visible) {
     m_pulse.Wake();
     if (!m_clockWindow) {
-        const WindowPlacement at = WindowPlacement::ForClock(
-            m_settings.ClockPositionX, m_settings.ClockPositionY, CurrentScreenInfo());
+        const QPoint stored = ScreenPixelMap::Current().ToLogical(
+            QPoint(m_settings.ClockPositionX, m_settings.ClockPositionY));
+        const WindowPlacement at =
+            WindowPlacement::ForClock(stored.x(), stored.y(), CurrentScreenInfo());
         m_clockWindow = std::make_unique<CClockStatic>(m_clock);
         m_clockWindow->SetExpander([this](const std::string& format) {
             return ExpandFormat(format, m_doc, m_clock.Now(), m_music.get());

@@ -31,6 +31,7 @@
 #include "app/frame/frametitle.h"
 #include "app/frame/menubuilder.h"
 #include "app/frame/recentfilemenu.h"
+#include "app/screenpixelmap.h"
 #include "app/tray/systemtray.h"
 #include "app/windowplacement.h"
 #include "model/alarmdoc.h"
@@ -135,9 +136,10 @@ void CMainFrame::PlaceWindow() {
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
     const AppSettings& settings = m_core.Settings();
-    const WindowPlacement at =
-        WindowPlacement::ForMainFrame(settings.MainPositionX, settings.MainPositionY,
-                                      width + 2 * border, height + titleBar + border, screen);
+    const QPoint stored =
+        ScreenPixelMap::Current().ToLogical(QPoint(settings.MainPositionX, settings.MainPositionY));
+    const WindowPlacement at = WindowPlacement::ForMainFrame(
+        stored.x(), stored.y(), width + 2 * border, height + titleBar + border, screen);
     move(at.left, at.top);
 }
 
@@ -294,9 +296,11 @@ void CMainFrame::ShutDown() {
     }
     m_shutDown = true;
     if (isVisible()) {
+        // Kept in the screen's pixels, so it holds at any scale.
         AppSettings& settings = m_core.Settings();
-        settings.MainPositionX = x();
-        settings.MainPositionY = y();
+        const QPoint at = ScreenPixelMap::Current().ToStored(pos());
+        settings.MainPositionX = at.x();
+        settings.MainPositionY = at.y();
     }
     if (m_lists) {
         m_lists->hide();

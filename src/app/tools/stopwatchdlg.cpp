@@ -42,7 +42,10 @@ CStopWatchDlg::CStopWatchDlg(QWidget* parent, std::shared_ptr<const StopwatchClo
 
     m_display = new QLabel(this);
     m_display->setObjectName(QStringLiteral("display"));
-    m_display->setAccessibleName(Text("time"));
+    // The reading is what a screen reader says for the display (a label
+    // without a name of its own is read by its text, and Qt tells it each
+    // change); the caption says what the reading is.
+    m_display->setAccessibleDescription(Text("time"));
     m_display->setGeometry(stopwatchface::kDisplay);
     m_display->setAlignment(Qt::AlignCenter);
     m_display->setFont(DisplayFont());

@@ -62,7 +62,8 @@ CSpecialSymDlg::CSpecialSymDlg(QWidget* parent) : QDialog(parent) {
 
     m_preview = new QLabel(this);
     m_preview->setObjectName(QStringLiteral("previewLabel"));
-    m_preview->setAccessibleName(Text("preview"));
+    // Read by the symbol it shows; the caption describes it.
+    m_preview->setAccessibleDescription(Text("preview"));
     m_preview->setFont(SymbolFont(kPreviewHeight));
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setFrameShape(QFrame::StyledPanel);

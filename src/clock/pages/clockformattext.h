@@ -12,6 +12,6 @@ QString ClockFormatForEditing(const QString& stored);
 // The edited format as stored: every "%~" becomes U+0081, every "%-" U+0082.
 QString ClockFormatForStoring(const QString& edited);
 
-// The help text beside the format field: the strftime codes and the
-// program's own codes, one per line.
+// The help text beside the format field in the interface language: the
+// strftime codes and the program's own codes, one per line.
 QString ClockFormatHelp();

@@ -34,10 +34,11 @@ std::optional<QFont> AskFont(const QFont& current, QWidget* parent) {
     return ok ? std::optional<QFont>(font) : std::nullopt;
 }
 
-// Labels of the page's own layout: the same English in every language.
-void NameControl(QWidget* widget, const char* objectName, const QString& label) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(WithoutMnemonic(label));
+// A control and its text, by the key of the text in the page's table.
+template <typename Control>
+void SetLabel(Control* control, const char* key) {
+    control->setText(PageText(key));
+    control->setAccessibleName(WithoutMnemonic(control->text()));
 }
 
 }  // namespace
@@ -51,21 +52,21 @@ CSetOSDDlgBar::CSetOSDDlgBar(QWidget* parent) : QWidget(parent), m_chooseFont(As
     m_tabs->setExpanding(false);
 
     m_font = new QPushButton(this);
-    NameControl(m_font, "fontButton", QStringLiteral("Font"));
+    m_font->setObjectName(QStringLiteral("fontButton"));
     m_color = new CColorButton(this);
     m_color->setObjectName(QStringLiteral("colorButton"));
 
-    m_gradient = new QCheckBox(QStringLiteral("&Gradient fill"), this);
-    NameControl(m_gradient, "gradientCheck", m_gradient->text());
-    m_vertical = new QRadioButton(QStringLiteral("&Vertical"), this);
-    NameControl(m_vertical, "verticalRadio", m_vertical->text());
-    m_horizontal = new QRadioButton(QStringLiteral("&Horisontal"), this);
-    NameControl(m_horizontal, "horizontalRadio", m_horizontal->text());
+    m_gradient = new QCheckBox(this);
+    m_gradient->setObjectName(QStringLiteral("gradientCheck"));
+    m_vertical = new QRadioButton(this);
+    m_vertical->setObjectName(QStringLiteral("verticalRadio"));
+    m_horizontal = new QRadioButton(this);
+    m_horizontal->setObjectName(QStringLiteral("horizontalRadio"));
     m_gradColor = new CColorButton(this);
     m_gradColor->setObjectName(QStringLiteral("gradColorButton"));
 
-    m_shadow = new QCheckBox(QStringLiteral("&Shadow"), this);
-    NameControl(m_shadow, "shadowCheck", m_shadow->text());
+    m_shadow = new QCheckBox(this);
+    m_shadow->setObjectName(QStringLiteral("shadowCheck"));
     m_shadowColor = new CColorButton(this);
     m_shadowColor->setObjectName(QStringLiteral("shadowColorButton"));
 
@@ -73,14 +74,14 @@ CSetOSDDlgBar::CSetOSDDlgBar(QWidget* parent) : QWidget(parent), m_chooseFont(As
     // the value is taken, so the user learns why it is refused.
     auto* shiftValidator =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*")), this);
-    m_xLabel = new QLabel(QStringLiteral("&X"), this);
+    m_xLabel = new QLabel(this);
     m_xLabel->setObjectName(QStringLiteral("shadowXLabel"));
     m_x = new QLineEdit(this);
-    NameControl(m_x, "shadowXEdit", m_xLabel->text());
-    m_yLabel = new QLabel(QStringLiteral("&Y"), this);
+    m_x->setObjectName(QStringLiteral("shadowXEdit"));
+    m_yLabel = new QLabel(this);
     m_yLabel->setObjectName(QStringLiteral("shadowYLabel"));
     m_y = new QLineEdit(this);
-    NameControl(m_y, "shadowYEdit", m_yLabel->text());
+    m_y->setObjectName(QStringLiteral("shadowYEdit"));
     for (QLineEdit* field : {m_x, m_y}) {
         field->setMaxLength(kShiftChars);
         field->setValidator(shiftValidator);
@@ -162,7 +163,17 @@ void CSetOSDDlgBar::ReloadTexts() {
     m_tabs->setTabText(kTextTab, strings.Get(kTextTabNameId));
     m_tabs->setTabText(kClockTab, strings.Get(kClockTabNameId));
     m_tabs->setAccessibleName(PageText("window"));
+    m_font->setAccessibleName(PageText("font"));
     m_font->setAccessibleDescription(PageText("fontDescription"));
+    SetLabel(m_gradient, "gradient");
+    SetLabel(m_vertical, "vertical");
+    SetLabel(m_horizontal, "horizontal");
+    SetLabel(m_shadow, "shadow");
+    m_xLabel->setText(PageText("shadowX"));
+    m_x->setAccessibleName(WithoutMnemonic(m_xLabel->text()));
+    m_yLabel->setText(PageText("shadowY"));
+    m_y->setAccessibleName(WithoutMnemonic(m_yLabel->text()));
+    UpdateFontCaption();
     m_color->setAccessibleName(PageText("textColor"));
     m_color->setAccessibleDescription(PageText("textColorDescription"));
     m_gradColor->setAccessibleName(PageText("gradColor"));
@@ -225,11 +236,11 @@ void CSetOSDDlgBar::RefuseShift(QLineEdit* field) {
 void CSetOSDDlgBar::UpdateFontCaption() {
     const QString face = QString::fromStdString(Current().face);
     if (face.isEmpty()) {
-        m_font->setText(QStringLiteral("No font selected"));
+        m_font->setText(PageText("noFont"));
         m_font->setFont(font());
         return;
     }
-    m_font->setText(QStringLiteral("Font: ") + face);
+    m_font->setText(PageText("fontCaption").arg(face));
     // The face at the button's usual height, so the caption shows the font.
     QFont caption = font();
     caption.setFamilies({face});

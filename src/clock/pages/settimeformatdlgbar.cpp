@@ -54,7 +54,6 @@ CSetTimeFormatDlgBar::CSetTimeFormatDlgBar(QWidget* parent) : QWidget(parent) {
     m_help->setObjectName(QStringLiteral("helpText"));
     m_help->setReadOnly(true);
     m_help->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_help->setPlainText(ClockFormatHelp());
     m_help->setMinimumHeight(kHelpLines * m_help->fontMetrics().lineSpacing());
 
     m_countdownLabel = new QLabel(m_group);
@@ -106,7 +105,10 @@ void CSetTimeFormatDlgBar::Initialise() {
     {
         const QSignalBlocker date(m_date);
         const QSignalBlocker time(m_time);
-        if (m_dtCountdown.IsValid()) {
+        // A document's countdown is day zero of the calendar (30 December
+        // 1899) until someone sets it: nothing to show either.
+        const bool set = m_dtCountdown.IsValid() && m_dtCountdown.ole() != 0.0;
+        if (set) {
             m_date->setDate(
                 QDate(m_dtCountdown.GetYear(), m_dtCountdown.GetMonth(), m_dtCountdown.GetDay()));
             m_time->setTime(QTime(m_dtCountdown.GetHour(), m_dtCountdown.GetMinute(),
@@ -125,6 +127,7 @@ void CSetTimeFormatDlgBar::ReloadTexts() {
     m_group->setTitle(strings.Get(kGroupTitleId));
     m_format->setAccessibleName(WithoutMnemonic(strings.Get(kGroupTitleId)));
     m_help->setAccessibleName(PageText("help"));
+    m_help->setPlainText(ClockFormatHelp());
     m_countdownLabel->setText(strings.Get(kCountdownLabelId));
     m_date->setAccessibleName(PageText("date"));
     m_time->setAccessibleName(PageText("time"));

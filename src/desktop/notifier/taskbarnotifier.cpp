@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include "desktop/colorref.h"
 #include "desktop/dibimage.h"
 #include "desktop/regionfrombitmap.h"
+#include "desktop/scaledskin.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ bool CTaskbarNotifier::SetSkin(const CTBNotifierContext& skin) {
     const bool loaded = picture.LoadByExtension(skin.m_strSkinPath) != 0 && !picture.IsEmpty();
     if (loaded) {
         m_skin = picture.ToQImage();
+        m_transparentColor = skin.m_clrTransparent;
+        m_scaledSkin = QImage();
         m_animation.SetSize(m_skin.size());
         m_shape = NotifierShapeRegion(m_skin, skin.m_clrTransparent);
         setMask(m_shape);
@@ -220,7 +224,22 @@ void CTaskbarNotifier::paintEvent(QPaintEvent*) {
         painter.setClipRegion(m_shape);
     }
     if (!m_skin.isNull()) {
-        painter.drawImage(0, 0, m_skin);
+        // At a scale other than 1 the skin is drawn smoothly at the device's
+        // resolution, not in blocks of its own pixels.
+        // (What the painter really draws on: the window's backing store, or
+        // the picture the window is rendered into.)
+        const QPaintDevice* target = painter.paintEngine() != nullptr
+                                         ? painter.paintEngine()->paintDevice()
+                                         : painter.device();
+        const qreal ratio = target != nullptr ? target->devicePixelRatioF() : 1.0;
+        if (qFuzzyCompare(ratio, 1.0)) {
+            painter.drawImage(0, 0, m_skin);
+        } else {
+            if (!qFuzzyCompare(m_scaledSkin.devicePixelRatio(), ratio)) {
+                m_scaledSkin = ScaledSkin(m_skin, ColorFromRef(m_transparentColor).rgb(), ratio);
+            }
+            painter.drawImage(0, 0, m_scaledSkin);
+        }
     }
     if (m_text.isEmpty() || m_textRect.isEmpty()) {
         return;

@@ -82,6 +82,10 @@ private:
     std::string m_name;
     std::string m_skinPath;
     QImage m_skin;
+    // The skin's see-through colour (0x00BBGGRR), and the skin as last drawn
+    // at a device pixel ratio other than 1.
+    std::uint32_t m_transparentColor = 0xFF00FF;
+    QImage m_scaledSkin;
     QString m_text;
     QRect m_textRect;
     QRect m_closeBox;

@@ -100,10 +100,9 @@ QImage CPreviewStatic::DecoratedBitmap() const {
     const QFontMetrics metrics = painter.fontMetrics();
     const int lineHeight = std::max(1, metrics.height());
     int top = area.top();
-    for (const QString& line : StickerPainter::WrapText(m_strText, metrics, area.width())) {
-        if (top > area.bottom()) {
-            break;
-        }
+    // Whole lines only, as the sticker and the notifier show them.
+    for (const QString& line :
+         StickerPainter::FitLines(m_strText, metrics, area.width(), area.height())) {
         painter.drawText(QRect(area.left(), top, area.width(), lineHeight),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
         top += lineHeight;

@@ -292,7 +292,8 @@ void CSetWallPaperDlgBar::ReloadTexts() {
     SetControlText(m_pattern, Numbered(kPatternId));
     m_choosePattern->setAccessibleName(Text("patternFile"));
     m_choosePattern->setAccessibleDescription(Text("patternDescription"));
-    m_patternPath->setAccessibleName(Text("patternFile"));
+    // Read by the path it shows; the caption describes it.
+    m_patternPath->setAccessibleDescription(Text("patternFile"));
     m_color->setText(Text("color"));
     m_color->setAccessibleName(Text("color"));
     m_color->setAccessibleDescription(Text("colorDescription"));

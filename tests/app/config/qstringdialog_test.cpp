@@ -89,7 +89,7 @@ TEST_F(QStringDialogTest, AnUntouchedStringKeepsItsOwnLineBreaks) {
     EXPECT_EQ(m_page.DateFormat(), "%H:%M\t");
 }
 
-TEST_F(QStringDialogTest, LabelsAreThePagesOwnInEveryLanguage) {
+TEST_F(QStringDialogTest, LabelsFollowTheLanguageWhileTheKeysStay) {
     StringTable::Instance().SetLanguage(StringTable::kRussian);
     m_page.Initialise();
     for (int n = 1; n <= 3; ++n) {
@@ -97,16 +97,16 @@ TEST_F(QStringDialogTest, LabelsAreThePagesOwnInEveryLanguage) {
         auto* group = Find<QGroupBox>(QStringLiteral("string%1Group").arg(n));
         auto* shortcut = Find<QLabel>(QStringLiteral("string%1Shortcut").arg(n));
         ASSERT_TRUE(group && shortcut);
-        EXPECT_EQ(group->title(), QStringLiteral("String&%1").arg(n));
+        EXPECT_EQ(group->title(), QStringLiteral("Строка &%1").arg(n));
         EXPECT_EQ(shortcut->text(), QStringLiteral("Ctrl+Shift+%1").arg(n));
-        EXPECT_EQ(Edit(n)->accessibleName(), QStringLiteral("String%1").arg(n));
+        EXPECT_EQ(Edit(n)->accessibleName(), QStringLiteral("Строка %1").arg(n));
         EXPECT_EQ(Edit(n)->accessibleDescription(), shortcut->text());
     }
     auto* label = Find<QLabel>("dateFormatLabel");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), "&Time Format:");
+    EXPECT_EQ(label->text(), "&Формат времени:");
     EXPECT_EQ(label->buddy(), Format());
-    EXPECT_EQ(Format()->accessibleName(), "Time Format:");
+    EXPECT_EQ(Format()->accessibleName(), "Формат времени:");
 }
 
 }  // namespace

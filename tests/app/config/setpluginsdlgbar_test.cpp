@@ -16,6 +16,7 @@
 #include <string>
 
 #include "pagetest.h"
+#include "screenreadertext.h"
 #include "strings/stringtable.h"
 #include "testplugins.h"
 
@@ -125,6 +126,20 @@ TEST_F(SetPluginsDlgBarTest, TheSelectionDrivesDescriptionAndButton) {
     EXPECT_EQ(NotSelectedBox(), nullptr);
 }
 
+// A screen reader hears the description the page shows, under its caption,
+// in the interface language.
+TEST_F(SetPluginsDlgBarTest, AScreenReaderReadsTheSelectedPluginsDescription) {
+    AddPlugin("zrva.so");
+    Open();
+    EXPECT_EQ(ScreenReaderText(m_description), "N/A");
+    Select(0);
+    EXPECT_EQ(ScreenReaderText(m_description), "Описание: zrva.so");
+    EXPECT_EQ(ScreenReaderText(m_description, QAccessible::Description), "Description");
+    StringTable::Instance().SetLanguage(StringTable::kUkrainian);
+    EXPECT_EQ(ScreenReaderText(m_description), "Описание: zrva.so");
+    EXPECT_EQ(ScreenReaderText(m_description, QAccessible::Description), "Опис");
+}
+
 TEST_F(SetPluginsDlgBarTest, ARowStandsForEveryPluginOfItsName) {
     struct Case {
         const char* name;
@@ -188,7 +203,7 @@ TEST_F(SetPluginsDlgBarTest, FollowsTheInterfaceLanguageWithAccessibleNames) {
     Open();
     EXPECT_EQ(m_list->accessibleName(), "Plugins");
     EXPECT_EQ(m_configure->accessibleName(), "Configure");
-    EXPECT_EQ(m_description->accessibleName(), "Description");
+    EXPECT_EQ(m_description->accessibleDescription(), "Description");
 
     StringTable::Instance().SetLanguage(StringTable::kUkrainian);
     EXPECT_EQ(m_list->headerItem()->text(0), "Назва");
@@ -232,7 +247,8 @@ TEST_F(SetPluginsDlgBarTest, NamesEachFileNotLoadedWithItsReason) {
     Open();
 
     EXPECT_FALSE(note->isHidden());
-    EXPECT_EQ(note->accessibleName(), "Plug-ins not loaded");
+    EXPECT_EQ(note->accessibleDescription(), "Plug-ins not loaded");
+    EXPECT_EQ(ScreenReaderText(note), note->text());
     QStringList lines = note->text().split(u'\n');
     ASSERT_EQ(lines.size(), 3) << note->text().toStdString();
     EXPECT_EQ(lines[0], "Plug-ins not loaded:");
@@ -244,11 +260,11 @@ TEST_F(SetPluginsDlgBarTest, NamesEachFileNotLoadedWithItsReason) {
     EXPECT_TRUE(lines[1].endsWith("invalid ELF header)")) << lines[1].toStdString();
 
     StringTable::Instance().SetLanguage(StringTable::kRussian);
-    EXPECT_EQ(note->accessibleName(), "Незагруженные модули");
+    EXPECT_EQ(note->accessibleDescription(), "Незагруженные модули");
     EXPECT_TRUE(note->text().contains("zrvopen.so: файл могут изменить другие пользователи"))
         << note->text().toStdString();
     StringTable::Instance().SetLanguage(StringTable::kUkrainian);
-    EXPECT_EQ(note->accessibleName(), "Незавантажені модулі");
+    EXPECT_EQ(note->accessibleDescription(), "Незавантажені модулі");
     EXPECT_TRUE(note->text().contains("zrvopen.so: файл можуть змінити інші користувачі"))
         << note->text().toStdString();
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "pagetest.h"
+#include "screenreadertext.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -117,14 +118,17 @@ TEST_F(SetSoundDlgBarTest, TheStoredStepBecomesTheSelectedStepsMinutes) {
     }
 }
 
-TEST_F(SetSoundDlgBarTest, LabelsStayEnglishWhileTheStepsFollowTheLanguage) {
+TEST_F(SetSoundDlgBarTest, LabelsAndStepsFollowTheLanguage) {
     m_page.SetSayTimeRange(30);
     StringTable::Instance().SetLanguage(StringTable::kUkrainian);
     m_page.Initialise();
-    EXPECT_EQ(Find<QCheckBox>("musicBox")->text(), "&Play sound file");
-    EXPECT_EQ(Find<QCheckBox>("restoreStateBox")->text(), "&Restore player state after play");
-    EXPECT_EQ(Find<QCheckBox>("sayTimeBox")->text(), "&Time prompt each");
-    EXPECT_EQ(Find<QLabel>("playerLabel")->text(), "&Media player:");
+    EXPECT_EQ(Find<QCheckBox>("musicBox")->text(), "&Відтворювати звуковий файл");
+    EXPECT_EQ(Find<QCheckBox>("restoreStateBox")->text(),
+              "Від&новлювати стан плеєра після відтворення");
+    EXPECT_EQ(Find<QCheckBox>("sayTimeBox")->text(), "&Промовляти час, проміжок:");
+    EXPECT_EQ(Find<QLabel>("playerLabel")->text(), "&Медіаплеєр:");
+    EXPECT_EQ(TryButton()->text(), "Пе&ревірити");
+    EXPECT_EQ(TryButton()->accessibleName(), "Перевірити");
     EXPECT_EQ(Steps()->itemText(0), "година");
     EXPECT_EQ(Steps()->itemText(1), "пів години");
     EXPECT_EQ(Steps()->itemText(2), "15 хвилин");
@@ -183,10 +187,16 @@ TEST_F(SetSoundDlgBarTest, TryReportsWhatItFound) {
                                      "\" cannot be driven: a player's program name may hold only "
                                      "letters, digits, \"_\" and \"-\".");
     EXPECT_EQ(TryPlayer("sh"), "The session bus cannot be reached.");
+    // A screen reader hears the outcome, described as the player check.
+    auto* status = Find<QLabel>("playerStatus");
+    EXPECT_EQ(ScreenReaderText(status), "The session bus cannot be reached.");
+    EXPECT_EQ(ScreenReaderText(status, QAccessible::Description), "Player check");
 
     // The outcome's message follows the interface language.
     StringTable::Instance().SetLanguage(StringTable::kRussian);
     EXPECT_EQ(TryPlayer("zrv-no-such-player"), "Программа «zrv-no-such-player» не найдена.");
+    EXPECT_EQ(ScreenReaderText(status), "Программа «zrv-no-such-player» не найдена.");
+    EXPECT_EQ(ScreenReaderText(status, QAccessible::Description), "Проверка плеера");
     // The setting is not touched by trying.
     EXPECT_EQ(m_page.PlayerProgram(), "");
 }

@@ -1142,7 +1142,8 @@ TEST_F(MainFrameTest, TheWallpaperChangerSwitchedOnInTheConfigurationChangesOnIt
     const AppSettings& settings = m_app->Settings();
     EXPECT_TRUE(settings.WallpaperEnabled);
     // The folder of the settings' default stays listed before the new one.
-    EXPECT_EQ(settings.WallpaperFolders, "/Wallpapers/*" + (pictures + "/*").toStdString());
+    EXPECT_EQ(settings.WallpaperFolders,
+              AppSettings().WallpaperFolders + (pictures + "/*").toStdString());
     EXPECT_EQ(settings.IntervalMin.GetTotalMinutes(), 60);
     EXPECT_EQ(settings.WallpaperLastPicture, 0);
     const QString written = QDir::current().filePath("ZorvaneCurWP.bmp");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "app/tools/stopwatchface.h"
 #include "namedcontrol.h"
+#include "screenreadertext.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -232,7 +234,7 @@ TEST_F(StopWatchDlgTest, LooksAndNames) {
     // The corner triangle is drawn over the case.
     EXPECT_NE(shot.pixel(145, 4), shot.pixel(125, 25));
 
-    EXPECT_EQ(Control<QLabel>(dialog.get(), "display")->accessibleName(), "Elapsed time");
+    EXPECT_EQ(Control<QLabel>(dialog.get(), "display")->accessibleDescription(), "Elapsed time");
     EXPECT_EQ(Control<QAbstractButton>(dialog.get(), "closeButton")->accessibleName(), "Close");
     EXPECT_EQ(dialog->windowTitle(), "Stopwatch");
 
@@ -240,6 +242,25 @@ TEST_F(StopWatchDlgTest, LooksAndNames) {
     CStopWatchDlg ukrainian(nullptr, m_clock);
     EXPECT_EQ(ukrainian.windowTitle(), "Секундомір");
     EXPECT_EQ(Control<QAbstractButton>(&ukrainian, "closeButton")->accessibleName(), "Закрити");
+    StringTable::Instance().SetLanguage(StringTable::kEnglish);
+}
+
+// A screen reader hears the reading itself, described by its caption.
+TEST_F(StopWatchDlgTest, AScreenReaderReadsTheElapsedTime) {
+    auto dialog = Open();
+    auto* display = Control<QLabel>(dialog.get(), "display");
+    After(*dialog, 2 * 60 * 1000 + 3456);
+    EXPECT_EQ(ScreenReaderText(display), "00:02:03.456");
+    EXPECT_EQ(ScreenReaderText(display, QAccessible::Description), "Elapsed time");
+
+    After(*dialog, 100);
+    EXPECT_EQ(ScreenReaderText(display), "00:02:03.556");
+
+    StringTable::Instance().SetLanguage(StringTable::kRussian);
+    CStopWatchDlg russian(nullptr, m_clock);
+    auto* shown = Control<QLabel>(&russian, "display");
+    EXPECT_EQ(ScreenReaderText(shown), "00:00:00.000");
+    EXPECT_EQ(ScreenReaderText(shown, QAccessible::Description), "Прошедшее время");
     StringTable::Instance().SetLanguage(StringTable::kEnglish);
 }
 

@@ -17,6 +17,7 @@
 #include "clock/textlayout.h"
 #include "clock/textstatic.h"
 #include "namedcontrol.h"
+#include "screenreadertext.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -87,6 +88,15 @@ TEST_F(SpecialSymDlgTest, DrawsInTheSymbolFont) {
             EXPECT_TRUE(metrics.inFontUcs4(text.front())) << i + 32;
         }
     }
+}
+
+// A screen reader hears the chosen symbol itself, described as the preview.
+TEST_F(SpecialSymDlgTest, AScreenReaderReadsThePreviewedSymbol) {
+    CSpecialSymDlg dialog;
+    const Controls c(&dialog);
+    c.list->setCurrentIndex('J' - 32);
+    EXPECT_EQ(ScreenReaderText(c.preview), Ucs4(U'\U0001F3DD'));
+    EXPECT_EQ(ScreenReaderText(c.preview, QAccessible::Description), "Preview");
 }
 
 TEST_F(SpecialSymDlgTest, TheChoiceEnablesCopyAndShowsItsPicture) {
@@ -196,10 +206,13 @@ TEST_F(SpecialSymDlgTest, TextsInEveryLanguage) {
         EXPECT_EQ(c.cancel->text(), texts["cancel"].toString());
         for (QWidget* control : {static_cast<QWidget*>(c.list), static_cast<QWidget*>(c.preview),
                                  static_cast<QWidget*>(c.copy), static_cast<QWidget*>(c.cancel)}) {
-            EXPECT_FALSE(control->accessibleName().isEmpty())
+            // What a screen reader says: a control's name, the preview's symbol.
+            EXPECT_FALSE(ScreenReaderText(control).isEmpty())
                 << control->objectName().toStdString();
-            EXPECT_FALSE(control->accessibleName().contains('&'));
+            EXPECT_FALSE(ScreenReaderText(control).contains('&'));
         }
+        EXPECT_EQ(ScreenReaderText(c.preview, QAccessible::Description),
+                  texts["preview"].toString());
         for (const char* key : {"title", "text", "copy", "cancel", "symbol", "preview"}) {
             EXPECT_FALSE(texts[key].toString().isEmpty()) << key;
         }
@@ -209,7 +222,7 @@ TEST_F(SpecialSymDlgTest, TextsInEveryLanguage) {
     const Controls c(&english);
     EXPECT_EQ(english.windowTitle(), "Special symbols");
     EXPECT_EQ(c.explanation->text(),
-              "You can insert special symbols (Webdigs) into message text using clipboard. ");
+              "You can insert special symbols (Webdings) into message text using the clipboard. ");
     EXPECT_EQ(c.copy->text(), "&Copy to clipboard");
     EXPECT_EQ(c.cancel->text(), "Cancel");
 }

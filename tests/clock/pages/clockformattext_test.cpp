@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "strings/stringtable.h"
+
 namespace {
 
 const QString kRaised(QChar(0x81));
@@ -39,41 +41,64 @@ TEST(ClockFormatTextTest, StoresEveryCodeOfTheRaisedText) {
     EXPECT_EQ(ClockFormatForStoring("~-%"), "~-%");
 }
 
-TEST(ClockFormatTextTest, TheHelpListsEveryCode) {
-    const QStringList lines = ClockFormatHelp().split('\n');
-    for (const char* code : {"%a", "%A", "%b", "%B", "%c", "%d", "%H", "%I", "%j", "%m", "%M",
-                             "%p", "%S", "%U", "%w", "%W", "%x", "%X", "%y", "%Y", "%z", "%Z"}) {
-        SCOPED_TRACE(code);
-        EXPECT_EQ(
-            lines.filter(QRegularExpression("^" + QRegularExpression::escape(code) + " - \\S"))
-                .size(),
-            1);
+// One line per code, "CODE - what it gives", in every interface language,
+// the program's own codes after the strftime ones; nothing of another
+// program or of another language's help.
+TEST(ClockFormatTextTest, TheHelpListsEveryCodeInTheInterfaceLanguage) {
+    const QStringList strftimeCodes = {"%a", "%A", "%b", "%B", "%c", "%d", "%H", "%I",
+                                       "%j", "%m", "%M", "%p", "%S", "%U", "%w", "%W",
+                                       "%x", "%X", "%y", "%Y", "%z", "%Z"};
+    const QStringList ownCodes = {"%V",
+                                  "%T",
+                                  "%L",
+                                  "%l",
+                                  "%D",
+                                  "%e",
+                                  "%f",
+                                  "%g",
+                                  "%k",
+                                  "%E",
+                                  "%F",
+                                  "%G",
+                                  "%K",
+                                  "U+0080",
+                                  "%~",
+                                  "%-",
+                                  QString::fromUtf8("%м"),
+                                  QString::fromUtf8("%д")};
+    QStringList english;
+    for (const int language :
+         {StringTable::kEnglish, StringTable::kRussian, StringTable::kUkrainian}) {
+        SCOPED_TRACE(language);
+        StringTable::Instance().SetLanguage(language);
+        const QString help = ClockFormatHelp();
+        const QStringList lines = help.split('\n');
+        ASSERT_EQ(lines.size(), strftimeCodes.size() + ownCodes.size());
+        const QStringList codes = strftimeCodes + ownCodes;
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            SCOPED_TRACE(codes[i].toStdString());
+            EXPECT_TRUE(lines[i].startsWith(codes[i] + " - ")) << lines[i].toStdString();
+            EXPECT_GT(lines[i].size(), codes[i].size() + 4);
+        }
+        for (const char* stray : {"winamp", "plaing", "span.", "Webding ", "\t", "\r"}) {
+            EXPECT_FALSE(help.contains(QString::fromLatin1(stray), Qt::CaseInsensitive)) << stray;
+        }
+        if (language == StringTable::kEnglish) {
+            english = lines;
+            // The Russian names the two Cyrillic codes give are the only
+            // Cyrillic in the English help.
+            for (const QString& line : lines.mid(0, lines.size() - 2)) {
+                EXPECT_FALSE(line.contains(QRegularExpression("\\p{Cyrillic}")))
+                    << line.toStdString();
+            }
+        } else {
+            // Translated line by line: only the codes stay as they are.
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                EXPECT_NE(lines[i], english[i]);
+            }
+        }
     }
-    const QStringList own = {
-        "%V - Current song in winamp (when plaing or paused)",
-        "%T - winamp track length(if running)",
-        "%L - winamp track time elapsed (if running)",
-        "%l - winamp track time left (if running)",
-        "%D - Today tip",
-        "%e\tspan.GetDays()",
-        "%f\tspan.GetHours()",
-        "%g\tspan.GetMinutes()",
-        "%k\tspan.GetSeconds()",
-        "%E\tspan.GetTotalDays()",
-        "%F\tspan.GetTotalHours()",
-        "%G\tspan.GetTotalMinutes()",
-        "%K\tspan.GetTotalSeconds()",
-        " '0x80' - Next symbol is Webding ",
-        " %~ - start upper text ",
-        " %- - finish Upper text",
-    };
-    // The program's own codes follow the strftime codes, in this order.
-    const qsizetype first = lines.indexOf(own.first());
-    ASSERT_GT(first, lines.indexOf(lines.filter(QRegularExpression("^%Z - ")).first()));
-    EXPECT_EQ(lines.mid(first, own.size()), own);
-    EXPECT_EQ(lines.filter(QRegularExpression(QString::fromUtf8("^%м - \\S"))).size(), 1);
-    EXPECT_EQ(lines.filter(QRegularExpression(QString::fromUtf8("^%д - \\S"))).size(), 1);
-    EXPECT_FALSE(ClockFormatHelp().contains('\r'));
+    StringTable::Instance().SetLanguage(StringTable::kEnglish);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "clock/pages/osdlookrules.h"
 #include "desktop/pages/colorbutton.h"
 #include "namedcontrol.h"
+#include "strings/mnemonic.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -423,14 +424,19 @@ TEST_F(OsdPageTest, TabNamesAndMessagesFollowTheInterfaceLanguage) {
         EXPECT_NE(Tabs()->tabText(1), "Clock");
         EXPECT_EQ(Color()->accessibleName(), own.value("textColor").toString());
 
-        // The page's own labels are English in every language.
-        EXPECT_EQ(Gradient()->text(), "&Gradient fill");
-        EXPECT_EQ(Vertical()->text(), "&Vertical");
-        EXPECT_EQ(Horizontal()->text(), "&Horisontal");
-        EXPECT_EQ(Shadow()->text(), "&Shadow");
+        // The page's own labels follow the language too.
+        EXPECT_EQ(Gradient()->text(), own.value("gradient").toString());
+        EXPECT_NE(Gradient()->text(), "&Gradient fill");
+        EXPECT_EQ(Vertical()->text(), own.value("vertical").toString());
+        EXPECT_EQ(Horizontal()->text(), own.value("horizontal").toString());
+        EXPECT_EQ(Shadow()->text(), own.value("shadow").toString());
+        EXPECT_NE(Shadow()->text(), "&Shadow");
+        EXPECT_EQ(Shadow()->accessibleName(), WithoutMnemonic(Shadow()->text()));
         EXPECT_EQ(Find<QLabel>("shadowXLabel")->text(), "&X");
         EXPECT_EQ(Find<QLabel>("shadowYLabel")->text(), "&Y");
-        EXPECT_EQ(FontButton()->text(), "Font: DejaVu Sans");
+        EXPECT_EQ(FontButton()->text(), own.value("fontCaption").toString().arg("DejaVu Sans"));
+        EXPECT_EQ(FontButton()->text(), QString::fromUtf8("Шрифт: DejaVu Sans"));
+        EXPECT_EQ(FontButton()->accessibleName(), own.value("font").toString());
 
         X()->setText("7");
         EXPECT_FALSE(m_page->Commit());
@@ -462,7 +468,8 @@ TEST_F(OsdPageTest, EveryControlHasAnAccessibleName) {
     }
     EXPECT_EQ(named, 11);
     EXPECT_EQ(X()->accessibleName(), "X");
-    EXPECT_EQ(Horizontal()->accessibleName(), "Horisontal");
+    EXPECT_EQ(Horizontal()->accessibleName(), "Horizontal");
+    EXPECT_EQ(Horizontal()->text(), "&Horizontal");
     for (QWidget* w : std::vector<QWidget*>{FontButton(), Color(), GradColor(), ShadowColor()}) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_FALSE(w->accessibleDescription().isEmpty());

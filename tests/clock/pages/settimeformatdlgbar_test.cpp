@@ -166,6 +166,22 @@ TEST_F(TimeFormatPageTest, AnInvalidCountdownBecomesWhatTheUserSets) {
     }
 }
 
+// A document's countdown before anyone set it is day zero of the calendar,
+// 30 December 1899: the pickers offer today instead, and it stays unset
+// unless the user picks.
+TEST_F(TimeFormatPageTest, ACountdownNeverSetShowsTodayAndStaysUnset) {
+    Open(kDefaultFormat, DateTime());
+    EXPECT_EQ(DatePicker()->date(), QDate::currentDate());
+    EXPECT_EQ(TimePicker()->time(), QTime(0, 0, 0));
+    ASSERT_TRUE(m_page->Commit());
+    EXPECT_TRUE(m_page->Countdown().SameAs(DateTime()));
+
+    Open(kDefaultFormat, DateTime());
+    DatePicker()->setDate(QDate(2031, 7, 4));
+    ASSERT_TRUE(m_page->Commit());
+    EXPECT_TRUE(m_page->Countdown().SameAs(DateTime(2031, 7, 4, 0, 0, 0)));
+}
+
 TEST_F(TimeFormatPageTest, TheHelpIsFixedAndReadOnly) {
     Open(kDefaultFormat, DateTime(2024, 3, 15));
     auto* help = Find<QPlainTextEdit>("helpText");

@@ -333,6 +333,30 @@ TEST_F(TaskbarNotifierTest, PaintsTheSkinAndTheText) {
 
 }  // namespace
 
+// At double scale the skin is drawn at the device's resolution: its
+// see-through corner fades smoothly into the skin instead of a doubled
+// block of magenta beside doubled pixels of the skin.
+TEST_F(TaskbarNotifierTest, AtDoubleScaleTheSkinIsDrawnSmoothly) {
+    m_notifier.Show(QString(), 500, 3000, 500);
+    RunAppear();
+    m_notifier.clearMask();
+    QImage drawn(400, 200, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(2.0);
+    const QRgb below = qRgb(0, 255, 0);
+    drawn.fill(below);
+    m_notifier.render(&drawn);
+    int between = 0;
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const QRgb pixel = drawn.pixel(x, y) | 0xFF000000u;
+            EXPECT_NE(pixel, kMagenta) << x << "," << y;
+            between += pixel != kSkinColor && pixel != below;
+        }
+    }
+    EXPECT_GT(between, 0);
+    EXPECT_EQ(drawn.pixel(300, 150) | 0xFF000000u, kSkinColor);
+}
+
 TEST_F(TaskbarNotifierTest, ASurfaceThatIsSeeThroughDrawsOnlyTheSkinsShape) {
     const struct {
         OnScreenSurface surface;

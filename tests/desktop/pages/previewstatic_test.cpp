@@ -170,6 +170,28 @@ int TextPixels(const QImage& image, const QRect& area) {
     return count;
 }
 
+// A text longer than the area shows as whole lines, never a line cut in
+// half at the area's bottom.
+TEST(PreviewStatic, ShowsOnlyWholeLinesOfALongText) {
+    CTBNotifierContext skin = Notifier();
+    skin.m_rcText = {1, 1, 39, 20};
+    CPreviewStatic preview;
+    preview.SetText(QStringLiteral("W W W W W W W W W W W W"));
+    preview.SetNotifier(&skin);
+    const QImage decorated = preview.DecoratedBitmap();
+    // The skin's font as the preview draws it, on a 96-dpi bitmap.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(3780);
+    probe.setDotsPerMeterY(3780);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8.0);
+    const int line = QFontMetrics(font, &probe).height();
+    ASSERT_LT(line, 19);
+    ASSERT_GT(2 * line, 19);  // room for one line only
+    EXPECT_GT(TextPixels(decorated, QRect(2, 2, 36, line - 1)), 0);
+    EXPECT_EQ(TextPixels(decorated, QRect(2, 1 + line, 36, 18 - line)), 0);
+}
+
 TEST(PreviewStatic, WritesTheTextInsideTheAreaOnly) {
     CTBNotifierContext skin = Notifier();
     skin.m_rcText = {12, 1, 39, 19};

@@ -18,6 +18,7 @@
 
 #include "desktop/pages/colorbutton.h"
 #include "namedcontrol.h"
+#include "screenreadertext.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -293,10 +294,16 @@ TEST_F(WallpaperPage, EveryControlHasAnAccessibleName) {
         "intervalCombo", "stretchRadio", "centerRadio",     "centerSample",       "stretchSample",
         "gradientRadio", "patternRadio", "patternButton",   "patternPath",        "colorButton"};
     for (const char* name : controls) {
-        const QString accessible = Find<QWidget>(name)->accessibleName();
+        // What a screen reader says: a control's name, a label's text.
+        const QString accessible = ScreenReaderText(Find<QWidget>(name));
         EXPECT_FALSE(accessible.isEmpty()) << name;
         EXPECT_FALSE(accessible.contains(QLatin1Char('&'))) << name;
     }
+    // The pattern's path is read as it shows, described by its caption.
+    EXPECT_EQ(ScreenReaderText(Find<QWidget>("patternPath")),
+              QStringLiteral("/usr/share/tile.bmp"));
+    EXPECT_EQ(ScreenReaderText(Find<QWidget>("patternPath"), QAccessible::Description),
+              QStringLiteral("Pattern file"));
     EXPECT_EQ(Find<QWidget>("folderList")->accessibleName(), QStringLiteral("Wallpapers Folders:"));
     EXPECT_EQ(Find<QWidget>("intervalCombo")->accessibleName(), QStringLiteral("Time Interval:"));
     EXPECT_EQ(Find<QWidget>("stretchRadio")->accessibleName(), QStringLiteral("Stretch"));

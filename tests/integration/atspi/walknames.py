@@ -182,6 +182,25 @@ def read_calendar(frame, note):
     print("read: day %s" % found, flush=True)
 
 
+def read_label(window, caption):
+    """The label described by `caption`: what it shows is its name."""
+    label = z.wait_for(
+        lambda: find_by(window, lambda a: a.getRoleName() == "label" and
+                        a.description == caption and
+                        a.getState().contains(pyatspi.STATE_SHOWING)),
+        "the label %r" % caption)
+    return label.name
+
+
+def read_values(window, title):
+    """Labels that show a changing value are read by the value."""
+    if title == "Stopwatch":
+        print("read: stopwatch %s" % read_label(window, "Elapsed time"), flush=True)
+    elif title == "Configuration":
+        z.select_list_item(z.child(window, "list", "Pages"), "Plugins")
+        print("read: plugin description %s" % read_label(window, "Description"), flush=True)
+
+
 def main():
     note = sys.argv[1] if len(sys.argv) > 1 else ""
     app = z.application("Zorvane")
@@ -228,6 +247,7 @@ def main():
         z.menu_command(frame, menu, command)
         window = window_of(app, title)
         check_names(window, title)
+        read_values(window, title)
         close_with(window, app, title, close)
 
     z.menu_command(frame, "View", "Reminders")
