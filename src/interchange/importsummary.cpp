@@ -39,6 +39,8 @@ const IssueText kIssues[ImportSummary::kIssueCount] = {
     {"costlyTimeZone",
      "Time zones with too many changes of offset were not used; their times were read by the "
      "zone's name where it is known, else as local time"},
+    {"unreadableItem", "Items whose time or alarm could not be read were left out"},
+    {"unreadableLine", "Lines that could not be read were left out"},
 };
 
 const IssueText& Of(ImportSummary::Issue issue) {
