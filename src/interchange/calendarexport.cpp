@@ -124,8 +124,10 @@ icalcomponent* Reminder(const CAlarmLine& a) {
         icalcomponent_add_property(event,
                                    icalproperty_new_dtstart(CalendarTime::Floating(start, false)));
         if (a.m_bDaily) {
-            icalcomponent_add_property(event,
-                                       icalproperty_new_rrule(RecurrenceMapping::Weekly(days)));
+            icalrecurrencetype rule = RecurrenceMapping::Weekly(days);
+            RecurrenceMapping::SetEnd(rule, a.m_RepeatEnd,
+                                      CalendarTime::DaysBetween(a.m_dtTime, start) == 0, false);
+            icalcomponent_add_property(event, icalproperty_new_rrule(rule));
         }
     }
     // Other calendars alert only for what this program would show.
@@ -202,6 +204,8 @@ icalcomponent* DayNote(const CDayInfo& d) {
                                        icalproperty_new_dtend(CalendarTime::Floating(next, true)));
         }
         if (rule.freq != ICAL_NO_RECURRENCE) {
+            RecurrenceMapping::SetEnd(rule, d.m_RepeatEnd,
+                                      CalendarTime::DaysBetween(d.m_dtDate, start) == 0, true);
             icalcomponent_add_property(event, icalproperty_new_rrule(rule));
         }
     }
