@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "interchange/calendarparser.h"
@@ -36,16 +37,15 @@ std::string Where(const std::string& reason, icalcomponent* component) {
     return reason + " (in " + where + ")";
 }
 
-// The details of lines, each once, for one entry of the summary.
+// The details of lines, each once, for one entry of the summary (there are
+// at most UnreadableLines::kMaxLines).
 std::string Details(const std::vector<UnreadableLines::Line>& lines) {
-    std::vector<std::string> seen;
+    std::set<std::string> seen;
     std::string details;
     for (const UnreadableLines::Line& line : lines) {
-        if (std::find(seen.begin(), seen.end(), line.detail) != seen.end()) {
-            continue;
+        if (seen.insert(line.detail).second) {
+            details += details.empty() ? line.detail : ", " + line.detail;
         }
-        seen.push_back(line.detail);
-        details += details.empty() ? line.detail : ", " + line.detail;
     }
     return details;
 }

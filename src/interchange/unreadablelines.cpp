@@ -122,10 +122,15 @@ void AddOwn(icalcomponent* component, std::vector<Line>& out, icalcomponent* ite
             continue;
         }
         Line line;
-        if (LineOf(p, before, line)) {
-            line.timing = item != nullptr && !line.property.empty() &&
-                          TypeOf(p) == ICAL_XLICERRORTYPE_VALUEPARSEERROR &&
-                          IsTiming(line.property, component, item);
+        if (!LineOf(p, before, line)) {
+            continue;
+        }
+        line.timing = item != nullptr && !line.property.empty() &&
+                      TypeOf(p) == ICAL_XLICERRORTYPE_VALUEPARSEERROR &&
+                      IsTiming(line.property, component, item);
+        if (out.size() < UnreadableLines::kMaxLines ||
+            (line.timing &&
+             std::none_of(out.begin(), out.end(), [](const Line& l) { return l.timing; }))) {
             out.push_back(std::move(line));
         }
     }

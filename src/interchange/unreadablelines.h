@@ -40,4 +40,8 @@ public:
 
     // A detail longer than this is cut, with an ellipsis.
     static constexpr size_t kMaxDetailLength = 60;
+    // At most this many lines are given for one item or component (the
+    // first, and the first that leaves the item without its time): a file
+    // may hold a million of them.
+    static constexpr size_t kMaxLines = 20;
 };
