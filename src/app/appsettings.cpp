@@ -78,6 +78,7 @@ void VisitValues(Settings& s, Visitor&& visit) {
     visit("AppSettings/DocumentCodePage", s.DocumentCodePage);
     visit("AppSettings/DesktopNotification", s.DesktopNotification);
     visit("AppSettings/CloseToTrayNoteShown", s.CloseToTrayNoteShown);
+    visit("AppSettings/HideFinishedReminders", s.HideFinishedReminders);
 
     visit("SoundSettings/StopMusicOnCancelAlarm", s.StopMusicOnCancelAlarm);
     visit("SoundSettings/WinampPath", s.PlayerProgram);

@@ -86,6 +86,8 @@ public:
     bool DesktopNotification = false;
     // The note that closing the window leaves the program in the tray was shown.
     bool CloseToTrayNoteShown = false;
+    // The lists window leaves out reminders that are done ("Hide finished").
+    bool HideFinishedReminders = false;
 
     // SoundSettings
     bool StopMusicOnCancelAlarm = true;

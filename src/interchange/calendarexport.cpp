@@ -106,7 +106,8 @@ void Finish(icalcomponent* c, const char* kind, size_t index, const icaltimetype
     icalcomponent_add_property(c, icalproperty_new_dtstamp(stamp));
 }
 
-icalcomponent* Reminder(const CAlarmLine& a) {
+// `now`: the moment of the export, local.
+icalcomponent* Reminder(const CAlarmLine& a, const DateTime& now) {
     icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     AddTitle(event, a.m_strText);
 
@@ -124,12 +125,16 @@ icalcomponent* Reminder(const CAlarmLine& a) {
         icalcomponent_add_property(event,
                                    icalproperty_new_dtstart(CalendarTime::Floating(start, false)));
         if (a.m_bDaily) {
-            icalcomponent_add_property(event,
-                                       icalproperty_new_rrule(RecurrenceMapping::Weekly(days)));
+            icalrecurrencetype rule = RecurrenceMapping::Weekly(days);
+            RecurrenceMapping::SetEnd(rule, a.m_RepeatEnd,
+                                      CalendarTime::DaysBetween(a.m_dtTime, start) == 0, false);
+            icalcomponent_add_property(event, icalproperty_new_rrule(rule));
         }
     }
-    // Other calendars alert only for what this program would show.
-    if (placed && a.m_nState != CAlarmLine::Inactive) {
+    // Other calendars alert only for what this program would still show:
+    // not for a reminder switched off, nor for one that is done (an alarm
+    // long past would ring there at once).
+    if (placed && a.m_nState != CAlarmLine::Inactive && !a.IsFinishedAt(now)) {
         icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
         icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
         const std::string shown = Codec::DisplayText(a.m_strText);
@@ -202,6 +207,8 @@ icalcomponent* DayNote(const CDayInfo& d) {
                                        icalproperty_new_dtend(CalendarTime::Floating(next, true)));
         }
         if (rule.freq != ICAL_NO_RECURRENCE) {
+            RecurrenceMapping::SetEnd(rule, d.m_RepeatEnd,
+                                      CalendarTime::DaysBetween(d.m_dtDate, start) == 0, true);
             icalcomponent_add_property(event, icalproperty_new_rrule(rule));
         }
     }
@@ -242,7 +249,7 @@ std::string CalendarExport::ToText(const CAlarmDoc& doc, const DateTime& stamp) 
 
     const icaltimetype utcStamp = CalendarTime::Utc(stamp);
     for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
-        icalcomponent* event = Reminder(*doc.AlarmAt(i));
+        icalcomponent* event = Reminder(*doc.AlarmAt(i), stamp);
         Finish(event, "r", i, utcStamp);
         icalcomponent_add_component(cal, event);
     }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "interchange/calendarparser.h"
@@ -13,6 +14,7 @@
 #include "interchange/importedrecords.h"
 #include "interchange/importprogress.h"
 #include "interchange/timezonecost.h"
+#include "interchange/unreadablelines.h"
 #include "interchange/zorvanecomponentreader.h"
 #include "model/alarmdoc.h"
 
@@ -26,45 +28,50 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
            }) != text.end();
 }
 
-// The error libical noted in `component` itself, with the item it was in.
-// An empty value is no damage: libical drops the property and so do we.
-std::string OwnError(icalcomponent* component) {
-    for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
-         p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
-        const char* text = icalproperty_get_xlicerror(p);
-        const std::string_view reason = text != nullptr ? text : "";
-        if (reason.starts_with("No value for")) {
-            continue;
-        }
-        std::string where = ForeignComponentReader::KindName(component);
-        if (icalcomponent_isa(component) != ICAL_VCALENDAR_COMPONENT) {
-            where += " " + ForeignComponentReader::Subject(component);
-        }
-        return std::string(reason.empty() ? "unreadable data" : reason) + " (in " + where + ")";
+// Where a note of libical's stands, for a message: "... (in VEVENT "Dentist")".
+std::string Where(const std::string& reason, icalcomponent* component) {
+    std::string where = ForeignComponentReader::KindName(component);
+    if (icalcomponent_isa(component) != ICAL_VCALENDAR_COMPONENT) {
+        where += " " + ForeignComponentReader::Subject(component);
     }
-    return {};
+    return reason + " (in " + where + ")";
 }
 
-// The first error libical noted while reading, in the order of the file;
-// walked with a list of its own, not the call stack, however deep the file.
-std::string FirstError(icalcomponent* root) {
-    std::vector<icalcomponent*> pending{root};
-    std::vector<icalcomponent*> children;
-    while (!pending.empty()) {
-        icalcomponent* component = pending.back();
-        pending.pop_back();
-        std::string error = OwnError(component);
-        if (!error.empty()) {
-            return error;
+// The details of lines, each once, for one entry of the summary (there are
+// at most UnreadableLines::kMaxLines).
+std::string Details(const std::vector<UnreadableLines::Line>& lines) {
+    std::set<std::string> seen;
+    std::string details;
+    for (const UnreadableLines::Line& line : lines) {
+        if (seen.insert(line.detail).second) {
+            details += details.empty() ? line.detail : ", " + line.detail;
         }
-        children.clear();
-        for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
-             c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
-            children.push_back(c);
-        }
-        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
-    return {};
+    return details;
+}
+
+// A zone with a rule libical could not read would give wrong times: it is
+// taken out, and its times are read as its name says where libical knows
+// the name (as for a costly zone).
+void DropUnreadableZones(icalcomponent* calendar, ImportSummary& summary) {
+    std::vector<icalcomponent*> dropped;
+    for (icalcomponent* zone =
+             icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+         zone; zone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        const std::vector<UnreadableLines::Line> lines = UnreadableLines::OfAll(zone);
+        if (lines.empty()) {
+            continue;
+        }
+        icalproperty* tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+        const char* name = tzid != nullptr ? icalproperty_get_tzid(tzid) : nullptr;
+        summary.Add(Issue::UnreadableLine, "VTIMEZONE " + ForeignComponentReader::CleanText(name),
+                    Details(lines));
+        dropped.push_back(zone);
+    }
+    for (icalcomponent* zone : dropped) {
+        icalcomponent_remove_component(calendar, zone);
+        icalcomponent_free(zone);
+    }
 }
 
 bool SameDocumentValues(const ZorvaneComponentReader::DocumentValues& v, const CAlarmDoc& doc) {
@@ -145,14 +152,14 @@ CalendarImport::Result CalendarImport::Import(std::string text, CAlarmDoc& doc,
                        ForeignComponentReader::KindName(root.get()) + ", not a VCALENDAR";
         return result;
     }
-    const std::string damage = FirstError(root.get());
-    if (!damage.empty()) {
-        result.error = "damaged iCalendar data: " + damage;
-        return result;
-    }
     uint64_t zoneBudget = TimeZoneCost::kMaxChangesPerImport;
     size_t items = 0;
     for (icalcomponent* calendar : calendars) {
+        const std::vector<UnreadableLines::Line> own = UnreadableLines::OfOwn(calendar);
+        if (!own.empty()) {
+            result.summary.Add(Issue::UnreadableLine, "VCALENDAR", Details(own));
+        }
+        DropUnreadableZones(calendar, result.summary);
         for (const std::string& tzid : TimeZoneCost::DropCostly(calendar, zoneBudget)) {
             result.summary.Add(Issue::CostlyTimeZone, "VTIMEZONE " + tzid);
         }
@@ -165,6 +172,9 @@ CalendarImport::Result CalendarImport::Import(std::string text, CAlarmDoc& doc,
     ZorvaneComponentReader own(doc, result.summary, records);
     ForeignComponentReader foreign(doc, options.now, result.summary, records, progress);
     size_t read = 0;
+    // Why the first item left out for what libical could not read was; a
+    // calendar of which nothing else could be taken is refused with it.
+    std::string leftOut;
     for (icalcomponent* calendar : calendars) {
         if (!values) {
             values = ZorvaneComponentReader::ReadDocumentValues(calendar, result.summary);
@@ -176,11 +186,33 @@ CalendarImport::Result CalendarImport::Import(std::string text, CAlarmDoc& doc,
             }
             switch (icalcomponent_isa(c)) {
                 case ICAL_VEVENT_COMPONENT:
-                case ICAL_VTODO_COMPONENT:
+                case ICAL_VTODO_COMPONENT: {
+                    const std::vector<UnreadableLines::Line> lines = UnreadableLines::OfItem(c);
+                    const auto timing =
+                        std::find_if(lines.begin(), lines.end(),
+                                     [](const UnreadableLines::Line& l) { return l.timing; });
+                    if (timing != lines.end()) {
+                        result.summary.Add(Issue::UnreadableItem,
+                                           ForeignComponentReader::Subject(c), timing->detail);
+                        if (leftOut.empty()) {
+                            leftOut = Where(timing->reason, c);
+                        }
+                        break;
+                    }
+                    if (!lines.empty()) {
+                        result.summary.Add(Issue::UnreadableLine,
+                                           ForeignComponentReader::Subject(c), Details(lines));
+                    }
+                    const size_t before = records.alarms.size() + records.days.size();
                     if (!own.Read(c, calendar)) {
                         foreign.Read(c, calendar);
                     }
+                    if (!lines.empty() && leftOut.empty() &&
+                        records.alarms.size() + records.days.size() == before) {
+                        leftOut = Where(lines.front().reason, c);
+                    }
                     break;
+                }
                 case ICAL_VTIMEZONE_COMPONENT:
                     break;  // read with the times that name it
                 default:
@@ -194,6 +226,11 @@ CalendarImport::Result CalendarImport::Import(std::string text, CAlarmDoc& doc,
     // The last moment to stop: nothing has touched the document yet.
     if (progress.Cancelled()) {
         return cancelled();
+    }
+    if (records.alarms.empty() && records.days.empty() && !leftOut.empty()) {
+        result = Result();
+        result.error = "damaged iCalendar data: " + leftOut;
+        return result;
     }
     if (values) {
         if (options.takeDocumentValues) {

@@ -14,8 +14,12 @@ class CAlarmDoc;
 // Reads an iCalendar stream (through libical) into the document: what this
 // program exported comes back as it was, items of other calendars as
 // reminders and day notes (see ForeignComponentReader). The records are
-// added after the document's own; a stream libical cannot read, or reads
-// with errors, is refused and the document is left as it was.
+// added after the document's own. A stream that is not iCalendar data is
+// refused and the document is left as it was. Of one that is, a line libical
+// cannot read is left out and named in the summary (UnreadableLines); an item
+// whose start, end, repeat rule or alarm moment was such a line is left out
+// whole and named. Only when that leaves nothing at all to take is the
+// calendar refused, with libical's reason.
 //
 // Time and memory stay bounded whatever the stream holds: streams over
 // CalendarLines' limits (size, lines, nesting) are refused before libical

@@ -432,42 +432,51 @@ DateTime ForeignComponentReader::MomentOf(const Item& item, const Trigger& trigg
     return CalendarTime::ToLocalAfter(base, item.anchor.zone, seconds);
 }
 
-DateTime ForeignComponentReader::NextMoment(const Item& item, const Trigger& trigger, bool& ended) {
+int64_t ForeignComponentReader::Reach(const Item& item, const Trigger& trigger) {
+    // How far an alarm may lie from its occurrence's start, and a margin.
+    return std::llabs(Seconds(trigger.offset)) + item.endDays * 86400 + item.endSeconds +
+           trigger.repeatIndex * trigger.repeatSeconds + 2 * 86400;
+}
+
+DateTime ForeignComponentReader::UntilOf(const Item& item) {
+    const icaltimetype until = item.rule.until;
+    if (icaltime_is_null_time(until)) {
+        return DateTime::MakeInvalid();
+    }
+    return CalendarTime::ToLocal(
+        until, icaltime_is_utc(until) ? icaltimezone_get_utc_timezone() : item.anchor.zone);
+}
+
+DateTime ForeignComponentReader::Walk(const Item& item, const Trigger& trigger,
+                                      const DateTime& from, bool upcoming, bool& ended,
+                                      bool& complete) {
     ended = true;
+    complete = false;
     icaltimetype start = item.anchor.time;
     start.zone = item.anchor.zone;
     IteratorPtr it(icalrecur_iterator_new(item.rule, start));
     if (!it) {
-        const DateTime only = MomentOf(item, trigger, item.anchor.time);
-        ended = only < m_now;
-        return only;
+        return DateTime::MakeInvalid();
     }
-    if (item.rule.count == 0) {
-        // Occurrences long past cannot give a moment still to come: start a
-        // little before now, allowing for the alarm's distance from them.
-        const int64_t reach = std::llabs(Seconds(trigger.offset)) + item.endDays * 86400 +
-                              item.endSeconds + trigger.repeatIndex * trigger.repeatSeconds +
-                              2 * 86400;
-        const DateTime from = CalendarTime::AddSeconds(m_now, -reach);
-        if (from.IsValid() && item.anchorLocal < from) {
-            icaltimetype jump = item.anchor.zone == nullptr
-                                    ? CalendarTime::Floating(from, item.anchor.IsDate())
-                                    : icaltime_from_timet_with_zone(
-                                          from.ToTimeT(), item.anchor.IsDate(), item.anchor.zone);
-            jump.zone = item.anchor.zone;
-            icalrecur_iterator_set_start(it.get(), jump);
-        }
+    if (from.IsValid() && item.anchorLocal < from) {
+        icaltimetype jump = item.anchor.zone == nullptr
+                                ? CalendarTime::Floating(from, item.anchor.IsDate())
+                                : icaltime_from_timet_with_zone(
+                                      from.ToTimeT(), item.anchor.IsDate(), item.anchor.zone);
+        jump.zone = item.anchor.zone;
+        icalrecur_iterator_set_start(it.get(), jump);
     }
     DateTime last = DateTime::MakeInvalid();
     // A cancel is seen every few milliseconds.
     constexpr int kCancelCheck = 4096;
     for (int i = 0; i < kMaxOccurrences && m_occurrencesLeft > 0; ++i) {
         if (i % kCancelCheck == kCancelCheck - 1 && m_progress.Cancelled()) {
-            break;
+            return last;
         }
         --m_occurrencesLeft;
         icaltimetype occurrence = icalrecur_iterator_next(it.get());
         if (icaltime_is_null_time(occurrence) || occurrence.year > 9999) {
+            complete = true;
             break;
         }
         occurrence.is_date = item.anchor.time.is_date;
@@ -477,12 +486,74 @@ DateTime ForeignComponentReader::NextMoment(const Item& item, const Trigger& tri
             continue;
         }
         last = moment;
-        if (moment >= m_now) {
+        if (upcoming && moment >= m_now) {
             ended = false;
             return moment;
         }
     }
-    return last.IsValid() ? last : MomentOf(item, trigger, item.anchor.time);
+    return last;
+}
+
+DateTime ForeignComponentReader::NextMoment(const Item& item, const Trigger& trigger, bool& ended) {
+    ended = true;
+    DateTime from = DateTime::MakeInvalid();
+    if (item.rule.count == 0) {
+        // Occurrences long past cannot give a moment still to come: start a
+        // little before now, allowing for the alarm's distance from them.
+        from = CalendarTime::AddSeconds(m_now, -Reach(item, trigger));
+        // Unless the series ended before then: its last occurrence.
+        const DateTime until = UntilOf(item);
+        if (until.IsValid() && from.IsValid() && until < from) {
+            const DateTime last = LastMoment(item, trigger);
+            if (last.IsValid()) {
+                return last;
+            }
+            from = DateTime::MakeInvalid();
+        }
+    }
+    bool complete = false;
+    const DateTime found = Walk(item, trigger, from, true, ended, complete);
+    if (found.IsValid()) {
+        return found;
+    }
+    const DateTime only = MomentOf(item, trigger, item.anchor.time);
+    ended = only < m_now;
+    return only;
+}
+
+DateTime ForeignComponentReader::LastMoment(const Item& item, const Trigger& trigger) {
+    bool ended = false, complete = false;
+    if (item.rule.count > 0) {
+        const DateTime last = Walk(item, trigger, DateTime::MakeInvalid(), false, ended, complete);
+        return complete ? last : DateTime::MakeInvalid();
+    }
+    const DateTime until = UntilOf(item);
+    if (!until.IsValid()) {
+        return DateTime::MakeInvalid();
+    }
+    // The occurrences long before the end are not walked: from a little
+    // before it, and further back while none is found there (a yearly
+    // series has none in the last days).
+    constexpr int64_t kMaxBack = int64_t{400} * 366 * 86400;
+    for (int64_t back = Reach(item, trigger); back < kMaxBack && m_occurrencesLeft > 0; back *= 2) {
+        const DateTime from = CalendarTime::AddSeconds(until, -back);
+        if (!from.IsValid() || !(item.anchorLocal < from)) {
+            break;
+        }
+        const DateTime last = Walk(item, trigger, from, false, ended, complete);
+        if (last.IsValid()) {
+            return complete ? last : DateTime::MakeInvalid();
+        }
+    }
+    const DateTime last = Walk(item, trigger, DateTime::MakeInvalid(), false, ended, complete);
+    return complete ? last : DateTime::MakeInvalid();
+}
+
+RepeatEnd ForeignComponentReader::EndOf(const Item& item, const Trigger& trigger) {
+    RepeatEnd end;
+    end.count = item.rule.count > 0 ? item.rule.count : 0;
+    end.last = LastMoment(item, trigger);
+    return end;
 }
 
 void ForeignComponentReader::AddReminders(Item& item, const Trigger& trigger,
@@ -505,8 +576,14 @@ void ForeignComponentReader::AddReminders(Item& item, const Trigger& trigger,
         alarm.m_bDaily = 1;
         alarm.m_nWeekDays = RecurrenceMapping::ShiftWeekDays(item.shape.weekDays, shift);
         if (item.shape.limited) {
+            // The record cannot end; it carries the end for an export.
+            alarm.m_RepeatEnd = EndOf(item, trigger);
             bool ended = false;
-            NextMoment(item, trigger, ended);
+            if (alarm.m_RepeatEnd.last.IsValid()) {
+                ended = alarm.m_RepeatEnd.last < m_now;
+            } else {
+                NextMoment(item, trigger, ended);
+            }
             if (ended) {
                 alarm.m_nState = CAlarmLine::Inactive;
                 item.Report(m_summary, Issue::SeriesEnded);
@@ -539,6 +616,8 @@ void ForeignComponentReader::AddDayNotes(Item& item) {
         item.Report(m_summary, Issue::TimeOfDay);
     }
     const DateTime date = DateOf(item.anchorLocal);
+    const int64_t days = item.anchor.IsDate() ? item.endDays : 1;
+    RepeatEnd end;
     const auto add = [&](const DateTime& day, int32_t repeat, int32_t interval = 1) {
         CDayInfo note = m_doc.MakeDay();
         note.m_strText = item.text;
@@ -549,9 +628,11 @@ void ForeignComponentReader::AddDayNotes(Item& item) {
         if (repeat == CDayInfo::Weekly) {
             note.m_nWeekDay = (WeekDayOf(day) + 6) % 7;  // 0 Monday
         }
+        if (repeat != CDayInfo::Once) {
+            note.m_RepeatEnd = end;
+        }
         m_out.days.push_back(note);
     };
-    const int64_t days = item.anchor.IsDate() ? item.endDays : 1;
 
     if (!item.hasRule) {
         // An event of several days marks each of them.
@@ -567,10 +648,19 @@ void ForeignComponentReader::AddDayNotes(Item& item) {
     if (days > 1) {
         item.Report(m_summary, Issue::LongEvent);
     }
+    const int64_t shift = CalendarTime::DaysBetween(FieldDate(item.anchor.time), date);
     if (item.shape.limited) {
         item.Report(m_summary, Issue::RepeatEnd, RecurrenceMapping::Text(item.rule));
+        // The notes cannot end; they carry the end (the date of the last
+        // occurrence) for an export. A count only fits a single note.
+        const DateTime last = LastMoment(item, Trigger());
+        end.last = last.IsValid() ? DateOf(last) : last;
+        const bool single = item.shape.kind == Shape::Yearly || item.shape.kind == Shape::Monthly ||
+                            item.shape.kind == Shape::EveryDays ||
+                            (item.shape.kind == Shape::WeekDays &&
+                             RecurrenceMapping::ShiftWeekDays(item.shape.weekDays, shift) == 0x7F);
+        end.count = single && item.rule.count > 0 ? item.rule.count : 0;
     }
-    const int64_t shift = CalendarTime::DaysBetween(FieldDate(item.anchor.time), date);
     switch (item.shape.kind) {
         case Shape::Yearly:
             add(date, CDayInfo::Annual);

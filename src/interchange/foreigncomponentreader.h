@@ -8,6 +8,7 @@
 #include "interchange/importedrecords.h"
 #include "interchange/importsummary.h"
 #include "model/datetime.h"
+#include "model/repeatend.h"
 
 class CAlarmDoc;
 class ImportProgress;
@@ -66,6 +67,21 @@ private:
     // The first occurrence whose alarm falls now or later; the last one when
     // the series has ended (`ended` set).
     DateTime NextMoment(const Item& item, const Trigger& trigger, bool& ended);
+    // The alarm's moment for the last occurrence of a series with COUNT or
+    // UNTIL; invalid when it cannot be found within the limits.
+    DateTime LastMoment(const Item& item, const Trigger& trigger);
+    // Where such a series ends, for the record to carry.
+    RepeatEnd EndOf(const Item& item, const Trigger& trigger);
+    // Walks the occurrences, from the first at or after `from` (local; an
+    // invalid one: from the start): returns the first whose alarm falls now
+    // or later when `upcoming` (and clears `ended`), else the last one seen.
+    // `complete` tells whether the series ran out before the walk stopped.
+    DateTime Walk(const Item& item, const Trigger& trigger, const DateTime& from, bool upcoming,
+                  bool& ended, bool& complete);
+    // How far an alarm may lie from its occurrence's start, with a margin.
+    static int64_t Reach(const Item& item, const Trigger& trigger);
+    // The rule's UNTIL as a local moment; invalid when it has none.
+    static DateTime UntilOf(const Item& item);
     // The alarm's local moment for an occurrence starting at `occurrence`
     // (fields in the item's own zone).
     DateTime MomentOf(const Item& item, const Trigger& trigger,

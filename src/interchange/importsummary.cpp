@@ -18,7 +18,8 @@ const IssueText kIssues[ImportSummary::kIssueCount] = {
     {"completed", "Completed tasks were left out"},
     {"changedOccurrence", "Changes to single occurrences of repeating items were left out"},
     {"unsupportedRepeat", "Repeat rules the program cannot follow; only one occurrence was taken"},
-    {"repeatEnd", "The end of a repeat was not kept; the item repeats without end"},
+    {"repeatEnd",
+     "The program repeats these without end; their end is written back when they are exported"},
     {"seriesEnded", "Repeats that have already ended were taken as inactive reminders"},
     {"exceptions", "Added and excluded dates of repeating items were not kept"},
     {"unknownTimeZone", "Unknown time zones; their times were read as local time"},
@@ -39,6 +40,8 @@ const IssueText kIssues[ImportSummary::kIssueCount] = {
     {"costlyTimeZone",
      "Time zones with too many changes of offset were not used; their times were read by the "
      "zone's name where it is known, else as local time"},
+    {"unreadableItem", "Items whose time or alarm could not be read were left out"},
+    {"unreadableLine", "Lines that could not be read were left out"},
 };
 
 const IssueText& Of(ImportSummary::Issue issue) {

@@ -31,8 +31,10 @@ public:
         OpensProgram,       // a reminder that opens a program or document
         AfterAction,        // a reminder that shuts down, restarts, sleeps or closes
         CostlyTimeZone,     // a VTIMEZONE whose rules would take too long to work out
+        UnreadableItem,     // an item whose start, end, rule or alarm moment libical could not read
+        UnreadableLine,     // other lines libical could not read
     };
-    static constexpr int kIssueCount = static_cast<int>(Issue::CostlyTimeZone) + 1;
+    static constexpr int kIssueCount = static_cast<int>(Issue::UnreadableLine) + 1;
 
     struct Entry {
         Issue issue;

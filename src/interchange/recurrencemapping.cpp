@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "interchange/calendartime.h"
+
 namespace {
 
 bool IsEmpty(const short* list) {
@@ -135,6 +137,36 @@ int32_t RecurrenceMapping::ShiftWeekDays(int32_t weekDays, int64_t days) {
         }
     }
     return out;
+}
+
+void RecurrenceMapping::SetEnd(icalrecurrencetype& rule, const RepeatEnd& end, bool countFits,
+                               bool dates) {
+    if (end.count > 0 && (countFits || !end.last.IsValid())) {
+        rule.count = end.count;
+        return;
+    }
+    if (!end.last.IsValid()) {
+        return;
+    }
+    const DateTime& last = end.last;
+    const icaltimetype until =
+        dates ? CalendarTime::Floating(last, true)
+              : CalendarTime::Floating(
+                    DateTime(last.GetYear(), last.GetMonth(), last.GetDay(), 23, 59, 59), false);
+    if (!icaltime_is_null_time(until)) {
+        rule.until = until;
+    }
+}
+
+RepeatEnd RecurrenceMapping::EndOf(const icalrecurrencetype& rule, const icaltimezone* zone) {
+    RepeatEnd end;
+    if (rule.count > 0) {
+        end.count = rule.count;
+    } else if (!icaltime_is_null_time(rule.until)) {
+        end.last = CalendarTime::ToLocal(
+            rule.until, icaltime_is_utc(rule.until) ? icaltimezone_get_utc_timezone() : zone);
+    }
+    return end;
 }
 
 std::string RecurrenceMapping::Text(const icalrecurrencetype& rule) {

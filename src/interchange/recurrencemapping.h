@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/repeatend.h"
+
 // Between the document's repetitions (a daily reminder's weekdays, a day
 // note's annual, monthly, weekly or every-n-days rule) and iCalendar RRULEs.
 class RecurrenceMapping {
@@ -38,6 +40,16 @@ public:
     static int32_t ShiftWeekDays(int32_t weekDays, int64_t days);
     // The bit of a weekday, 0 Sunday ... 6 Saturday.
     static int32_t WeekDayBit(int weekday) { return 1 << weekday; }
+    // Gives `rule` the end a record carries: its COUNT when `countFits` (the
+    // rule starts where the calendar's did), else UNTIL at the last
+    // occurrence: that date for a rule of dates, else the end of that day
+    // in floating time (a reminder's time of day may have been changed
+    // since). Nothing when the end is not set or cannot be written.
+    static void SetEnd(icalrecurrencetype& rule, const RepeatEnd& end, bool countFits, bool dates);
+    // The end a rule gives, for a record: its COUNT, or its UNTIL as a local
+    // moment (`zone` is the zone of the rule's start, for an UNTIL not in UTC).
+    static RepeatEnd EndOf(const icalrecurrencetype& rule, const icaltimezone* zone);
+
     // The RRULE as text, for messages.
     static std::string Text(const icalrecurrencetype& rule);
 };

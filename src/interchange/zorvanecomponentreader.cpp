@@ -5,6 +5,7 @@
 
 #include "interchange/calendartime.h"
 #include "interchange/foreigncomponentreader.h"
+#include "interchange/recurrencemapping.h"
 #include "interchange/zorvaneproperty.h"
 #include "interchange/zorvanevaluecodec.h"
 #include "model/alarmdoc.h"
@@ -53,6 +54,17 @@ private:
     ImportSummary& m_summary;
     std::string m_subject;
 };
+
+// The end of the component's repeat rule, which the record carries.
+RepeatEnd EndOfRule(icalcomponent* component, icalcomponent* calendar) {
+    icalproperty* rrule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
+    if (rrule == nullptr) {
+        return {};
+    }
+    const CalendarTime::Stamp start =
+        CalendarTime::Read(component, ICAL_DTSTART_PROPERTY, calendar);
+    return RecurrenceMapping::EndOf(icalproperty_get_rrule(rrule), start.zone);
+}
 
 std::string Summary(icalcomponent* component) {
     icalproperty* p = icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY);
@@ -125,6 +137,9 @@ void ZorvaneComponentReader::ReadReminder(icalcomponent* component, icalcomponen
     f.Int(P::kAfterAction, a.m_nAfterAction);
     f.Text(P::kProgram, a.m_strProgram);
     f.Int(P::kWeekDays, a.m_nWeekDays);
+    if (a.m_bDaily) {
+        a.m_RepeatEnd = EndOfRule(component, calendar);
+    }
 
     // A file from elsewhere must not start programs or power the machine down
     // unnoticed.
@@ -159,6 +174,9 @@ void ZorvaneComponentReader::ReadDayNote(icalcomponent* component, icalcomponent
     f.Text(P::kWallpaper, d.m_strWallpaper);
     f.Text(P::kSticker, d.m_strSticker);
     f.Bool(P::kBlockWallpaper, d.m_bBlockWallpaper);
+    if (d.m_nRepeat != CDayInfo::Once) {
+        d.m_RepeatEnd = EndOfRule(component, calendar);
+    }
     m_out.days.push_back(d);
 }
 

@@ -48,6 +48,8 @@ CAlarmLine& CAlarmLine::operator=(const CAlarmLine& other) {
     m_nAfterAction = other.m_nAfterAction;
     m_strProgram = other.m_strProgram;
     m_nWeekDays = other.m_nWeekDays;
+    m_dtRang = other.m_dtRang;
+    m_RepeatEnd = other.m_RepeatEnd;
     m_nShownTicks = keptTicks;
     return *this;
 }
@@ -101,6 +103,18 @@ bool CAlarmLine::IsEnabledOn(int64_t dayNumber, int weekday) const {
         return true;
     }
     return m_bTimer != 0;
+}
+
+bool CAlarmLine::IsFinishedAt(const DateTime& now) const {
+    if (m_bDaily || m_nState == Inactive || !now.IsValid()) {
+        return false;
+    }
+    // "end < now" is false for an invalid end: a reminder that never falls
+    // due is never done.
+    if (m_dtLateStart.IsValid() && !(WindowEnd(m_dtLateStart) < now)) {
+        return false;
+    }
+    return m_dtTime.IsValid() && WindowEnd(m_dtTime) < now;
 }
 
 void CAlarmLine::SetTimer(int hours, int minutes, const DateTime& now) {
@@ -158,6 +172,8 @@ bool CAlarmLine::Load(ArchiveReader& ar, uint16_t schema) {
     m_strProgram.clear();
     m_nShownTicks = 0;
     m_dtLateStart = DateTime::MakeInvalid();
+    m_dtRang = DateTime::MakeInvalid();
+    m_RepeatEnd = RepeatEnd();
     m_bShowOSD = 1;
     m_strNotifier.clear();
     m_strWallpaper.clear();

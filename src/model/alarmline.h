@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/datetime.h"
+#include "model/repeatend.h"
 
 class ArchiveReader;
 class ArchiveWriter;
@@ -57,6 +58,10 @@ public:
     bool IsEnabledToday(const DateTime& now) const;
     // The same test for a day already split: its day number and weekday (0 Sunday).
     bool IsEnabledOn(int64_t dayNumber, int weekday) const;
+    // Done: a one-time or timer reminder, not switched off, whose window (and
+    // any window opened for it late) ended before `now`. It never falls due
+    // again unless its time is changed.
+    bool IsFinishedAt(const DateTime& now) const;
 
     // A countdown of hours:minutes from `now`, carried through the local calendar.
     void SetTimer(int hours, int minutes, const DateTime& now);
@@ -88,4 +93,11 @@ public:
     int32_t m_nAfterAction = DoNothing;
     std::string m_strProgram;
     int32_t m_nWeekDays = kAllWeekDays;  // bit 0 Sunday ... bit 6 Saturday
+
+    // Run time only, never stored, but copied with the record: the moment its
+    // alarm last started, where the program saw it (invalid when not known),
+    // and where a daily repetition taken from a calendar ends. The program
+    // keeps both beside its settings between runs.
+    DateTime m_dtRang = DateTime::MakeInvalid();
+    RepeatEnd m_RepeatEnd;
 };

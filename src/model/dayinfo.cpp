@@ -92,6 +92,7 @@ void CDayInfo::Store(ArchiveWriter& ar) const {
 }
 
 bool CDayInfo::Load(ArchiveReader& ar, uint16_t schema) {
+    m_RepeatEnd = RepeatEnd();
     ar.ReadString(m_strText);
     ar.ReadDateTime(m_dtDate);
     ar.ReadInt32(m_nWeekDay);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/datetime.h"
+#include "model/repeatend.h"
 
 class ArchiveReader;
 class ArchiveWriter;
@@ -51,4 +52,7 @@ public:
     std::string m_strWallpaper;
     std::string m_strSticker;
     bool m_bBlockWallpaper = false;
+    // Run time only, never stored: where a repetition taken from a calendar
+    // ends (see RepeatEnd).
+    RepeatEnd m_RepeatEnd;
 };

@@ -319,6 +319,24 @@ TEST_F(BoundedImportTest, ManyItemsRepeatingEverySecondAreReadInBoundedWork) {
     }
 }
 
+// Every line of an item may be one libical cannot read: the summary names a
+// few of them, once each, not all.
+TEST_F(BoundedImportTest, AnItemOfUnreadableLinesGivesAShortSummary) {
+    std::string lines;
+    for (int i = 0; i < 200000; ++i) {
+        lines += i % 2 ? "LINK:https://example.com/\r\n" : "SUMM@RY " + std::to_string(i) + "\r\n";
+    }
+    const CalendarImport::Result r =
+        Import(Calendar("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Kept\r\nDTSTART;VALUE=DATE:20240601\r\n" +
+                        lines + "DTEND:then\r\nEND:VEVENT\r\n" + Event("Also kept")));
+    ASSERT_TRUE(r.ok) << r.error;
+    // The unreadable end among them still leaves the first item out.
+    EXPECT_EQ(doc.GetDayCount(), 1u);
+    EXPECT_EQ(r.summary.Entries().size(), 1u);
+    EXPECT_EQ(r.summary.ToText(),
+              "Items whose time or alarm could not be read were left out: \"Kept\" (DTEND:then)");
+}
+
 TEST_F(BoundedImportTest, ProgressRisesToTheEndAndACancelLeavesTheDocumentAsItWas) {
     std::string body;
     for (int i = 0; i < 3000; ++i) {

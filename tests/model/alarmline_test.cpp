@@ -134,3 +134,66 @@ TEST(CAlarmLine, DateTimeSetterDropsTheSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Done: a one-time or timer reminder, not switched off, whose window (and any
+// late window opened for it) ended before now. Windows are 60 seconds.
+TEST(CAlarmLine, FinishedOnceItsWindowHasPassed) {
+    const DateTime now = At(2024, 5, 15, 10, 0, 0);
+    struct Case {
+        const char* name;
+        DateTime time;
+        bool daily, timer;
+        int32_t state;
+        DateTime lateStart;
+        bool finished;
+    } const cases[] = {
+        {"to come", At(2024, 5, 15, 10, 0, 1), false, false, CAlarmLine::Armed,
+         DateTime::MakeInvalid(), false},
+        {"at the last second of its window", At(2024, 5, 15, 9, 59, 0), false, false,
+         CAlarmLine::Fired, DateTime::MakeInvalid(), false},
+        {"a second after it", At(2024, 5, 15, 9, 58, 59), false, false, CAlarmLine::Fired,
+         DateTime::MakeInvalid(), true},
+        {"long past, armed", At(2020, 1, 1, 8, 0), false, false, CAlarmLine::Armed,
+         DateTime::MakeInvalid(), true},
+        {"a timer that ran out", At(2024, 5, 15, 9, 0), false, true, CAlarmLine::Armed,
+         DateTime::MakeInvalid(), true},
+        {"switched off", At(2020, 1, 1, 8, 0), false, false, CAlarmLine::Inactive,
+         DateTime::MakeInvalid(), false},
+        {"daily", At(2020, 1, 1, 8, 0), true, false, CAlarmLine::Armed, DateTime::MakeInvalid(),
+         false},
+        {"daily and timer", At(2020, 1, 1, 8, 0), true, true, CAlarmLine::Armed,
+         DateTime::MakeInvalid(), false},
+        {"shown late, still on screen", At(2024, 5, 15, 8, 0), false, false, CAlarmLine::Armed,
+         At(2024, 5, 15, 9, 59, 30), false},
+        {"shown late, over", At(2024, 5, 15, 8, 0), false, false, CAlarmLine::Armed,
+         At(2024, 5, 15, 9, 30), true},
+        {"never due", DateTime(0.0, DateTime::Invalid), false, false, CAlarmLine::Armed,
+         DateTime::MakeInvalid(), false},
+    };
+    for (const Case& c : cases) {
+        CAlarmLine a(c.time, 60);
+        a.m_bDaily = c.daily;
+        a.m_bTimer = c.timer;
+        a.m_nState = c.state;
+        a.m_dtLateStart = c.lateStart;
+        EXPECT_EQ(a.IsFinishedAt(now), c.finished) << c.name;
+    }
+    EXPECT_FALSE(CAlarmLine(At(2020, 1, 1, 8, 0), 60).IsFinishedAt(DateTime::MakeInvalid()));
+}
+
+// What the document file has no room for goes with the record through the
+// editors' copies.
+TEST(CAlarmLine, TheRingMomentAndTheRepeatEndAreCopied) {
+    CAlarmLine a(At(2024, 5, 15, 10, 0), 60);
+    a.m_dtRang = At(2024, 5, 15, 10, 0, 2);
+    a.m_RepeatEnd.count = 3;
+    CAlarmLine target(At(2020, 1, 1, 0, 0), 10);
+    target = a;
+    EXPECT_EQ(target.m_dtRang.ToIso(), "2024-05-15T10:00:02");
+    EXPECT_EQ(target.m_RepeatEnd.count, 3);
+    EXPECT_EQ(CAlarmLine(a).m_dtRang.ToIso(), "2024-05-15T10:00:02");
+}
+
+}  // namespace

@@ -158,6 +158,28 @@ TEST_F(ArchiveTest, ControlCharactersAreTheirBytes) {
     EXPECT_EQ(other.GetAlarm(0)->m_strText, a.m_strText);
 }
 
+// The moment a reminder rang and where an imported repeat ends stay beside
+// the record: the file is byte for byte what it was, and a record read from
+// it has neither.
+TEST_F(ArchiveTest, WhatTheFileHasNoRoomForIsNotWritten) {
+    CAlarmLine a = doc.MakeAlarm();
+    a.m_bDaily = 1;
+    doc.AddAlarm(a);
+    CDayInfo d = doc.MakeDay();
+    d.m_nRepeat = CDayInfo::Weekly;
+    doc.AddDay(d);
+    const std::string plain = Write();
+    doc.GetAlarm(0)->m_dtRang = DateTime(2024, 5, 15, 9, 0, 1);
+    doc.GetAlarm(0)->m_RepeatEnd.count = 4;
+    doc.GetDay(0)->m_RepeatEnd.last = DateTime(2024, 7, 1);
+    EXPECT_EQ(Hex(Write()), Hex(plain));
+    CAlarmDoc loaded(clock);
+    ASSERT_TRUE(DocumentFile::FromBytes(plain, Cp1251(), loaded, "x").ok);
+    EXPECT_FALSE(loaded.AlarmAt(0)->m_dtRang.IsValid());
+    EXPECT_FALSE(loaded.AlarmAt(0)->m_RepeatEnd.IsSet());
+    EXPECT_FALSE(loaded.DayAt(0)->m_RepeatEnd.IsSet());
+}
+
 TEST_F(ArchiveTest, CountForms) {
     CAlarmLine a = doc.MakeAlarm();
     for (int i = 0; i < 300; ++i) {

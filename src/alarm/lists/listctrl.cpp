@@ -41,10 +41,21 @@ void CListCtrl::SetColors(const ListsSkinColors& colors) {
     setPalette(colored);
 }
 
+int CListCtrl::ShownRowCount() const {
+    int shown = 0;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        shown += topLevelItem(i)->isHidden() ? 0 : 1;
+    }
+    return shown;
+}
+
 std::vector<int> CListCtrl::SelectedRows() const {
     std::vector<int> rows;
     for (QTreeWidgetItem* item : selectedItems()) {
-        rows.push_back(indexOfTopLevelItem(item));
+        // A hidden row is not chosen, whatever was selected before it hid.
+        if (!item->isHidden()) {
+            rows.push_back(indexOfTopLevelItem(item));
+        }
     }
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -52,7 +63,7 @@ std::vector<int> CListCtrl::SelectedRows() const {
 
 void CListCtrl::SelectRow(int row) {
     QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr;
-    if (item == nullptr) {
+    if (item == nullptr || item->isHidden()) {
         return;
     }
     setCurrentItem(item);
@@ -64,7 +75,7 @@ void CListCtrl::SelectRows(const std::vector<int>& rows) {
     QTreeWidgetItem* first = nullptr;
     for (int row : rows) {
         QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr;
-        if (item == nullptr) {
+        if (item == nullptr || item->isHidden()) {
             continue;
         }
         if (first == nullptr) {

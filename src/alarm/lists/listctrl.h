@@ -19,11 +19,15 @@ public:
     CListCtrl(int lastColumnWidth, QWidget* parent = nullptr);
 
     void SetColors(const ListsSkinColors& colors);
-    // The selected rows, in order.
+    // How many rows are not hidden.
+    int ShownRowCount() const;
+    // The selected rows, in order; a hidden row is never among them.
     std::vector<int> SelectedRows() const;
-    // Makes `row` the one selected row; nothing for a row that is not there.
+    // Makes `row` the one selected row; nothing for a row that is not there
+    // or is hidden.
     void SelectRow(int row);
-    // Selects exactly these rows (those that are there), the first of them current.
+    // Selects exactly these rows (those that are there and shown), the first
+    // of them current.
     void SelectRows(const std::vector<int>& rows);
 
 protected:

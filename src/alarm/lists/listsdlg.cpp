@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -97,11 +98,15 @@ CListsDlg::CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent)
     m_deleteButton = ToolButton(QStringLiteral("-"), this, "deleteButton");
     m_modifyButton = ToolButton(QStringLiteral("I"), this, "modifyButton");
     m_closeButton = ToolButton(QStringLiteral("x"), this, "closeButton");
+    m_hideFinished = new QCheckBox(this);
+    m_hideFinished->setObjectName(QStringLiteral("hideFinished"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_addButton);
     buttons->addWidget(m_deleteButton);
     buttons->addWidget(m_modifyButton);
+    buttons->addSpacing(8);
+    buttons->addWidget(m_hideFinished);
     buttons->addStretch(1);
     buttons->addWidget(m_closeButton);
     m_menuBar = new QMenuBar(this);
@@ -128,6 +133,7 @@ CListsDlg::CListsDlg(CAlarmDoc& doc, const Clock& clock, QWidget* parent)
     connect(m_modifyButton, &QPushButton::clicked, this,
             [this] { OnCommand(ListCommandRules::kModify); });
     connect(m_closeButton, &QPushButton::clicked, this, &CListsDlg::reject);
+    connect(m_hideFinished, &QCheckBox::toggled, this, &CListsDlg::OnHideFinishedToggled);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CListsDlg::UpdateButtons);
     for (CListCtrl* list : std::initializer_list<CListCtrl*>{m_alarmList, m_dayList}) {
         list->viewport()->installEventFilter(this);
@@ -234,6 +240,7 @@ void CListsDlg::ReloadTexts() {
         button->setToolTip(Text(key));
         button->setAccessibleName(Text(key));
     }
+    m_hideFinished->setText(Text("hideFinished"));
     m_quickAdd->ReloadTexts();
     // The time texts and the weekday names are in the language too.
     Refresh();
@@ -279,12 +286,31 @@ void CListsDlg::UpdateUndo() {
     m_undoAction->setEnabled(m_commands.CanUndo());
 }
 
+void CListsDlg::SetHideFinished(bool hide) {
+    m_hideFinished->setChecked(hide);
+}
+
+bool CListsDlg::HidesFinished() const {
+    return m_hideFinished->isChecked();
+}
+
+void CListsDlg::OnHideFinishedToggled(bool hide) {
+    // The rows stay where they were; those now hidden are no longer chosen.
+    const std::vector<int> selected = m_alarmList->SelectedRows();
+    FillAlarmList();
+    m_alarmList->SelectRows(selected);
+    UpdateButtons();
+    emit hideFinishedChanged(hide);
+}
+
 void CListsDlg::FillAlarmList() {
     m_alarmList->Fill(m_doc,
-                      {Text("daily"), Text("timer"), SpokenText("active"), SpokenText("inactive")});
+                      {Text("daily"), Text("timer"), SpokenText("active"), SpokenText("inactive"),
+                       SpokenText("finished"), Text("rangAt"), Text("dueAt")},
+                      m_clock.Now(), m_hideFinished->isChecked());
     if (CurrentList() == m_alarmList) {
         // Right after a refill "-" goes by whether there is anything to delete.
-        m_deleteButton->setEnabled(m_alarmList->topLevelItemCount() > 0);
+        m_deleteButton->setEnabled(m_alarmList->ShownRowCount() > 0);
     }
 }
 

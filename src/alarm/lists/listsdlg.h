@@ -17,6 +17,7 @@ class CProfile;
 class Clock;
 class DateTime;
 class QAction;
+class QCheckBox;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -32,10 +33,15 @@ class QTabWidget;
 // Above the lists a quick-add line ("quickAddBar", see CQuickAddBar) adds a
 // reminder typed as one line, as an Add that Undo takes back.
 //
+// Reminders that are done (a one-time or timer reminder whose window has
+// passed) show greyed with the moment they rang; the "Hide finished" box
+// ("hideFinished") leaves them out of the list, and the frame keeps the
+// choice in the settings.
+//
 // Tests find "tabs", "alarmList", "dayList", "addButton", "deleteButton",
-// "modifyButton", "closeButton", the key actions "addKey", "deleteKey" and
-// "modifyKey", the menu bar "menuBar" with "editMenu" and its "undoAction",
-// and the question before a delete, "deleteQuestion".
+// "modifyButton", "closeButton", "hideFinished", the key actions "addKey",
+// "deleteKey" and "modifyKey", the menu bar "menuBar" with "editMenu" and
+// its "undoAction", and the question before a delete, "deleteQuestion".
 class CListsDlg : public QDialog {
     Q_OBJECT
 
@@ -62,6 +68,10 @@ public:
     // The calendar asked for a note on `date`: switches to the Dates tab and
     // adds one for that date.
     void OnCalendarRequest(const DateTime& date);
+
+    // Whether done reminders are left out of the list (the box's state).
+    void SetHideFinished(bool hide);
+    bool HidesFinished() const;
 
     // Add (159), Delete (160), Modify (161) and Active (162) for the list of
     // the current tab.
@@ -98,6 +108,8 @@ signals:
     // The user closed the window (its close button, the window's own close
     // or Escape); it is hidden.
     void closed();
+    // The user ticked or cleared "Hide finished".
+    void hideFinishedChanged(bool hide);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +129,7 @@ private:
     bool AskDelete(int tab, int count);
     void UpdateUndo();
     void OnQuickAdd(const CAlarmLine& reminder);
+    void OnHideFinishedToggled(bool hide);
 
     CAlarmDoc& m_doc;
     const Clock& m_clock;
@@ -130,6 +143,7 @@ private:
     QPushButton* m_deleteButton = nullptr;
     QPushButton* m_modifyButton = nullptr;
     QPushButton* m_closeButton = nullptr;
+    QCheckBox* m_hideFinished = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_editMenu = nullptr;
     QAction* m_undoAction = nullptr;

@@ -13,3 +13,10 @@ QString ListTexts::AlarmTime(const CAlarmLine& line, const QString& dailyLabel,
     }
     return format.DateAndTime(line.m_dtTime);
 }
+
+DateTime ListTexts::FinishMoment(const CAlarmLine& line, bool& rang) {
+    // A ring before the reminder's time was in an earlier window: its time
+    // was changed or postponed since.
+    rang = line.m_dtRang.IsValid() && line.m_dtTime.IsValid() && !(line.m_dtRang < line.m_dtTime);
+    return rang ? line.m_dtRang : line.m_dtTime;
+}

@@ -3,6 +3,7 @@
 #include <QString>
 
 class CAlarmLine;
+class DateTime;
 class InterfaceFormat;
 
 // The time column of the reminder list.
@@ -15,4 +16,7 @@ public:
     // both flags are set.
     static QString AlarmTime(const CAlarmLine& line, const QString& dailyLabel,
                              const QString& timerLabel, const InterfaceFormat& format);
+    // The moment a done reminder shows: when it rang in its window, where the
+    // program saw that (`rang` set), else its due time.
+    static DateTime FinishMoment(const CAlarmLine& line, bool& rang);
 };
