@@ -128,6 +128,10 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
                           m_repeated.CameAlready(*r, window.start));
 
     if (active && r->m_nState != CAlarmLine::Inactive) {
+        if (r->m_nShownTicks == 0 && r->m_nState == CAlarmLine::Armed) {
+            // The moment it rang, shown with it once it is done.
+            r->m_dtRang = now;
+        }
         // A reminder starts an alarm, effects and all, when none is in
         // progress, and also when none of those showing has been on screen:
         // the one on screen was turned off and this one waited behind it, or

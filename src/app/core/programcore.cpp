@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
 #include <ctime>
 
 #include "alarm/alarmengine.h"
@@ -133,7 +134,12 @@ ProgramCore::ProgramCore(Parts parts, QObject* parent)
         m_pulse.Wake();
         emit documentUpdated();
     });
-    connect(&m_session, &DocumentSession::documentChanged, this, [this] { m_pulse.Wake(); });
+    connect(&m_session, &DocumentSession::documentChanged, this, [this] {
+        m_pulse.Wake();
+        RestoreRecordExtras();
+    });
+    connect(&m_session, &DocumentSession::written, this, &ProgramCore::SaveRecordExtras);
+    RestoreRecordExtras();
 }
 
 ProgramCore::~ProgramCore() {
@@ -244,6 +250,21 @@ void ProgramCore::Start() {
     // memory in the allocator's arenas; the program then idles for hours, so
     // it goes back to the system once the start is done.
     QTimer::singleShot(0, this, [] { ReleaseFreedMemory(); });
+}
+
+void ProgramCore::RestoreRecordExtras() {
+    QString error;
+    m_extras.Restore(m_session.Path(), m_doc, &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "zorvane: %s\n", qPrintable(error));
+    }
+}
+
+void ProgramCore::SaveRecordExtras() {
+    QString error;
+    if (!m_extras.Save(m_session.Path(), m_doc, &error)) {
+        std::fprintf(stderr, "zorvane: %s\n", qPrintable(error));
+    }
 }
 
 void ProgramCore::StoreWindowPositions() {
@@ -475,6 +496,10 @@ void ProgramCore::OnTick() {
     // goes on: the desktop's notification names it too.
     const bool started = m_engine->AlarmStarts() != m_alarmStarts;
     m_alarmStarts = m_engine->AlarmStarts();
+    if (started) {
+        // The moment it rang is kept with the document.
+        SaveRecordExtras();
+    }
     if (m_engine->IsAlarmShowing() != m_alarmWasShowing || (started && m_alarmWasShowing)) {
         m_alarmWasShowing = m_engine->IsAlarmShowing();
         m_notificationRelay->OnAlarmShowing(m_alarmWasShowing, m_settings.DesktopNotification);

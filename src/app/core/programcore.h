@@ -13,6 +13,7 @@
 #include "alarm/showingreminder.h"
 #include "app/core/commandtable.h"
 #include "app/core/secondpulse.h"
+#include "app/recordextrasstore.h"
 
 class AfterActionPerformer;
 class AlarmEngine;
@@ -173,6 +174,10 @@ private:
     // changes between seconds.
     void UpdatePulseRate();
     void StoreWindowPositions();
+    // What the document's file has no room for (when reminders rang, where
+    // imported repeats end) is kept beside the settings with it.
+    void RestoreRecordExtras();
+    void SaveRecordExtras();
 
     AppSettings& m_settings;
     CAlarmDoc& m_doc;
@@ -203,6 +208,7 @@ private:
     std::unique_ptr<CalendarExchange> m_calendar;
     std::unique_ptr<DocumentKeeper> m_keeper;
     std::unique_ptr<DesktopKeys> m_keys;
+    RecordExtrasStore m_extras;
 
     // Once a second (and each half second while the clock needs it): the
     // tick, then the clock.

@@ -166,6 +166,9 @@ void CMainFrame::CreateListsWindow() {
     // What was done to the last document cannot be undone in another.
     connect(&m_core.Session(), &DocumentSession::documentChanged, m_lists.get(),
             &CListsDlg::ForgetUndo);
+    m_lists->SetHideFinished(m_core.Settings().HideFinishedReminders);
+    connect(m_lists.get(), &CListsDlg::hideFinishedChanged, this,
+            [this](bool hide) { m_core.Settings().HideFinishedReminders = hide; });
     m_lists->addActions(m_sharedAccelerators);
     if (m_skin) {
         m_lists->ApplySkin(*m_skin);
