@@ -87,3 +87,9 @@ int InterfaceFormat::WeekColumn(int dayOfWeek) const {
     const int isoDay = dayOfWeek == 1 ? 7 : dayOfWeek - 1;
     return (isoDay - int(FirstDayOfWeek()) + 7) % 7;
 }
+
+bool InterfaceFormat::MonthBeforeDay() const {
+    const qsizetype month = m_dateFormat.indexOf(u'M');
+    const qsizetype day = m_dateFormat.indexOf(u'd');
+    return month >= 0 && day >= 0 && month < day;
+}

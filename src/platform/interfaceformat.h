@@ -46,6 +46,10 @@ public:
     Qt::DayOfWeek FirstDayOfWeek() const { return m_locale.firstDayOfWeek(); }
     bool WeekStartsOnSunday() const { return FirstDayOfWeek() == Qt::Sunday; }
 
+    // Whether the locale's short date puts the month before the day
+    // ("M/d/yyyy"): how a date typed as "3/4" reads.
+    bool MonthBeforeDay() const;
+
     // A weekday's place in a week row that starts on FirstDayOfWeek():
     // dayOfWeek 1 Sunday ... 7 Saturday gives 0 ... 6.
     int WeekColumn(int dayOfWeek) const;

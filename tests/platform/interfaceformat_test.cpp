@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,14 @@ TEST(InterfaceFormat, DatesAndTimesOfEachLanguage) {
         EXPECT_EQ(format.DateFormat().toStdString(), c.dateFormat);
         EXPECT_EQ(format.FirstDayOfWeek(), c.firstDay);
         EXPECT_EQ(format.WeekStartsOnSunday(), c.firstDay == Qt::Sunday);
+    }
+}
+
+TEST(InterfaceFormat, SaysWhetherTheMonthComesBeforeTheDay) {
+    // How "3/4" typed in a reminder reads.
+    const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {2, false}, {9, true}};
+    for (const auto& [language, monthFirst] : cases) {
+        EXPECT_EQ(InterfaceFormat(language).MonthBeforeDay(), monthFirst) << language;
     }
 }
 
