@@ -527,9 +527,8 @@ int When(const Arguments& args, const AppSettings& settings) {
     // Qt counts Monday 1 ... Sunday 7; the parser Sunday 1 ... Saturday 7.
     const InterfaceFormat format(settings.Language);
     const int firstDay = format.FirstDayOfWeek() % 7 + 1;
-    const ReminderParse parse = ParseReminderExpression(
-        args.positional.join(' ').toStdString(), now, firstDay,
-        format.MonthBeforeDay() ? NumericDateOrder::MonthFirst : NumericDateOrder::DayFirst);
+    const ReminderParse parse = ParseReminderExpression(args.positional.join(' ').toStdString(),
+                                                        now, firstDay, format.ForTypedReminders());
     if (!parse.ok) {
         std::fprintf(stderr, "zorvane-tool: %s\n", parse.error.c_str());
         return 2;

@@ -105,7 +105,7 @@ std::optional<ReminderClockReader::Reading> ReminderClockReader::Digits(size_t f
             return std::nullopt;
         }
     }
-    return Finish(from, i + 1, hour, minute, second, withMinutes, meridiem, announced);
+    return Finish(from, i + 1, hour, minute, second, withMinutes, meridiem, announced, false);
 }
 
 std::optional<ReminderClockReader::Reading> ReminderClockReader::InWords(size_t from, size_t i,
@@ -129,7 +129,7 @@ std::optional<ReminderClockReader::Reading> ReminderClockReader::InWords(size_t 
             h = h == 1 ? 12 : h - 1;
             minute = 45;
         }
-        return Finish(from, hour->next, h, minute, 0, true, 0, true);
+        return Finish(from, hour->next, h, minute, 0, true, 0, true, true);
     }
     if (!announced) {
         // Only "seven pm", "seven o'clock": a number in words alone is a count.
@@ -138,14 +138,14 @@ std::optional<ReminderClockReader::Reading> ReminderClockReader::InWords(size_t 
             (AmPm(At(hour->next)) == 0 && !IsOneOf(At(hour->next), {"o'clock", "oclock"}))) {
             return std::nullopt;
         }
-        return Finish(from, hour->next, hour->value, 0, 0, false, 0, false);
+        return Finish(from, hour->next, hour->value, 0, 0, false, 0, false, true);
     }
     // "в половине восьмого", "о пів на восьму": half an hour before the hour named.
     if ((w == "половине" && OrdinalHourOfHalf(At(i + 1))) ||
         (IsOneOf(w, {"пів", "пiв"}) && At(i + 1) == "на" && OrdinalHourOfHalf(At(i + 2)))) {
         const size_t at = w == "половине" ? i + 1 : i + 2;
         const int next = *OrdinalHourOfHalf(At(at));
-        return Finish(from, at + 1, next == 1 ? 12 : next - 1, 30, 0, true, 0, true);
+        return Finish(from, at + 1, next == 1 ? 12 : next - 1, 30, 0, true, 0, true, true);
     }
     // "о сьомій", "о сьомій тридцять"
     std::optional<NumberReading> hour;
@@ -174,12 +174,12 @@ std::optional<ReminderClockReader::Reading> ReminderClockReader::InWords(size_t 
             next = minutes->next;
         }
     }
-    return Finish(from, next, hour->value, minute, 0, withMinutes, 0, true);
+    return Finish(from, next, hour->value, minute, 0, withMinutes, 0, true, true);
 }
 
 std::optional<ReminderClockReader::Reading> ReminderClockReader::Finish(
     size_t from, size_t next, int hour, int minute, int second, bool withMinutes, int meridiem,
-    bool announced) {
+    bool announced, bool inWords) {
     bool hourWord = false;
     if (!withMinutes && IsHourWord(At(next))) {
         hourWord = true;
@@ -223,5 +223,6 @@ std::optional<ReminderClockReader::Reading> ReminderClockReader::Finish(
     reading.seconds = hour * 3600 + minute * 60 + second;
     reading.next = next;
     reading.plainHour = !placed && hour >= 1 && hour <= 12;
+    reading.twelveHour = reading.plainHour && (inWords || !withMinutes);
     return reading;
 }

@@ -18,6 +18,9 @@ public:
         // An hour 1 to 12 with nothing to say which half of the day
         // ("at 8", "в 8:30"): a part of the day said with it places it.
         bool plainHour = false;
+        // ... said as a clock face says it, without minutes or in words
+        // ("at 8", "half past eight", "о восьмій"), not as 24-hour time.
+        bool twelveHour = false;
     };
 
     explicit ReminderClockReader(const std::vector<reminderwords::Word>& words);
@@ -43,7 +46,7 @@ private:
     // The hour, minutes and seconds read, then what follows them: an hour
     // word, am or pm, or a word of a part of the day ("утра").
     std::optional<Reading> Finish(size_t from, size_t next, int hour, int minute, int second,
-                                  bool withMinutes, int meridiem, bool announced);
+                                  bool withMinutes, int meridiem, bool announced, bool inWords);
     std::optional<Reading> Refuse(WordSpan words);
 
     const std::vector<reminderwords::Word>& m_words;

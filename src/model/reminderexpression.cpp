@@ -156,7 +156,7 @@ struct Run {
 }  // namespace
 
 ReminderParse ParseReminderExpression(const std::string& input, const DateTime& now,
-                                      int firstDayOfWeek, NumericDateOrder order) {
+                                      int firstDayOfWeek, ReminderLocale locale) {
     const std::vector<Word> words = SplitWords(input);
     const ReminderResolver resolver(input, words);
     if (words.empty()) {
@@ -170,7 +170,7 @@ ReminderParse ParseReminderExpression(const std::string& input, const DateTime& 
     std::vector<Run> runs;
     std::optional<WordSpan> brokenOff;
     for (size_t p = first; p < count;) {
-        ReminderPhraseReader probe(words, order);
+        ReminderPhraseReader probe(words, locale);
         const size_t end = probe.Read(p);
         if (probe.failed()) {
             return resolver.Error(probe.problem(), probe.problemWords(), probe.otherWords());
@@ -188,7 +188,7 @@ ReminderParse ParseReminderExpression(const std::string& input, const DateTime& 
 
     // The parts that surely tell a time make the expression together; a
     // weak part at either end of the line joins them when it fits.
-    std::optional<ReminderPhraseReader> reader(std::in_place, words, order);
+    std::optional<ReminderPhraseReader> reader(std::in_place, words, locale);
     for (Run& run : runs) {
         if (run.strong) {
             reader->Read(run.begin);

@@ -29,10 +29,11 @@
 //   15:00, evening and tonight 19:00, night 22:00, "в обед" 13:00; with an
 //   hour the part says which half of the day it is in, "вечером в 8" is
 //   20:00); a weekday ("friday", "в пятницу", "у п'ятницю", "thu 17:00");
-//   "next monday" (the Monday of next week, weeks starting on
-//   `firstDayOfWeek`; said on a Sunday the coming Monday), "next week";
+//   "next friday" (the Friday of next week, weeks starting on
+//   `firstDayOfWeek`; said on a Sunday the coming Friday, but where weeks
+//   start on Sunday "next monday" is not tomorrow), "next week";
 //   "on 25 december", "december 25th", "25 декабря", "25 грудня", with or
-//   without a year; "2027-01-05", "25.12.2026", "3/15" (in `order`); a day
+//   without a year; "2027-01-05", "25.12.2026", "3/15" (in `locale`); a day
 //   of the month alone: "on the 20th", "20 числа", "20-го" (its next
 //   coming). A time already past today means the next day; a weekday or a
 //   date without a year that is past means its next one; a date with a
@@ -51,11 +52,10 @@
 // ("tomorrow 10-11"), a bare number after a day ("tomorrow 5").
 //
 // `firstDayOfWeek` 1 Sunday ... 7 Saturday (for "next week"-like phrases;
-// other values count as Monday); `order`: how the interface language writes
-// a date of numbers with slashes. `now` is local time.
+// other values count as Monday); `locale`: how the interface language writes
+// dates with slashes and times. `now` is local time.
 ReminderParse ParseReminderExpression(const std::string& input, const DateTime& now,
-                                      int firstDayOfWeek,
-                                      NumericDateOrder order = NumericDateOrder::DayFirst);
+                                      int firstDayOfWeek, ReminderLocale locale = {});
 
 // A new reminder as the editor would make it, with the expression's time rule
 // and text. `showSeconds` is the message duration of a new reminder (the

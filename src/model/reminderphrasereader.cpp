@@ -127,8 +127,8 @@ bool ValidDayAndMonth(int64_t day, int64_t month) {
 
 }  // namespace
 
-ReminderPhraseReader::ReminderPhraseReader(const std::vector<Word>& words, NumericDateOrder order)
-    : m_words(words), m_order(order) {}
+ReminderPhraseReader::ReminderPhraseReader(const std::vector<Word>& words, ReminderLocale locale)
+    : m_words(words), m_locale(locale) {}
 
 const std::string& ReminderPhraseReader::At(size_t i) const {
     return i < m_words.size() ? m_words[i].text : kNoWord;
@@ -220,7 +220,7 @@ bool ReminderPhraseReader::SetWeekday(DateKind kind, int weekday, WordSpan words
     return true;
 }
 
-bool ReminderPhraseReader::SetTime(int seconds, bool plainHour, WordSpan words) {
+bool ReminderPhraseReader::SetTime(int seconds, bool plainHour, bool twelveHour, WordSpan words) {
     if (m_phrase.hasTime) {
         Fail(Problem::Conflict, words, m_phrase.timeWords);
         return false;
@@ -228,6 +228,7 @@ bool ReminderPhraseReader::SetTime(int seconds, bool plainHour, WordSpan words) 
     m_phrase.hasTime = true;
     m_phrase.timeSeconds = seconds;
     m_phrase.plainHour = plainHour;
+    m_phrase.twelveHour = twelveHour;
     m_phrase.timeWords = words;
     return true;
 }
@@ -496,7 +497,7 @@ size_t ReminderPhraseReader::NumericDate(size_t i, size_t at) {
             return 0;
         }
     } else {
-        if (m_order == NumericDateOrder::MonthFirst) {
+        if (m_locale.dateOrder == NumericDateOrder::MonthFirst) {
             std::swap(day, month);
         }
         // Where only the other order makes a date ("3/15" with the day
@@ -520,7 +521,8 @@ size_t ReminderPhraseReader::NumericDate(size_t i, size_t at) {
     m_phrase.year = year ? static_cast<int>(*year) : 0;
     m_phrase.month = static_cast<int>(month);
     m_phrase.day = static_cast<int>(day);
-    m_phrase.weakDate = separator == '/' && !IsDateAnnouncer(At(i));
+    // Numbers with a dot or a slash are as often a price, a room or a share.
+    m_phrase.weakDate = !IsDateAnnouncer(At(i));
     return at + 1 - i;
 }
 
@@ -648,7 +650,7 @@ size_t ReminderPhraseReader::Date(size_t i) {
                 Fail(Problem::NoSuchTime, words);
                 return 0;
             }
-            if (!SetTime(h * 3600 + m * 60 + s, false, words)) {
+            if (!SetTime(h * 3600 + m * 60 + s, false, false, words)) {
                 return 0;
             }
         }
@@ -713,6 +715,7 @@ size_t ReminderPhraseReader::Time(size_t i) {
     }
     int seconds = -1;
     bool plainHour = false;
+    bool twelveHour = false;
     size_t next = j + 1;
     if (IsNoonWord(w)) {
         seconds = 12 * 3600;
@@ -731,10 +734,12 @@ size_t ReminderPhraseReader::Time(size_t i) {
         if (reading) {
             seconds = reading->seconds;
             plainHour = reading->plainHour;
+            twelveHour = reading->twelveHour ||
+                         (m_locale.twelveHourClock && plainHour && seconds < 6 * 3600);
             next = reading->next;
         }
     }
-    if (seconds < 0 || !SetTime(seconds, plainHour, {i, next})) {
+    if (seconds < 0 || !SetTime(seconds, plainHour, twelveHour, {i, next})) {
         return 0;
     }
     return next - i;

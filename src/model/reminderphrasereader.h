@@ -32,8 +32,9 @@ struct ReminderPhrase {
     WordSpan checkWords;
 
     bool hasTime = false;
-    int timeSeconds = 0;     // since midnight
-    bool plainHour = false;  // an hour 1 to 12 that a part of the day places
+    int timeSeconds = 0;      // since midnight
+    bool plainHour = false;   // an hour 1 to 12 that a part of the day places
+    bool twelveHour = false;  // ... said without minutes or in words ("at 8")
     WordSpan timeWords;
 
     reminderwords::DayPart dayPart = reminderwords::DayPart::None;
@@ -59,7 +60,7 @@ struct ReminderPhrase {
 // phrase, so words apart ("tomorrow call mom at 5pm") make one moment.
 class ReminderPhraseReader {
 public:
-    ReminderPhraseReader(const std::vector<reminderwords::Word>& words, NumericDateOrder order);
+    ReminderPhraseReader(const std::vector<reminderwords::Word>& words, ReminderLocale locale);
 
     // Reads from word `begin` on; returns the word where reading stopped.
     // After a failure the phrase is not to be used.
@@ -97,14 +98,14 @@ private:
 
     bool SetDate(ReminderPhrase::DateKind kind, WordSpan words);
     bool SetWeekday(ReminderPhrase::DateKind kind, int weekday, WordSpan words);
-    bool SetTime(int seconds, bool plainHour, WordSpan words);
+    bool SetTime(int seconds, bool plainHour, bool twelveHour, WordSpan words);
     bool SetDayPart(reminderwords::DayPart part, WordSpan words);
     bool SetRepeat(int mask, WordSpan words);
     void Fail(ReminderProblem problem, WordSpan words, WordSpan other = {});
     void BrokeOff(WordSpan words);
 
     const std::vector<reminderwords::Word>& m_words;
-    const NumericDateOrder m_order;
+    const ReminderLocale m_locale;
     ReminderPhrase m_phrase;
     // Where the last day or daily rule read ended: an English part of the
     // day may follow it without "in the" ("tomorrow morning").

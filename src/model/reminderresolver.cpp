@@ -136,6 +136,9 @@ ReminderParse ReminderResolver::Error(Problem problem, WordSpan words, WordSpan 
         case Problem::OutOfRange:
             parse.error = "too far ahead: " + quoted;
             break;
+        case Problem::Ambiguous:
+            parse.error = quoted + " may be morning or evening: add am or pm, or write 19:00";
+            break;
     }
     return parse;
 }
@@ -145,6 +148,19 @@ bool ReminderResolver::Place(const ReminderPhrase& p, TimeOfDay& time, ReminderP
     time.seconds = p.timeSeconds;
     time.words = p.timeWords;
     if (p.dayPart == DayPart::None) {
+        if (p.hasTime && p.twelveHour) {
+            // An hour said as a clock face says it: "at 3" is in the
+            // afternoon (nobody means 3 at night), "at 9" in the morning;
+            // "at 7" may be either.
+            const int hour = p.timeSeconds / 3600;
+            if (hour >= 6 && hour <= 8) {
+                error = Error(Problem::Ambiguous, p.timeWords);
+                return false;
+            }
+            if (hour >= 1 && hour <= 5) {
+                time.seconds += 12 * 3600;
+            }
+        }
         return true;
     }
     if (!p.hasTime) {
@@ -293,9 +309,15 @@ ReminderParse ReminderResolver::Resolve(const ReminderPhrase& p, const DateTime&
         }
         case DateKind::NextWeekday:
             if (weekday == kSunday) {
-                // A Sunday ends the weekend whatever day the calendar begins
-                // the week with: "next friday" is the coming one.
-                moment = at(today + ((p.weekday + 6) % 7) + 1);
+                // A Sunday ends a weekend whatever day the calendar begins
+                // the week with: "next friday" is the coming one. Where the
+                // week begins today, tomorrow's Monday is "this monday", and
+                // "next monday" the one after.
+                int ahead = (p.weekday + 6) % 7 + 1;
+                if (ahead == 1 && firstDay == kSunday) {
+                    ahead += 7;
+                }
+                moment = at(today + ahead);
             } else {
                 moment = at(weekStart + 7 + (p.weekday - firstDay + 7) % 7);
             }

@@ -19,6 +19,14 @@ struct WordSpan {
 // language writes dates: "3/15" in American English, "15/3" elsewhere.
 enum class NumericDateOrder { DayFirst, MonthFirst };
 
+// What the interface language settles that a typed line leaves open.
+struct ReminderLocale {
+    NumericDateOrder dateOrder = NumericDateOrder::DayFirst;
+    // Its clock says am and pm: a time from 1:00 to 5:59 without them
+    // ("4:30") is in the afternoon, as an hour said alone is anywhere.
+    bool twelveHourClock = false;
+};
+
 // The words of time expressions in English, Russian and Ukrainian, and the
 // folded form in which typed words are compared with them: lower case, "ё"
 // as "е", every kind of apostrophe as ', and trailing punctuation dropped.

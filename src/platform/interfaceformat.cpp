@@ -93,3 +93,14 @@ bool InterfaceFormat::MonthBeforeDay() const {
     const qsizetype day = m_dateFormat.indexOf(u'd');
     return month >= 0 && day >= 0 && month < day;
 }
+
+bool InterfaceFormat::TwelveHourClock() const {
+    return m_timeFormat.contains(u'a', Qt::CaseInsensitive);
+}
+
+ReminderLocale InterfaceFormat::ForTypedReminders() const {
+    ReminderLocale locale;
+    locale.dateOrder = MonthBeforeDay() ? NumericDateOrder::MonthFirst : NumericDateOrder::DayFirst;
+    locale.twelveHourClock = TwelveHourClock();
+    return locale;
+}

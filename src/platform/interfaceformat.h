@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "model/datetime.h"
+#include "model/reminderwords.h"
 
 // Dates, times and spans as the interface language writes them, taken from
 // Qt's own locale data so that no system locale has to be installed. Every
@@ -49,6 +50,10 @@ public:
     // Whether the locale's short date puts the month before the day
     // ("M/d/yyyy"): how a date typed as "3/4" reads.
     bool MonthBeforeDay() const;
+    // Whether the locale's clock says am and pm ("h:mm AP").
+    bool TwelveHourClock() const;
+    // How a reminder typed in a line reads its dates and times here.
+    ReminderLocale ForTypedReminders() const;
 
     // A weekday's place in a week row that starts on FirstDayOfWeek():
     // dayOfWeek 1 Sunday ... 7 Saturday gives 0 ... 6.

@@ -243,9 +243,7 @@ TEST(ReminderExpression, CrossesWeekEndsMonthEndsAndYearEnds) {
         {"next monday 9:00", "once 2026-03-16T09:00:00|", "2026-03-14T10:00:00", kSunday},
         // Sunday 15 March.
         {"next monday 9:00", "once 2026-03-16T09:00:00|", "2026-03-15T10:00:00", kMonday},
-        // Said on a Sunday, "next" names a day of the coming week even where
-        // the week begins on Sunday (the weekend ends today).
-        {"next monday 9:00", "once 2026-03-16T09:00:00|", "2026-03-15T10:00:00", kSunday},
+        {"next monday 9:00", "once 2026-03-23T09:00:00|", "2026-03-15T10:00:00", kSunday},
         {"next sunday 9:00", "once 2026-03-22T09:00:00|", "2026-03-15T10:00:00", kMonday},
         {"next sunday 9:00", "once 2026-03-22T09:00:00|", "2026-03-15T10:00:00", kSunday},
         {"next week 9:00", "once 2026-03-16T09:00:00|", "2026-03-15T10:00:00", kMonday},

@@ -31,6 +31,8 @@ inline const char* ProblemName(ReminderParse::Problem problem) {
             return "needs-time";
         case Problem::OutOfRange:
             return "out-of-range";
+        case Problem::Ambiguous:
+            return "ambiguous";
     }
     return "?";
 }

@@ -16,15 +16,15 @@ using reminderlines::Line;
 const char kWednesday[] = "2026-03-11T10:15:42";
 
 // What the interface language brings: the first day of the week (1 Sunday,
-// 2 Monday) and the order of a date written with slashes.
+// 2 Monday), the order of a date written with slashes, the clock.
 struct Language {
     const char* name;
     int firstDayOfWeek;
-    NumericDateOrder order;
+    ReminderLocale locale;
 };
-const Language kEnglish{"English", 1, NumericDateOrder::MonthFirst};
-const Language kRussian{"Russian", 2, NumericDateOrder::DayFirst};
-const Language kUkrainian{"Ukrainian", 2, NumericDateOrder::DayFirst};
+const Language kEnglish{"English", 1, {NumericDateOrder::MonthFirst, true}};
+const Language kRussian{"Russian", 2, {NumericDateOrder::DayFirst, false}};
+const Language kUkrainian{"Ukrainian", 2, {NumericDateOrder::DayFirst, false}};
 
 struct Phrase {
     const char* input;
@@ -37,7 +37,7 @@ void ExpectPhrases(const Language& language, std::initializer_list<Phrase> phras
         const DateTime now = DateTime::FromIso(p.now);
         ASSERT_TRUE(now.IsValid()) << p.now;
         const ReminderParse parse =
-            ParseReminderExpression(p.input, now, language.firstDayOfWeek, language.order);
+            ParseReminderExpression(p.input, now, language.firstDayOfWeek, language.locale);
         EXPECT_EQ(Line(parse), p.expected)
             << language.name << ": \"" << p.input << "\" at " << p.now;
     }
@@ -98,6 +98,12 @@ TEST(ReminderPhrases, English) {
             {"tomorow at 10 meeting", "once 2026-03-12T10:00:00|meeting"},
             {"at seven thirty pm yoga", "once 2026-03-11T19:30:00|yoga"},
             {"half past five pm pick up kids", "once 2026-03-11T17:30:00|pick up kids"},
+            // An hour from 1 to 5 said alone is in the afternoon, 9 to 12 in
+            // the morning.
+            {"meeting at 3", "once 2026-03-11T15:00:00|meeting"},
+            {"tomorrow at 2 call the school", "once 2026-03-12T14:00:00|call the school"},
+            {"half past four pick up kids", "once 2026-03-11T16:30:00|pick up kids"},
+            {"at 10 standup", "once 2026-03-12T10:00:00|standup"},
             {"quarter to six pm leave office", "once 2026-03-11T17:45:00|leave office"},
             {"at 11:45 am standup", "once 2026-03-11T11:45:00|standup"},
             // Weeks begin on Sunday in English: next week is 15 to 21 March.
@@ -109,6 +115,9 @@ TEST(ReminderPhrases, English) {
              "once 2026-03-12T09:00:00|call the plumber about the sink"},
             // Words that only look like a day stay in the message.
             {"meeting on the 3rd floor at 9", "once 2026-03-12T09:00:00|meeting on the 3rd floor"},
+            {"watch episode 2 of season 4 at 9",
+             "once 2026-03-12T09:00:00|watch episode 2 of season 4"},
+            {"call may about the trip at 5pm", "once 2026-03-11T17:00:00|call may about the trip"},
             {"tomorrow 9:00 prepare for monday", "once 2026-03-12T09:00:00|prepare for monday"},
             {"every weekday at 7:30 standup", "daily 07:30:00 Mon,Tue,Wed,Thu,Fri|standup"},
             {"every monday and thursday at 7pm gym", "daily 19:00:00 Mon,Thu|gym"},
@@ -145,6 +154,11 @@ TEST(ReminderPhrases, EnglishRefusals) {
                       {"tomorrow 9:30-10:00 meeting", "error unreadable [9:30-10:00]"},
                       {"tonight at 9am", "error conflict [tonight] [at 9am]"},
                       {"remind me", "error no-time [remind me]"},
+                      {"pay 12.50 for lunch at 1pm", "error unreadable [12.50]"},
+                      // From 6 to 8 an hour alone may be morning or evening.
+                      {"dinner at 7", "error ambiguous [at 7]"},
+                      {"wake up at 6 tomorrow", "error ambiguous [at 6]"},
+                      {"every day at 8 walk the dog", "error ambiguous [at 8]"},
                   });
 }
 
@@ -174,7 +188,10 @@ TEST(ReminderPhrases, Russian) {
             {"к 10 утра отчёт", "once 2026-03-12T10:00:00|отчёт"},
             {"в субботу в 10 утра рынок", "once 2026-03-14T10:00:00|рынок"},
             {"завтра в семь вечера ужин", "once 2026-03-12T19:00:00|ужин"},
-            {"в половине восьмого завтра будильник", "once 2026-03-12T07:30:00|будильник"},
+            {"в половине десятого завтра будильник", "once 2026-03-12T09:30:00|будильник"},
+            // An hour from 1 to 5 said alone is in the afternoon.
+            {"в 5 забрать детей", "once 2026-03-11T17:00:00|забрать детей"},
+            {"завтра в 3 созвон", "once 2026-03-12T15:00:00|созвон"},
             {"завтра 10.30 стоматолог", "once 2026-03-12T10:30:00|стоматолог"},
             {"сегодня в 15:30 созвон", "once 2026-03-11T15:30:00|созвон"},
             {"позвонить маме завтра в 17:00", "once 2026-03-12T17:00:00|позвонить маме"},
@@ -222,6 +239,8 @@ TEST(ReminderPhrases, RussianRefusals) {
                       {"каждый день кроме воскресенья в 9", "error unreadable [кроме]"},
                       {"в 12 вечера", "error no-such-time [в 12 вечера]"},
                       {"31 апреля", "error no-such-date [31 апреля]"},
+                      {"в 8 ужин", "error ambiguous [в 8]"},
+                      {"в половине восьмого", "error ambiguous [в половине восьмого]"},
                       {"через пару минут чай", "error no-time [через пару минут чай]"},
                       {"сегодня утром пробежка", "error past [сегодня утром]"},
                   });
@@ -247,7 +266,9 @@ TEST(ReminderPhrases, Ukrainian) {
             {"завтра ввечері о 8 вечеря", "once 2026-03-12T20:00:00|вечеря"},
             {"о 10 вечора ліки", "once 2026-03-11T22:00:00|ліки"},
             {"о сьомій вечора вечеря", "once 2026-03-11T19:00:00|вечеря"},
-            {"завтра о пів на восьму будильник", "once 2026-03-12T07:30:00|будильник"},
+            {"завтра о пів на десяту будильник", "once 2026-03-12T09:30:00|будильник"},
+            {"о 4 забрати дітей", "once 2026-03-11T16:00:00|забрати дітей"},
+            {"о п'ятій зустріч", "once 2026-03-11T17:00:00|зустріч"},
             {"опівночі вимкнути комп'ютер", "once 2026-03-12T00:00:00|вимкнути комп'ютер"},
             {"у суботу о 10 ранку ринок", "once 2026-03-14T10:00:00|ринок"},
             {"сьогодні о 15:30 дзвінок", "once 2026-03-11T15:30:00|дзвінок"},
@@ -289,6 +310,8 @@ TEST(ReminderPhrases, UkrainianRefusals) {
                       {"щодня крім неділі о 9", "error unreadable [крім]"},
                       {"о 12 вечора", "error no-such-time [о 12 вечора]"},
                       {"31 квітня", "error no-such-date [31 квітня]"},
+                      {"о сьомій вечеря", "error ambiguous [о сьомій]"},
+                      {"завтра о 7 пробіжка", "error ambiguous [о 7]"},
                   });
 }
 
@@ -304,9 +327,32 @@ TEST(ReminderPhrases, NextWeekdaySaidOnASundayIsTheComingOne) {
                 {"в следующую пятницу в 9:00", "once 2026-03-20T09:00:00|", "2026-03-15T10:00:00"},
             });
     }
+    // Where the week begins on Sunday, tomorrow's Monday is this Monday.
+    ExpectPhrases(kEnglish,
+                  {{"next monday 9:00", "once 2026-03-23T09:00:00|", "2026-03-15T10:00:00"}});
+    ExpectPhrases(kRussian,
+                  {{"next monday 9:00", "once 2026-03-16T09:00:00|", "2026-03-15T10:00:00"}});
     // On a Saturday the week that begins on Sunday is the next one too.
     ExpectPhrases(kEnglish,
                   {{"next friday 9:00", "once 2026-03-20T09:00:00|", "2026-03-14T10:00:00"}});
+}
+
+TEST(ReminderPhrases, AClockWithAmAndPmPutsEarlyTimesInTheAfternoon) {
+    ExpectPhrases(kEnglish,
+                  {
+                      {"dentist at 4:30", "once 2026-03-11T16:30:00|dentist"},
+                      {"dentist at 4:30am", "once 2026-03-12T04:30:00|dentist"},
+                      {"tomorrow 1:15 lunch", "once 2026-03-12T13:15:00|lunch"},
+                      {"every day 2:30 walk", "daily 14:30:00 Mon,Tue,Wed,Thu,Fri,Sat,Sun|walk"},
+                      // From 6:00 on as written.
+                      {"tomorrow 7:30 run", "once 2026-03-12T07:30:00|run"},
+                      {"at 11:20 call", "once 2026-03-11T11:20:00|call"},
+                  });
+    // Where the clock runs to 24, as written.
+    ExpectPhrases(kRussian, {
+                                {"стоматолог в 4:30", "once 2026-03-12T04:30:00|стоматолог"},
+                                {"завтра в 1:15 обед", "once 2026-03-12T01:15:00|обед"},
+                            });
 }
 
 TEST(ReminderPhrases, DatesWithSlashesReadInTheInterfaceLanguagesOrder) {

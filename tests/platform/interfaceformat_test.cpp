@@ -39,11 +39,17 @@ TEST(InterfaceFormat, DatesAndTimesOfEachLanguage) {
     }
 }
 
-TEST(InterfaceFormat, SaysWhetherTheMonthComesBeforeTheDay) {
-    // How "3/4" typed in a reminder reads.
+TEST(InterfaceFormat, SaysHowATypedReminderReadsDatesAndTimes) {
+    // "3/4" and "4:30" typed in a reminder.
     const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {2, false}, {9, true}};
-    for (const auto& [language, monthFirst] : cases) {
-        EXPECT_EQ(InterfaceFormat(language).MonthBeforeDay(), monthFirst) << language;
+    for (const auto& [language, english] : cases) {
+        const InterfaceFormat format(language);
+        EXPECT_EQ(format.MonthBeforeDay(), english) << language;
+        EXPECT_EQ(format.TwelveHourClock(), english) << language;
+        EXPECT_EQ(format.ForTypedReminders().dateOrder,
+                  english ? NumericDateOrder::MonthFirst : NumericDateOrder::DayFirst)
+            << language;
+        EXPECT_EQ(format.ForTypedReminders().twelveHourClock, english) << language;
     }
 }
 

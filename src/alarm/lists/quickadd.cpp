@@ -72,6 +72,8 @@ QString QuickAdd::Problem(const ReminderParse& parse) {
             return Text("needsTime").arg(words);
         case ReminderParse::Problem::OutOfRange:
             return Text("outOfRange").arg(words);
+        case ReminderParse::Problem::Ambiguous:
+            return Text("ambiguous").arg(words);
     }
     return QString::fromStdString(parse.error);
 }
@@ -85,9 +87,8 @@ QuickAdd::Reading QuickAdd::Read(const QString& line, const DateTime& now, int l
     const InterfaceFormat format(language);
     // Qt counts Monday 1 ... Sunday 7; the parser Sunday 1 ... Saturday 7.
     const int firstDay = int(format.FirstDayOfWeek()) % 7 + 1;
-    const ReminderParse parse = ParseReminderExpression(
-        line.toStdString(), now, firstDay,
-        format.MonthBeforeDay() ? NumericDateOrder::MonthFirst : NumericDateOrder::DayFirst);
+    const ReminderParse parse =
+        ParseReminderExpression(line.toStdString(), now, firstDay, format.ForTypedReminders());
     if (!parse.ok) {
         reading.state = State::Unreadable;
         reading.shown = Problem(parse);

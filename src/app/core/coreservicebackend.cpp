@@ -33,9 +33,9 @@ ServiceReply CoreServiceBackend::AddReminder(const QString& expression, const QS
     const InterfaceFormat format(m_core.Settings().Language);
     const int firstDay = format.FirstDayOfWeek() % 7 + 1;
     CAlarmDoc& doc = m_core.Document();
-    const ScriptedAddition added = AddScriptedReminder(
-        doc, expression.toStdString(), text.toStdString(), m_core.GetClock().Now(), firstDay,
-        format.MonthBeforeDay() ? NumericDateOrder::MonthFirst : NumericDateOrder::DayFirst);
+    const ScriptedAddition added =
+        AddScriptedReminder(doc, expression.toStdString(), text.toStdString(),
+                            m_core.GetClock().Now(), firstDay, format.ForTypedReminders());
     if (!added.ok) {
         return ServiceReply::Refused(ServiceReply::Error::BadExpression,
                                      QString::fromStdString(added.error));

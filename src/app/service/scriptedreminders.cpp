@@ -80,12 +80,12 @@ std::string ReminderDueText(const CAlarmLine& line) {
 }
 
 std::string UnreadableExpression(const std::string& expression, const DateTime& now,
-                                 int firstDayOfWeek) {
+                                 int firstDayOfWeek, ReminderLocale locale) {
     std::string tooLong = TooLongInput(expression, {});
     if (!tooLong.empty()) {
         return tooLong;
     }
-    const ReminderParse parsed = ParseReminderExpression(expression, now, firstDayOfWeek);
+    const ReminderParse parsed = ParseReminderExpression(expression, now, firstDayOfWeek, locale);
     if (!parsed.ok) {
         return UnreadableMessage(expression, parsed.error);
     }
@@ -94,14 +94,14 @@ std::string UnreadableExpression(const std::string& expression, const DateTime& 
 
 ScriptedAddition AddScriptedReminder(CAlarmDoc& doc, const std::string& expression,
                                      const std::string& text, const DateTime& now,
-                                     int firstDayOfWeek, NumericDateOrder order) {
+                                     int firstDayOfWeek, ReminderLocale locale) {
     // Checked before anything is read: a text of megabytes is refused in
     // the time it takes to count it.
     std::string tooLong = TooLongInput(expression, text);
     if (!tooLong.empty()) {
         return {false, {}, std::move(tooLong), true};
     }
-    const ReminderParse parsed = ParseReminderExpression(expression, now, firstDayOfWeek, order);
+    const ReminderParse parsed = ParseReminderExpression(expression, now, firstDayOfWeek, locale);
     if (!parsed.ok) {
         return {false, {}, UnreadableMessage(expression, parsed.error)};
     }

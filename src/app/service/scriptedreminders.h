@@ -26,10 +26,9 @@ inline constexpr size_t kMaxScriptedExpression = 4256;
 // answers with; empty when it can be read. `firstDayOfWeek`: 1 Sunday ...
 // 7 Saturday, as the time parser takes it. An expression longer than
 // kMaxScriptedExpression, or whose text would be longer than a reminder
-// holds, cannot be read either. (Whether it can be read does not depend on
-// the order of a date with slashes: only which date it is.)
+// holds, cannot be read either. `locale` as for AddScriptedReminder.
 std::string UnreadableExpression(const std::string& expression, const DateTime& now,
-                                 int firstDayOfWeek);
+                                 int firstDayOfWeek, ReminderLocale locale = {});
 
 struct ScriptedAddition {
     bool ok = false;
@@ -48,8 +47,8 @@ struct ScriptedAddition {
 // other is empty; a countdown with neither is named by its expression).
 // Nothing is added when the expression cannot be read, or when the
 // reminder's text would be longer than CAlarmLine::kMaxTextLength.
-// `order`: how the interface language writes a date with slashes ("3/4").
+// `locale`: how the interface language writes dates with slashes ("3/4")
+// and times ("4:30").
 ScriptedAddition AddScriptedReminder(CAlarmDoc& doc, const std::string& expression,
                                      const std::string& text, const DateTime& now,
-                                     int firstDayOfWeek,
-                                     NumericDateOrder order = NumericDateOrder::DayFirst);
+                                     int firstDayOfWeek, ReminderLocale locale = {});

@@ -65,10 +65,11 @@ TEST_F(ScriptedRemindersTest, ADateWithSlashesReadsInTheOrderGiven) {
         {"6/7 9:00", "", "2024-06-07T09:00:00", ""},
         {"6/7 9:00", "", "2024-07-06T09:00:00", ""},
     };
-    const NumericDateOrder orders[] = {NumericDateOrder::MonthFirst, NumericDateOrder::DayFirst};
+    const ReminderLocale locales[] = {{NumericDateOrder::MonthFirst, true},
+                                      {NumericDateOrder::DayFirst, false}};
     for (size_t i = 0; i < 2; ++i) {
         const ScriptedAddition added =
-            AddScriptedReminder(m_doc, cases[i].expression, "", kNow, kMonday, orders[i]);
+            AddScriptedReminder(m_doc, cases[i].expression, "", kNow, kMonday, locales[i]);
         ASSERT_TRUE(added.ok) << added.error;
         EXPECT_EQ(added.due, cases[i].due);
     }
