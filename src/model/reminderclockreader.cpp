@@ -195,6 +195,10 @@ std::optional<ReminderClockReader::Reading> ReminderClockReader::Finish(
             ++next;
         }
     }
+    // "в 2 раза больше": a count of times, not a time.
+    if (IsOneOf(At(next), {"раза", "раз", "рази", "разы"})) {
+        return std::nullopt;
+    }
     const bool placed = meridiem != 0 || part != DayPart::None;
     if (!withMinutes && !placed && !announced &&
         !(hourWord && IsOneOf(At(next - 1), {"o'clock", "oclock"}))) {

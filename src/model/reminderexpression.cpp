@@ -1,5 +1,6 @@
 #include "model/reminderexpression.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,24 @@ bool IsVagueTime(const std::vector<Word>& words, size_t i) {
     return (w == "end" && next == "of") || (IsOneOf(w, {"конце", "кінці"}));
 }
 
+// A holiday names a day the reader does not keep: "christmas at 9" is no
+// reminder for tomorrow morning.
+size_t HolidayWords(const std::vector<Word>& words, size_t i) {
+    const std::string& w = At(words, i);
+    if (IsOneOf(w, {"christmas", "xmas", "halloween", "valentine's", "valentines", "easter",
+                    "thanksgiving", "рождество", "рождества", "пасха", "пасху", "різдво", "різдва",
+                    "великдень"})) {
+        return 1;
+    }
+    const std::string& next = At(words, i + 1);
+    if ((w == "new" && IsOneOf(next, {"year", "year's", "years"})) ||
+        (IsOneOf(w, {"новый", "нового", "новым", "новий", "новим"}) &&
+         IsOneOf(next, {"год", "года", "годом", "рік", "року", "роком"}))) {
+        return 2;
+    }
+    return 0;
+}
+
 struct Run {
     size_t begin = 0;
     size_t end = 0;
@@ -246,6 +265,11 @@ ReminderParse ParseReminderExpression(const std::string& input, const DateTime& 
         if (LooksLikeTimeOrDate(w)) {
             return resolver.Error(Problem::Unreadable, {i, i + 1});
         }
+        if (const size_t holiday = HolidayWords(words, i);
+            holiday > 0 && phrase.dateKind == DateKind::None && !phrase.hasRelative &&
+            !phrase.hasTimer && phrase.weekMask == 0) {
+            return resolver.Error(Problem::Unreadable, {i, std::min(i + holiday, count)});
+        }
         if (!timeGiven && !phrase.hasTimer && !phrase.hasRelative &&
             (DayPartNoun(w) != DayPart::None || DayPartAdverb(w) != DayPart::None)) {
             // "morning run tomorrow": the morning was meant, or not.
@@ -286,6 +310,14 @@ ReminderParse ParseReminderExpression(const std::string& input, const DateTime& 
             }
             if (end < count) {
                 part = TrimBack(part);
+                // "submit the report by friday", "сдать отчёт до 5 вечера"
+                for (std::string_view lead :
+                     {" by", " до", " к", " на", " for", " until", " till"}) {
+                    if (part.ends_with(lead)) {
+                        part = TrimBack(part.substr(0, part.size() - lead.size()));
+                        break;
+                    }
+                }
             }
             // "remind me at 5 to call mom"
             if (first > 0 && i > first && (part.starts_with("to ") || part == "to")) {

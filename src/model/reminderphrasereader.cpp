@@ -1,5 +1,6 @@
 #include "model/reminderphrasereader.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "model/datetime.h"
@@ -205,6 +206,15 @@ bool ReminderPhraseReader::SetDate(DateKind kind, WordSpan words) {
 }
 
 bool ReminderPhraseReader::SetWeekday(DateKind kind, int weekday, WordSpan words) {
+    if (kind == DateKind::Weekday && m_phrase.dateKind == DateKind::NextWeek) {
+        // "next week on tuesday", "на следующей неделе во вторник"
+        m_phrase.dateKind = DateKind::NextWeekday;
+        m_phrase.weekday = weekday;
+        m_phrase.dateWords = {std::min(m_phrase.dateWords.begin, words.begin),
+                              std::max(m_phrase.dateWords.end, words.end)};
+        m_dayEnd = words.end;
+        return true;
+    }
     const bool calendar =
         m_phrase.dateKind == DateKind::Calendar || m_phrase.dateKind == DateKind::MonthDay;
     if (kind == DateKind::Weekday && calendar && m_phrase.checkWeekday < 0) {
@@ -303,6 +313,12 @@ size_t ReminderPhraseReader::Relative(size_t i) {
     size_t next = d->next;
     if (At(next) == "from" && At(next + 1) == "now") {
         next += 2;
+    }
+    if (At(i) == "за" && At(next) == "до") {
+        // "за неделю до отпуска" is a week before something the line does
+        // not date.
+        Fail(Problem::Unreadable, {i, next + 2});
+        return 0;
     }
     const WordSpan words{i, next};
     if (d->months <= 0 && d->days <= 0 && d->seconds <= 0) {
@@ -562,6 +578,14 @@ size_t ReminderPhraseReader::WeekdayDate(size_t i, size_t j, bool announced) {
             return SetWeekday(kind, day->day, {i, j + 2}) ? j + 2 - i : 0;
         }
         if (IsNextWord(w) && IsWeekWord(At(j + 1))) {
+            if (m_phrase.dateKind == DateKind::Weekday) {
+                // "tuesday next week", "во вторник на следующей неделе"
+                m_phrase.dateKind = DateKind::NextWeekday;
+                m_phrase.dateWords = {std::min(m_phrase.dateWords.begin, i),
+                                      std::max(m_phrase.dateWords.end, j + 2)};
+                m_dayEnd = j + 2;
+                return j + 2 - i;
+            }
             return SetDate(DateKind::NextWeek, {i, j + 2}) ? j + 2 - i : 0;
         }
         if (IsThisWord(w) && DayPartNoun(At(j + 1)) != DayPart::None) {
@@ -707,8 +731,13 @@ size_t ReminderPhraseReader::Part(size_t i) {
 }
 
 size_t ReminderPhraseReader::Time(size_t i) {
-    const bool announced = ReminderClockReader::IsAnnouncer(At(i));
-    const size_t j = announced ? i + 1 : i;
+    // "ровно в 12", "exactly at noon"
+    const size_t lead =
+        IsOneOf(At(i), {"ровно", "рівно", "exactly"}) && ReminderClockReader::IsAnnouncer(At(i + 1))
+            ? 1
+            : 0;
+    const bool announced = ReminderClockReader::IsAnnouncer(At(i + lead));
+    const size_t j = i + lead + (announced ? 1 : 0);
     const std::string& w = At(j);
     if (w.empty()) {
         return 0;
@@ -717,7 +746,11 @@ size_t ReminderPhraseReader::Time(size_t i) {
     bool plainHour = false;
     bool twelveHour = false;
     size_t next = j + 1;
-    if (IsNoonWord(w)) {
+    if (w == "twelve" && (IsNoonWord(At(j + 1)) || IsMidnightWord(At(j + 1)))) {
+        // "twelve noon"
+        seconds = IsNoonWord(At(j + 1)) ? 12 * 3600 : 0;
+        next = j + 2;
+    } else if (IsNoonWord(w)) {
         seconds = 12 * 3600;
     } else if (IsMidnightWord(w)) {
         seconds = 0;
@@ -738,6 +771,9 @@ size_t ReminderPhraseReader::Time(size_t i) {
                          (m_locale.twelveHourClock && plainHour && seconds < 6 * 3600);
             next = reading->next;
         }
+    }
+    if (At(next) == "sharp") {
+        ++next;  // "at 5 sharp"
     }
     if (seconds < 0 || !SetTime(seconds, plainHour, twelveHour, {i, next})) {
         return 0;

@@ -173,6 +173,13 @@ bool ReminderResolver::Place(const ReminderPhrase& p, TimeOfDay& time, ReminderP
     const int hour = p.timeSeconds / 3600;
     const int rest = p.timeSeconds % 3600;
     int placed = hour;
+    if (p.timeSeconds == 0 && p.dayPart == DayPart::Evening) {
+        // "midnight tonight": the evening's end.
+        time.seconds = 0;
+        time.words = Union(p.timeWords, p.dayPartWords);
+        time.nextDay = 1;
+        return true;
+    }
     if (p.plainHour) {
         // "вечером в 8" is 20:00, "tomorrow morning at 8" 8:00.
         const auto inPart = HourIn(p.dayPart, hour);
