@@ -118,6 +118,25 @@ bool LooksLikeTimeOrDate(const std::string& w) {
     return first.size() <= 2 && IsDigits(first) && rest.size() >= 2 && IsDigits(rest.substr(0, 2));
 }
 
+// "5", "9-11": an hour, or hours, without a word to say so.
+bool IsBareHours(std::string_view w) {
+    const size_t dash = w.find('-');
+    const std::string_view first = w.substr(0, dash);
+    if (!IsDigits(first) || first.size() > 2) {
+        return false;
+    }
+    if (dash == std::string_view::npos) {
+        return true;
+    }
+    const std::string_view second = w.substr(dash + 1);
+    return IsDigits(second) && second.size() <= 2;
+}
+
+// Words that begin a span of hours: "from 9 to 5", "с 9 до 18".
+bool IsSpanWord(const std::string& w) {
+    return IsOneOf(w, {"from", "to", "till", "until", "between", "с", "до", "з", "від", "по"});
+}
+
 bool IsRepeatWord(const std::string& w) {
     return IsOneOf(
         w, {"every",    "each",        "monthly",     "weekly",   "yearly",   "annually", "hourly",
@@ -275,9 +294,14 @@ ReminderParse ParseReminderExpression(const std::string& input, const DateTime& 
             // "morning run tomorrow": the morning was meant, or not.
             return resolver.Error(Problem::Unreadable, {i, i + 1});
         }
+        if (!timeGiven && IsSpanWord(w) && i + 1 < count && !inExpression[i + 1] &&
+            IsBareHours(words[i + 1].text)) {
+            // "tomorrow from 9 to 5": hours the reminder has no room for.
+            return resolver.Error(Problem::Unreadable, {i, i + 2});
+        }
         if (!timeGiven && i > 0 && inExpression[i - 1] && phrase.dateKind != DateKind::None &&
-            IsDigits(w) && w.size() <= 2) {
-            // "tomorrow 5": an hour without "at", or a count?
+            IsBareHours(w)) {
+            // "tomorrow 5", "monday 9-11": an hour without "at", or a count?
             size_t from = i;
             while (from > 0 && inExpression[from - 1]) {
                 --from;

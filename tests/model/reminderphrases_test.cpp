@@ -157,6 +157,8 @@ TEST(ReminderPhrases, EnglishRefusals) {
                       {"3/45 2pm", "error unreadable [3/45]"},
                       {"morning run tomorrow", "error unreadable [morning]"},
                       {"tomorrow 5 call mom", "error unreadable [tomorrow 5]"},
+                      {"monday 9-11 workshop", "error unreadable [monday 9-11]"},
+                      {"tomorrow work from 9 to 5", "error unreadable [from 9]"},
                       {"tomorrow 9:30-10:00 meeting", "error unreadable [9:30-10:00]"},
                       {"tonight at 9am", "error conflict [tonight] [at 9am]"},
                       {"remind me", "error no-time [remind me]"},
