@@ -51,8 +51,7 @@ bool IsDateAnnouncer(const std::string& w) {
 }
 
 bool IsTodayWord(const std::string& w) {
-    return IsOneOf(w, {"today", "tdy", "2day", "сегодня", "седня", "сегодн", "сьогодні", "сьогодня",
-                       "сёгодня"});
+    return IsOneOf(w, {"today", "tdy", "2day", "сегодня", "седня", "сьогодні", "сьогодня"});
 }
 
 bool IsTomorrowWord(const std::string& w) {
@@ -83,11 +82,12 @@ bool IsAgoWord(const std::string& w) {
 }
 
 bool IsNoonWord(const std::string& w) {
-    return IsOneOf(w, {"noon", "midday", "полдень", "полудень", "опівдні", "південь"});
+    // Not "південь" and "північ": they are the south and the north too.
+    return IsOneOf(w, {"noon", "midday", "полдень", "полудень", "опівдні"});
 }
 
 bool IsMidnightWord(const std::string& w) {
-    return IsOneOf(w, {"midnight", "полночь", "північ", "опівночі"});
+    return IsOneOf(w, {"midnight", "полночь", "опівночі"});
 }
 
 // "2027-01-05", perhaps with "T10:00" or "T10:00:00" after it (left in `time`).
