@@ -166,6 +166,14 @@ bool IsVagueTime(const std::vector<Word>& words, size_t i) {
     return (w == "end" && next == "of") || (IsOneOf(w, {"конце", "кінці"}));
 }
 
+// A month as the time it is in: "в марте", "у квітні".
+bool IsMonthIn(const std::string& w) {
+    return IsOneOf(w, {"январе", "феврале", "марте",    "апреле",  "мае",       "июне",
+                       "июле",   "августе", "сентябре", "октябре", "ноябре",    "декабре",
+                       "січні",  "лютому",  "березні",  "квітні",  "травні",    "червні",
+                       "липні",  "серпні",  "вересні",  "жовтні",  "листопаді", "грудні"});
+}
+
 // A holiday names a day the reader does not keep: "christmas at 9" is no
 // reminder for tomorrow morning.
 size_t HolidayWords(const std::vector<Word>& words, size_t i) {
@@ -283,6 +291,17 @@ ReminderParse ParseReminderExpression(const std::string& input, const DateTime& 
         }
         if (LooksLikeTimeOrDate(w)) {
             return resolver.Error(Problem::Unreadable, {i, i + 1});
+        }
+        if (phrase.dateKind == DateKind::None && !phrase.hasRelative && phrase.weekMask == 0) {
+            // A month without the day read ("в марте", "in april") would be
+            // lost: 10:00 is not 10:00 in March.
+            if (w == "in" && i + 1 < count && Month(words[i + 1].text)) {
+                return resolver.Error(Problem::Unreadable, {i, i + 2});
+            }
+            if ((Month(w) && !IsOneOf(w, {"may", "march", "mar"})) || IsMonthIn(w) ||
+                IsOneOf(w, {"числа", "число"})) {
+                return resolver.Error(Problem::Unreadable, {i, i + 1});
+            }
         }
         if (const size_t holiday = HolidayWords(words, i);
             holiday > 0 && phrase.dateKind == DateKind::None && !phrase.hasRelative &&

@@ -109,6 +109,82 @@ constexpr std::string_view kOrdinalHoursOfHalf[][2] = {
     {"двенадцатого", "дванадцяту"},
 };
 
+// The ordinals of the days of a month: 1 to 20 and 30 as one word, the
+// others as tens and one of the first nine.
+constexpr std::pair<std::string_view, int> kOrdinalDays[] = {
+    {"first", 1},
+    {"second", 2},
+    {"third", 3},
+    {"fourth", 4},
+    {"fifth", 5},
+    {"sixth", 6},
+    {"seventh", 7},
+    {"eighth", 8},
+    {"ninth", 9},
+    {"tenth", 10},
+    {"eleventh", 11},
+    {"twelfth", 12},
+    {"thirteenth", 13},
+    {"fourteenth", 14},
+    {"fifteenth", 15},
+    {"sixteenth", 16},
+    {"seventeenth", 17},
+    {"eighteenth", 18},
+    {"nineteenth", 19},
+    {"twentieth", 20},
+    {"thirtieth", 30},
+    // Russian
+    {"первого", 1},
+    {"второго", 2},
+    {"третьего", 3},
+    {"четвертого", 4},
+    {"пятого", 5},
+    {"шестого", 6},
+    {"седьмого", 7},
+    {"восьмого", 8},
+    {"девятого", 9},
+    {"десятого", 10},
+    {"одиннадцатого", 11},
+    {"двенадцатого", 12},
+    {"тринадцатого", 13},
+    {"четырнадцатого", 14},
+    {"пятнадцатого", 15},
+    {"шестнадцатого", 16},
+    {"семнадцатого", 17},
+    {"восемнадцатого", 18},
+    {"девятнадцатого", 19},
+    {"двадцатого", 20},
+    {"тридцатого", 30},
+    // Ukrainian
+    {"першого", 1},
+    {"другого", 2},
+    {"третього", 3},
+    {"п'ятого", 5},
+    {"шостого", 6},
+    {"сьомого", 7},
+    {"дев'ятого", 9},
+    {"одинадцятого", 11},
+    {"дванадцятого", 12},
+    {"тринадцятого", 13},
+    {"чотирнадцятого", 14},
+    {"п'ятнадцятого", 15},
+    {"шістнадцятого", 16},
+    {"сімнадцятого", 17},
+    {"вісімнадцятого", 18},
+    {"дев'ятнадцятого", 19},
+    {"двадцятого", 20},
+    {"тридцятого", 30},
+};
+
+std::optional<int> OrdinalDay(std::string_view word) {
+    for (const auto& [text, value] : kOrdinalDays) {
+        if (text == word) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<int> OneWord(std::string_view word) {
     for (const auto& [text, value] : kNumberWords) {
         if (text == word) {
@@ -148,6 +224,34 @@ std::optional<NumberReading> NumberInWords(const std::vector<Word>& words, size_
         }
     }
     return NumberReading{*value, i + 1};
+}
+
+std::optional<NumberReading> OrdinalDayInWords(const std::vector<Word>& words, size_t i) {
+    if (i >= words.size()) {
+        return std::nullopt;
+    }
+    const std::string& w = words[i].text;
+    // "twenty-first"
+    if (const size_t dash = w.find('-'); dash != std::string::npos) {
+        const auto tens = OneWord(std::string_view(w).substr(0, dash));
+        const auto units = OrdinalDay(std::string_view(w).substr(dash + 1));
+        if (tens && units && (*tens == 20 || *tens == 30) && *units < 10 && *tens + *units <= 31) {
+            return NumberReading{*tens + *units, i + 1};
+        }
+        return std::nullopt;
+    }
+    if (const auto day = OrdinalDay(w)) {
+        return NumberReading{*day, i + 1};
+    }
+    // "twenty first", "двадцать первого"
+    const auto tens = OneWord(w);
+    if (tens && (*tens == 20 || *tens == 30) && i + 1 < words.size()) {
+        const auto units = OrdinalDay(words[i + 1].text);
+        if (units && *units < 10 && *tens + *units <= 31) {
+            return NumberReading{*tens + *units, i + 2};
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<int64_t> DecimalThousandths(const std::string& word) {

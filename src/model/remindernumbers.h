@@ -28,6 +28,11 @@ std::optional<NumberReading> NumberInWords(const std::vector<Word>& words, size_
 // "0,25"), in thousandths: 1500, 250. Whole numbers are not taken.
 std::optional<int64_t> DecimalThousandths(const std::string& word);
 
+// A day of the month in words at word i: "fifth", "twenty-first", "twenty
+// first", Russian "пятого", "двадцать первого", Ukrainian "п'ятого",
+// "двадцять першого" (the genitive a date takes).
+std::optional<NumberReading> OrdinalDayInWords(const std::vector<Word>& words, size_t i);
+
 // The hours 1 to 12 as the ordinal of Ukrainian "о сьомій" (the locative).
 std::optional<int> OrdinalHourAt(const std::string& word);
 // ... and of the half hour before them: Russian "в половине восьмого" (the

@@ -5,6 +5,7 @@
 
 #include "model/datetime.h"
 #include "model/reminderclockreader.h"
+#include "model/reminderdatereader.h"
 #include "model/reminderdurationreader.h"
 #include "model/remindernumbers.h"
 #include "model/reminderrepeatreader.h"
@@ -19,11 +20,6 @@ const std::string kNoWord;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int DaysInMonthOfAnyYear(int month) {
-    static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return kDays[month - 1];
 }
 
 bool IsNextWord(const std::string& w) {
@@ -119,11 +115,6 @@ bool IsLatin(const std::string& w) {
 
 bool ValidDate(int year, int month, int day) {
     return DateTime(year, month, day).IsValid();
-}
-
-bool ValidDayAndMonth(int64_t day, int64_t month) {
-    return month >= 1 && month <= 12 && day >= 1 &&
-           day <= DaysInMonthOfAnyYear(static_cast<int>(month));
 }
 
 }  // namespace
@@ -390,156 +381,22 @@ size_t ReminderPhraseReader::Repeat(size_t i) {
 
 // --- days -------------------------------------------------------------------
 
-size_t ReminderPhraseReader::CalendarDate(size_t i, size_t at) {
-    size_t j = at;
-    const bool the = At(j) == "the";
-    if (the) {
-        ++j;
-    }
-    int day = 0;
-    int month = 0;
-    size_t next = 0;
-    bool weak = !IsDateAnnouncer(At(i));
-    if (const auto d = DayOfMonth(At(j))) {
-        size_t m = j + 1;
-        if (At(m) == "of") {
-            ++m;
-        }
-        if (const auto mo = Month(At(m))) {
-            day = *d;
-            month = *mo;
-            next = m + 1;
-        } else if (IsOneOf(At(j + 1), {"числа", "число"})) {
-            // "20 числа", "20-го числа": the day of this month or the next.
-            day = *d;
-            next = j + 2;
-            weak = false;
-        } else if (!Number(At(j)) || (the && IsDateAnnouncer(At(i)))) {
-            // "the 20th", "20th", "on the 20", "20-го"
-            day = *d;
-            next = j + 1;
-            // An English ordinal is as often a floor or a grade ("3rd floor").
-            weak = At(j).find("-") == std::string::npos;
-        }
-    } else if (const auto mo = Month(At(j))) {
-        size_t d = j + 1;
-        if (At(d) == "the") {
-            ++d;
-        }
-        if (const auto dd = DayOfMonth(At(d))) {
-            day = *dd;
-            month = *mo;
-            next = d + 1;
-        }
-    }
-    if (day == 0) {
+size_t ReminderPhraseReader::CalendarDate(size_t i, size_t at, bool numeric) {
+    ReminderDateReader dates(m_words, m_locale);
+    const auto date = numeric ? dates.Numeric(i, at) : dates.Calendar(i, at);
+    if (dates.failed()) {
+        Fail(Problem::NoSuchDate, dates.problemWords());
         return 0;
     }
-    if (month == 0) {
-        const WordSpan words{i, next};
-        if (day > 31) {
-            Fail(Problem::NoSuchDate, words);
-            return 0;
-        }
-        if (!SetDate(DateKind::MonthDay, words)) {
-            return 0;
-        }
-        m_phrase.day = day;
-        m_phrase.weakDate = weak;
-        return next - i;
-    }
-    int year = 0;
-    if (const auto y = Number(At(next), 4); y && At(next).size() == 4) {
-        year = static_cast<int>(*y);
-        ++next;
-        if (IsOneOf(At(next), {"года", "г", "року", "р"})) {
-            ++next;
-        }
-    }
-    const WordSpan words{i, next};
-    if (day > DaysInMonthOfAnyYear(month) || (year != 0 && !ValidDate(year, month, day))) {
-        Fail(Problem::NoSuchDate, words);
+    if (!date ||
+        !SetDate(date->monthDay ? DateKind::MonthDay : DateKind::Calendar, {i, date->next})) {
         return 0;
     }
-    if (!SetDate(DateKind::Calendar, words)) {
-        return 0;
-    }
-    m_phrase.year = year;
-    m_phrase.month = month;
-    m_phrase.day = day;
-    m_phrase.weakDate = weak;
-    return next - i;
-}
-
-size_t ReminderPhraseReader::NumericDate(size_t i, size_t at) {
-    // "25.12" and "25.12.2026" day first, as Russian and Ukrainian write
-    // them; "3/15" and "3/15/2026" in the order of the interface language.
-    const std::string& w = At(at);
-    const size_t mark = w.find_first_of("./");
-    if (mark == std::string::npos) {
-        return 0;
-    }
-    const char separator = w[mark];
-    const size_t mark2 = w.find(separator, mark + 1);
-    const auto first = Number(std::string_view(w).substr(0, mark), 2);
-    const auto second =
-        Number(std::string_view(w).substr(
-                   mark + 1, mark2 == std::string::npos ? std::string::npos : mark2 - mark - 1),
-               2);
-    std::optional<int64_t> year;
-    if (mark2 != std::string::npos) {
-        const size_t digits = w.size() - mark2 - 1;
-        year = Number(std::string_view(w).substr(mark2 + 1), 4);
-        if (!year || (digits != 4 && !(separator == '/' && digits == 2))) {
-            return 0;
-        }
-        if (digits == 2) {
-            *year += 2000;
-        }
-    }
-    // A dotted date has two digits for the month ("1.05"): "1.5" is a count.
-    const size_t monthDigits = (mark2 == std::string::npos ? w.size() : mark2) - mark - 1;
-    if (!first || !second || (separator == '.' && monthDigits != 2)) {
-        return 0;
-    }
-    int64_t day = *first;
-    int64_t month = *second;
-    if (separator == '.') {
-        if (month < 1 || month > 12 || day < 1) {
-            return 0;
-        }
-        if (day > DaysInMonthOfAnyYear(static_cast<int>(month))) {
-            Fail(Problem::NoSuchDate, {i, at + 1});
-            return 0;
-        }
-    } else {
-        if (m_locale.dateOrder == NumericDateOrder::MonthFirst) {
-            std::swap(day, month);
-        }
-        // Where only the other order makes a date ("3/15" with the day
-        // first), there is nothing to choose.
-        if (!ValidDayAndMonth(day, month)) {
-            if (!ValidDayAndMonth(month, day)) {
-                return 0;
-            }
-            std::swap(day, month);
-        }
-    }
-    const WordSpan words{i, at + 1};
-    if (year &&
-        !ValidDate(static_cast<int>(*year), static_cast<int>(month), static_cast<int>(day))) {
-        Fail(Problem::NoSuchDate, words);
-        return 0;
-    }
-    if (!SetDate(DateKind::Calendar, words)) {
-        return 0;
-    }
-    m_phrase.year = year ? static_cast<int>(*year) : 0;
-    m_phrase.month = static_cast<int>(month);
-    m_phrase.day = static_cast<int>(day);
-    // Numbers with a dot or a slash are as often a price, a room or a share.
-    m_phrase.weakDate = !IsDateAnnouncer(At(i));
-    return at + 1 - i;
+    m_phrase.year = date->year;
+    m_phrase.month = date->month;
+    m_phrase.day = date->day;
+    m_phrase.weakDate = date->weak;
+    return date->next - i;
 }
 
 bool ReminderPhraseReader::TimeFollows(size_t i) const {
@@ -691,11 +548,11 @@ size_t ReminderPhraseReader::Date(size_t i) {
     // right after "today" or "tomorrow" ("завтра 10.30").
     const bool afterOffset = m_dayEnd == j && m_phrase.dateKind == DateKind::Offset;
     if (!IsOneOf(At(i), {"в", "во", "у"}) && !afterOffset) {
-        if (const size_t used = NumericDate(i, j); used > 0 || failed()) {
+        if (const size_t used = CalendarDate(i, j, true); used > 0 || failed()) {
             return used;
         }
     }
-    return CalendarDate(i, j);
+    return CalendarDate(i, j, false);
 }
 
 // --- times of day -----------------------------------------------------------

@@ -87,10 +87,9 @@ private:
     size_t Part(size_t i);
     size_t Time(size_t i);
 
-    // A day of the month and a month, either order, an optional year; or a
-    // day of the month alone ("the 20th", "20 числа").
-    size_t CalendarDate(size_t i, size_t at);
-    size_t NumericDate(size_t i, size_t at);
+    // A date in words ("25 december", "the 20th") or in numbers ("25.12",
+    // "3/15") at word `at`, its words from i.
+    size_t CalendarDate(size_t i, size_t at, bool numeric);
     size_t WeekdayDate(size_t i, size_t j, bool announced);
     // Whether a time of day or a part of the day begins at word i: what lets
     // a short weekday name stand without "on" ("thu 17:00").
