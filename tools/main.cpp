@@ -525,9 +525,10 @@ int When(const Arguments& args, const AppSettings& settings) {
         return Fail(error);
     }
     // Qt counts Monday 1 ... Sunday 7; the parser Sunday 1 ... Saturday 7.
-    const int firstDay = InterfaceFormat(settings.Language).FirstDayOfWeek() % 7 + 1;
-    const ReminderParse parse =
-        ParseReminderExpression(args.positional.join(' ').toStdString(), now, firstDay);
+    const InterfaceFormat format(settings.Language);
+    const int firstDay = format.FirstDayOfWeek() % 7 + 1;
+    const ReminderParse parse = ParseReminderExpression(args.positional.join(' ').toStdString(),
+                                                        now, firstDay, format.ForTypedReminders());
     if (!parse.ok) {
         std::fprintf(stderr, "zorvane-tool: %s\n", parse.error.c_str());
         return 2;

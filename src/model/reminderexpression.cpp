@@ -1,274 +1,28 @@
 #include "model/reminderexpression.h"
 
 #include <algorithm>
-#include <ctime>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "model/reminderdayparts.h"
 #include "model/reminderphrasereader.h"
+#include "model/reminderresolver.h"
 #include "model/reminderwords.h"
 
-using reminderwords::Word;
+using namespace reminderwords;
 using Problem = ReminderParse::Problem;
 using DateKind = ReminderPhrase::DateKind;
 
 namespace {
 
-constexpr int kSecondsPerDay = 86400;
-
-// 0 Sunday ... 6 Saturday; day 0, 1899-12-30, was a Saturday.
-int WeekdayOf(int64_t day) {
-    return static_cast<int>(((day + 6) % 7 + 7) % 7);
-}
-
-// The wall-clock moment `seconds` into day `day`. A moment the clocks skip
-// (the hour lost when summer time begins) would never come, so it moves on
-// by the length of the gap, as the C library resolves it.
-DateTime LocalMoment(int64_t day, int seconds) {
-    const DateTime moment = DateTime::FromDayAndSeconds(day, seconds);
-    if (!moment.IsValid()) {
-        return moment;
-    }
-    const std::time_t t = moment.ToTimeT();
-    if (t == static_cast<std::time_t>(-1)) {
-        return moment;
-    }
-    const DateTime resolved = DateTime::FromTimeT(t);
-    return resolved.IsValid() ? resolved : moment;
-}
-
-// `seconds` of real time after `moment`, whatever the clocks do meanwhile.
-DateTime After(const DateTime& moment, int64_t seconds) {
-    const std::time_t t = moment.ToTimeT();
-    if (t == static_cast<std::time_t>(-1) || !moment.IsValid()) {
-        return DateTime::MakeInvalid();
-    }
-    return DateTime::FromTimeT(t + static_cast<std::time_t>(seconds));
-}
-
-WordSpan Union(WordSpan a, WordSpan b) {
-    if (a.empty()) {
-        return b;
-    }
-    if (b.empty()) {
-        return a;
-    }
-    return {std::min(a.begin, b.begin), std::max(a.end, b.end)};
-}
-
-class Resolver {
-public:
-    Resolver(const std::string& input, const std::vector<Word>& words)
-        : m_input(input), m_words(words) {}
-
-    // The words of a span as typed, blanks between them made single.
-    std::string Text(WordSpan span) const {
-        std::string text;
-        for (size_t i = span.begin; i < span.end && i < m_words.size(); ++i) {
-            if (!text.empty()) {
-                text += ' ';
-            }
-            text.append(m_input, m_words[i].begin, m_words[i].end - m_words[i].begin);
-        }
-        return text;
-    }
-
-    ReminderParse Error(Problem problem, WordSpan words, WordSpan other = {}) const {
-        ReminderParse parse;
-        parse.problem = problem;
-        parse.words = Text(words);
-        parse.otherWords = Text(other);
-        // Both words in the order they were typed.
-        if (problem == Problem::Conflict && other.begin > words.begin) {
-            std::swap(parse.words, parse.otherWords);
-        }
-        const std::string quoted = "\"" + parse.words + "\"";
-        switch (problem) {
-            case Problem::None:
-            case Problem::Nothing:
-                parse.error = "nothing to read";
-                break;
-            case Problem::NoTime:
-                parse.error = "could not read a time in " + quoted;
-                break;
-            case Problem::Unreadable:
-                parse.error = "could not read " + quoted;
-                break;
-            case Problem::NoSuchDate:
-                parse.error = "no such date: " + quoted;
-                break;
-            case Problem::NoSuchTime:
-                parse.error = "no such time: " + quoted;
-                break;
-            case Problem::Past:
-                parse.error = "already past: " + quoted;
-                break;
-            case Problem::Conflict:
-                parse.error =
-                    "\"" + parse.otherWords + "\" and " + quoted + " contradict each other";
-                break;
-            case Problem::NeedsTime:
-                parse.error = quoted + " needs a time of day";
-                break;
-            case Problem::OutOfRange:
-                parse.error = "too far ahead: " + quoted;
-                break;
-        }
-        return parse;
-    }
-
-    ReminderParse Resolve(const ReminderPhrase& p, const DateTime& now, int firstDayOfWeek) const;
-
-private:
-    const std::string& m_input;
-    const std::vector<Word>& m_words;
-};
-
-ReminderParse Success(ReminderExpression::Kind kind, const DateTime& when) {
-    ReminderParse parse;
-    parse.ok = true;
-    parse.value.kind = kind;
-    parse.value.when = when;
-    return parse;
-}
-
-ReminderParse Resolver::Resolve(const ReminderPhrase& p, const DateTime& now,
-                                int firstDayOfWeek) const {
-    int64_t today = 0;
-    int nowSeconds = 0;
-    const WordSpan all{0, m_words.size()};
-    if (!now.GetDayAndSeconds(today, nowSeconds)) {
-        return Error(Problem::OutOfRange, all);
-    }
-    const bool hasDate = p.dateKind != DateKind::None;
-
-    if (p.hasTimer) {
-        for (const auto& [present, words] :
-             {std::pair{hasDate, p.dateWords}, std::pair{p.hasTime, p.timeWords},
-              std::pair{p.hasRelative, p.relativeWords},
-              std::pair{p.weekMask != 0, p.repeatWords}}) {
-            if (present) {
-                return Error(Problem::Conflict, words, p.timerWords);
-            }
-        }
-        const DateTime end = After(now, p.timerSeconds);
-        if (!end.IsValid()) {
-            return Error(Problem::OutOfRange, p.timerWords);
-        }
-        ReminderParse parse = Success(ReminderExpression::Kind::Timer, end);
-        parse.value.timerSeconds = p.timerSeconds;
-        return parse;
-    }
-
-    if (p.weekMask != 0) {
-        if (hasDate) {
-            return Error(Problem::Conflict, p.dateWords, p.repeatWords);
-        }
-        if (p.hasRelative) {
-            return Error(Problem::Conflict, p.relativeWords, p.repeatWords);
-        }
-        if (!p.hasTime) {
-            return Error(Problem::NeedsTime, p.repeatWords);
-        }
-        // A daily reminder keeps hours and minutes only.
-        ReminderParse parse =
-            Success(ReminderExpression::Kind::Daily,
-                    DateTime::FromDayAndSeconds(today, p.timeSeconds - p.timeSeconds % 60));
-        parse.value.weekDays = p.weekMask;
-        return parse;
-    }
-
-    if (p.hasRelative) {
-        if (hasDate) {
-            return Error(Problem::Conflict, p.dateWords, p.relativeWords);
-        }
-        if (p.hasTime && p.relativeSeconds > 0) {
-            return Error(Problem::Conflict, p.timeWords, p.relativeWords);
-        }
-        // Days count on the calendar (the same time of day), hours and
-        // minutes as time that passes.
-        DateTime moment = now;
-        if (p.relativeDays > 0 || p.hasTime) {
-            moment = LocalMoment(today + p.relativeDays, p.hasTime ? p.timeSeconds : nowSeconds);
-        }
-        if (p.relativeSeconds > 0) {
-            moment = After(moment, p.relativeSeconds);
-        }
-        if (!moment.IsValid()) {
-            return Error(Problem::OutOfRange, Union(p.relativeWords, p.timeWords));
-        }
-        return Success(ReminderExpression::Kind::Once, moment);
-    }
-
-    const int seconds = p.hasTime ? p.timeSeconds : nowSeconds;
-    const WordSpan words = Union(p.dateWords, p.timeWords);
-    const int weekday = WeekdayOf(today);
-    const int firstDay = firstDayOfWeek >= 1 && firstDayOfWeek <= 7 ? firstDayOfWeek - 1 : 1;
-    const int64_t weekStart = today - (weekday - firstDay + 7) % 7;
-    DateTime moment;
-    switch (p.dateKind) {
-        case DateKind::None:
-            moment = LocalMoment(today, seconds);
-            if (moment < now) {
-                moment = LocalMoment(today + 1, seconds);
-            }
-            break;
-        case DateKind::Offset:
-            moment = LocalMoment(today + p.dayOffset, seconds);
-            if (moment < now) {
-                return Error(Problem::Past, words);
-            }
-            break;
-        case DateKind::Weekday: {
-            const int64_t day = today + (p.weekday - weekday + 7) % 7;
-            moment = LocalMoment(day, seconds);
-            if (moment < now) {
-                moment = LocalMoment(day + 7, seconds);
-            }
-            break;
-        }
-        case DateKind::NextWeekday:
-            moment = LocalMoment(weekStart + 7 + (p.weekday - firstDay + 7) % 7, seconds);
-            break;
-        case DateKind::NextWeek:
-            moment = LocalMoment(weekStart + 7, seconds);
-            break;
-        case DateKind::Calendar:
-            if (p.year != 0) {
-                moment = LocalMoment(DateTime(p.year, p.month, p.day).GetDayNumber(), seconds);
-                if (moment < now) {
-                    return Error(Problem::Past, words);
-                }
-            } else {
-                // The next time the date comes: 29 February may be years away.
-                moment = DateTime::MakeInvalid();
-                for (int year = now.GetYear(); year <= now.GetYear() + 8; ++year) {
-                    const DateTime date(year, p.month, p.day);
-                    if (!date.IsValid()) {
-                        continue;
-                    }
-                    const DateTime candidate = LocalMoment(date.GetDayNumber(), seconds);
-                    if (!(candidate < now)) {
-                        moment = candidate;
-                        break;
-                    }
-                }
-            }
-            break;
-    }
-    if (!moment.IsValid()) {
-        return Error(Problem::OutOfRange, words);
-    }
-    return Success(ReminderExpression::Kind::Once, moment);
-}
+const std::string kNoWord;
 
 // The marks that part an expression from its message: "tomorrow 9:00 - dentist",
 // "dentist, tomorrow 9:00".
 constexpr std::string_view kSeparators[] = {" ", "-", ":", ",", ";", "\u2013", "\u2014"};
 
-std::string TrimFront(const std::string& text) {
-    std::string_view rest(text);
+std::string_view TrimFront(std::string_view rest) {
     for (bool trimmed = true; trimmed;) {
         trimmed = false;
         for (std::string_view mark : kSeparators) {
@@ -278,11 +32,10 @@ std::string TrimFront(const std::string& text) {
             }
         }
     }
-    return std::string(rest);
+    return rest;
 }
 
-std::string TrimBack(const std::string& text) {
-    std::string_view rest(text);
+std::string_view TrimBack(std::string_view rest) {
     for (bool trimmed = true; trimmed;) {
         trimmed = false;
         for (std::string_view mark : kSeparators) {
@@ -292,76 +45,335 @@ std::string TrimBack(const std::string& text) {
             }
         }
     }
-    return std::string(rest);
+    return rest;
 }
+
+const std::string& At(const std::vector<Word>& words, size_t i) {
+    return i < words.size() ? words[i].text : kNoWord;
+}
+
+// How many words at the start ask for a reminder rather than say what of:
+// "remind me to", "please remind me", "напомни мне", "нагадай".
+size_t PrefixLength(const std::vector<Word>& words) {
+    size_t i = 0;
+    if (IsOneOf(At(words, i), {"please", "pls", "пожалуйста", "будь-ласка"})) {
+        ++i;
+    }
+    if (At(words, i) == "set" && IsOneOf(At(words, i + 1), {"a", "reminder"})) {
+        i += At(words, i + 1) == "a" ? 2 : 1;
+        if (At(words, i) != "reminder") {
+            return 0;
+        }
+        ++i;
+        if (IsOneOf(At(words, i), {"to", "for"})) {
+            ++i;
+        }
+        return i;
+    }
+    if (IsOneOf(At(words, i), {"reminder", "напоминание", "нагадування"})) {
+        return i + 1;
+    }
+    if (!IsOneOf(At(words, i), {"remind", "напомни", "напомните", "напомнить", "нагадай",
+                                "нагадайте", "нагадати"})) {
+        return 0;
+    }
+    ++i;
+    if (IsOneOf(At(words, i), {"me", "us", "мне", "нам", "мені"})) {
+        ++i;
+    }
+    if (At(words, i) == "to") {
+        ++i;
+    }
+    return i;
+}
+
+// Whether a part of the line read apart from the others tells a time without
+// doubt; one that may be a word of the message ("3rd floor", "24/7", "may 5",
+// a weekday name) counts only where the line begins or ends.
+bool Strong(const ReminderPhrase& p) {
+    if (p.hasTime || p.hasRelative || p.hasTimer || p.weekMask != 0 || p.dayPart != DayPart::None) {
+        return true;
+    }
+    return p.dateKind != DateKind::None && !p.weakDate;
+}
+
+bool IsDigits(std::string_view w) {
+    return !w.empty() && w.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "9:30", "10.30", "3/15", "3/15/2026": a time or a date written in numbers.
+bool LooksLikeTimeOrDate(const std::string& w) {
+    const size_t mark = w.find_first_of(":./");
+    if (mark == std::string::npos || mark == 0 || mark > 4) {
+        return false;
+    }
+    const std::string_view first = std::string_view(w).substr(0, mark);
+    std::string_view rest = std::string_view(w).substr(mark + 1);
+    if (w[mark] == '/') {
+        const size_t second = rest.find('/');
+        return IsDigits(first) && IsDigits(rest.substr(0, second)) &&
+               (second == std::string_view::npos || IsDigits(rest.substr(second + 1)));
+    }
+    // "9:30-10:00", "9:30am": the minutes are two digits, whatever follows.
+    return first.size() <= 2 && IsDigits(first) && rest.size() >= 2 && IsDigits(rest.substr(0, 2));
+}
+
+// "5", "9-11": an hour, or hours, without a word to say so.
+bool IsBareHours(std::string_view w) {
+    const size_t dash = w.find('-');
+    const std::string_view first = w.substr(0, dash);
+    if (!IsDigits(first) || first.size() > 2) {
+        return false;
+    }
+    if (dash == std::string_view::npos) {
+        return true;
+    }
+    const std::string_view second = w.substr(dash + 1);
+    return IsDigits(second) && second.size() <= 2;
+}
+
+// Words that begin a span of hours: "from 9 to 5", "с 9 до 18".
+bool IsSpanWord(const std::string& w) {
+    return IsOneOf(w, {"from", "to", "till", "until", "between", "с", "до", "з", "від", "по"});
+}
+
+bool IsRepeatWord(const std::string& w) {
+    return IsOneOf(
+        w, {"every",    "each",        "monthly",     "weekly",   "yearly",   "annually", "hourly",
+            "biweekly", "fortnightly", "каждый",      "каждую",   "каждое",   "каждые",   "каждого",
+            "каждом",   "ежемесячно",  "еженедельно", "ежегодно", "ежечасно", "кожен",    "кожний",
+            "кожного",  "кожну",       "кожної",      "кожне",    "кожні",    "щомісяця", "щотижня",
+            "щороку",   "щогодини",    "щомісячно",   "щотижнево"});
+}
+
+// Words that name a time the reminder cannot have: a weekend, a month or a
+// year as a whole, the end of a period, an exception to a rule.
+bool IsVagueTime(const std::vector<Word>& words, size_t i) {
+    const std::string& w = At(words, i);
+    if (IsOneOf(w, {"weekend", "weekends", "выходных", "вихідних", "except", "кроме", "крім",
+                    "окрім", "until", "sometime", "someday"})) {
+        return true;
+    }
+    const std::string& next = At(words, i + 1);
+    if (IsOneOf(w, {"next", "this", "last"}) && IsOneOf(next, {"month", "year", "weekend"})) {
+        return true;
+    }
+    if (IsOneOf(w, {"следующем", "этом", "прошлом", "следующий", "наступного", "цього", "минулого",
+                    "наступний"}) &&
+        IsOneOf(next, {"месяце", "году", "месяц", "год", "місяця", "року", "місяць", "рік"})) {
+        return true;
+    }
+    return (w == "end" && next == "of") || (IsOneOf(w, {"конце", "кінці"}));
+}
+
+// A month as the time it is in: "в марте", "у квітні".
+bool IsMonthIn(const std::string& w) {
+    return IsOneOf(w, {"январе", "феврале", "марте",    "апреле",  "мае",       "июне",
+                       "июле",   "августе", "сентябре", "октябре", "ноябре",    "декабре",
+                       "січні",  "лютому",  "березні",  "квітні",  "травні",    "червні",
+                       "липні",  "серпні",  "вересні",  "жовтні",  "листопаді", "грудні"});
+}
+
+// A holiday names a day the reader does not keep: "christmas at 9" is no
+// reminder for tomorrow morning.
+size_t HolidayWords(const std::vector<Word>& words, size_t i) {
+    const std::string& w = At(words, i);
+    if (IsOneOf(w, {"christmas", "xmas", "halloween", "valentine's", "valentines", "easter",
+                    "thanksgiving", "рождество", "рождества", "пасха", "пасху", "різдво", "різдва",
+                    "великдень"})) {
+        return 1;
+    }
+    const std::string& next = At(words, i + 1);
+    if ((w == "new" && IsOneOf(next, {"year", "year's", "years"})) ||
+        (IsOneOf(w, {"новый", "нового", "новым", "новий", "новим"}) &&
+         IsOneOf(next, {"год", "года", "годом", "рік", "року", "роком"}))) {
+        return 2;
+    }
+    return 0;
+}
+
+struct Run {
+    size_t begin = 0;
+    size_t end = 0;
+    bool strong = false;
+    bool used = false;
+};
 
 }  // namespace
 
 ReminderParse ParseReminderExpression(const std::string& input, const DateTime& now,
-                                      int firstDayOfWeek) {
-    const std::vector<Word> words = reminderwords::SplitWords(input);
-    const Resolver resolver(input, words);
+                                      int firstDayOfWeek, ReminderLocale locale) {
+    const std::vector<Word> words = SplitWords(input);
+    const ReminderResolver resolver(input, words);
     if (words.empty()) {
         return resolver.Error(Problem::Nothing, {});
     }
     const size_t count = words.size();
+    const size_t first = PrefixLength(words);
 
-    // The expression at the start of the line.
-    std::optional<ReminderPhraseReader> found;
-    WordSpan expression;
-    WordSpan message;
+    // Every part of the line that reads as a time, each on its own. Each
+    // reading takes a bounded number of words, so this stays linear.
+    std::vector<Run> runs;
     std::optional<WordSpan> brokenOff;
-    {
-        ReminderPhraseReader reader(words);
-        const size_t end = reader.Read(0);
-        if (reader.failed()) {
-            return resolver.Error(reader.problem(), reader.problemWords(), reader.otherWords());
-        }
-        if (end > 0) {
-            expression = {0, end};
-            message = {end, count};
-            found.emplace(reader);
-        }
-        brokenOff = reader.brokenOff();
-    }
-
-    // Or else at its end: the longest tail that is all expression.
-    std::optional<ReminderPhraseReader> failure;
-    for (size_t start = 1; !found && start < count; ++start) {
-        ReminderPhraseReader reader(words);
-        const size_t end = reader.Read(start);
-        if (reader.failed()) {
-            if (!failure) {
-                failure.emplace(reader);
-            }
-            continue;
+    for (size_t p = first; p < count;) {
+        ReminderPhraseReader probe(words, locale);
+        const size_t end = probe.Read(p);
+        if (probe.failed()) {
+            return resolver.Error(probe.problem(), probe.problemWords(), probe.otherWords());
         }
         if (!brokenOff) {
-            brokenOff = reader.brokenOff();
+            brokenOff = probe.brokenOff();
         }
-        if (end == count) {
-            expression = {start, count};
-            message = {0, start};
-            found.emplace(reader);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        runs.push_back({p, end, Strong(probe.phrase()), false});
+        p = end;
+    }
+
+    // The parts that surely tell a time make the expression together; a
+    // weak part at either end of the line joins them when it fits.
+    std::optional<ReminderPhraseReader> reader(std::in_place, words, locale);
+    for (Run& run : runs) {
+        if (run.strong) {
+            reader->Read(run.begin);
+            if (reader->failed()) {
+                return resolver.Error(reader->problem(), reader->problemWords(),
+                                      reader->otherWords());
+            }
+            run.used = true;
+        }
+    }
+    for (Run& run : runs) {
+        if (!run.strong && (run.begin == first || run.end == count)) {
+            ReminderPhraseReader trial(*reader);
+            trial.Read(run.begin);
+            // What a weak part contradicts stays in the message:
+            // "tomorrow 9:00 prepare for monday".
+            if (!trial.failed()) {
+                reader.emplace(trial);
+                run.used = true;
+            }
         }
     }
 
-    if (!found) {
-        if (failure) {
-            return resolver.Error(failure->problem(), failure->problemWords(),
-                                  failure->otherWords());
+    std::vector<bool> inExpression(count, false);
+    bool any = false;
+    for (const Run& run : runs) {
+        if (run.used) {
+            any = true;
+            for (size_t i = run.begin; i < run.end; ++i) {
+                inExpression[i] = true;
+            }
         }
-        if (brokenOff) {
-            return resolver.Error(Problem::Unreadable, *brokenOff);
-        }
+    }
+    if (brokenOff) {
+        return resolver.Error(Problem::Unreadable, *brokenOff);
+    }
+    if (!any) {
         return resolver.Error(Problem::NoTime, {0, count});
     }
 
-    ReminderParse parse = resolver.Resolve(found->phrase(), now, firstDayOfWeek);
-    if (parse.ok) {
-        const std::string text = resolver.Text(message);
-        parse.value.text = message.begin == 0 ? TrimBack(text) : TrimFront(text);
+    // What is left must not say a time the expression does not hold.
+    const ReminderPhrase& phrase = reader->phrase();
+    const bool timeGiven = phrase.hasTime || phrase.dayPart != DayPart::None;
+    for (size_t i = first; i < count; ++i) {
+        if (inExpression[i]) {
+            continue;
+        }
+        const std::string& w = words[i].text;
+        if (IsRepeatWord(w) || IsVagueTime(words, i)) {
+            // With the word after it, unless that one is read: "every
+            // other", "next month".
+            const bool pair = i + 1 < count && !inExpression[i + 1];
+            return resolver.Error(Problem::Unreadable, {i, pair ? i + 2 : i + 1});
+        }
+        if (LooksLikeTimeOrDate(w)) {
+            return resolver.Error(Problem::Unreadable, {i, i + 1});
+        }
+        if (phrase.dateKind == DateKind::None && !phrase.hasRelative && phrase.weekMask == 0) {
+            // A month without the day read ("в марте", "in april") would be
+            // lost: 10:00 is not 10:00 in March.
+            if (w == "in" && i + 1 < count && Month(words[i + 1].text)) {
+                return resolver.Error(Problem::Unreadable, {i, i + 2});
+            }
+            if ((Month(w) && !IsOneOf(w, {"may", "march", "mar"})) || IsMonthIn(w) ||
+                IsOneOf(w, {"числа", "число"})) {
+                return resolver.Error(Problem::Unreadable, {i, i + 1});
+            }
+        }
+        if (const size_t holiday = HolidayWords(words, i);
+            holiday > 0 && phrase.dateKind == DateKind::None && !phrase.hasRelative &&
+            !phrase.hasTimer && phrase.weekMask == 0) {
+            return resolver.Error(Problem::Unreadable, {i, std::min(i + holiday, count)});
+        }
+        if (!timeGiven && !phrase.hasTimer && !phrase.hasRelative &&
+            (DayPartNoun(w) != DayPart::None || DayPartAdverb(w) != DayPart::None)) {
+            // "morning run tomorrow": the morning was meant, or not.
+            return resolver.Error(Problem::Unreadable, {i, i + 1});
+        }
+        if (!timeGiven && IsSpanWord(w) && i + 1 < count && !inExpression[i + 1] &&
+            IsBareHours(words[i + 1].text)) {
+            // "tomorrow from 9 to 5": hours the reminder has no room for.
+            return resolver.Error(Problem::Unreadable, {i, i + 2});
+        }
+        if (!timeGiven && i > 0 && inExpression[i - 1] && phrase.dateKind != DateKind::None &&
+            IsBareHours(w)) {
+            // "tomorrow 5", "monday 9-11": an hour without "at", or a count?
+            size_t from = i;
+            while (from > 0 && inExpression[from - 1]) {
+                --from;
+            }
+            return resolver.Error(Problem::Unreadable, {from, i + 1});
+        }
     }
+
+    ReminderParse parse = resolver.Resolve(phrase, now, firstDayOfWeek);
+    if (!parse.ok) {
+        return parse;
+    }
+
+    // The message: the words outside the expression, each piece trimmed of
+    // the marks that parted it from the expression.
+    std::string text;
+    std::string expression;
+    for (size_t i = first; i < count;) {
+        size_t end = i;
+        while (end < count && inExpression[end] == inExpression[i]) {
+            ++end;
+        }
+        const std::string piece = resolver.Text({i, end});
+        if (inExpression[i]) {
+            expression += (expression.empty() ? "" : " ") + piece;
+        } else {
+            std::string_view part(piece);
+            if (i > first || first > 0) {
+                part = TrimFront(part);
+            }
+            if (end < count) {
+                part = TrimBack(part);
+                // "submit the report by friday", "сдать отчёт до 5 вечера"
+                for (std::string_view lead :
+                     {" by", " до", " к", " на", " for", " until", " till"}) {
+                    if (part.ends_with(lead)) {
+                        part = TrimBack(part.substr(0, part.size() - lead.size()));
+                        break;
+                    }
+                }
+            }
+            // "remind me at 5 to call mom"
+            if (first > 0 && i > first && (part.starts_with("to ") || part == "to")) {
+                part = TrimFront(part.substr(2));
+            }
+            if (!part.empty()) {
+                text += (text.empty() ? "" : " ") + std::string(part);
+            }
+        }
+        i = end;
+    }
+    parse.value.text = text;
+    parse.value.expression = expression;
     return parse;
 }
 
@@ -380,10 +392,14 @@ CAlarmLine MakeReminder(const ReminderExpression& expression, const DateTime& no
             break;
         case ReminderExpression::Kind::Timer: {
             line.m_bTimer = 1;
-            line.m_dtTime = After(now, expression.timerSeconds);
+            line.m_dtTime = MomentAfter(now, expression.timerSeconds);
             // As the editor keeps it: hours below a day and minutes.
             const int64_t minutes = expression.timerSeconds / 60;
             line.m_nTimerMinutes = static_cast<int32_t>(minutes / 60 % 24 * 60 + minutes % 60);
+            // A countdown needs no message: it is named by what it counts.
+            if (line.m_strText.empty()) {
+                line.m_strText = expression.expression;
+            }
             break;
         }
     }

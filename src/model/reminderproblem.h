@@ -13,4 +13,5 @@ enum class ReminderProblem {
     Conflict,    // two parts of the line say the same thing
     NeedsTime,   // a daily rule without a time of day
     OutOfRange,  // beyond the calendar's years
+    Ambiguous,   // an hour that may be morning or evening: "at 7"
 };

@@ -70,20 +70,28 @@ constexpr WeekdayEntry kWeekdays[] = {
     {"tue", 2, F::Short},
     {"tues", 2, F::Short},
     {"tuesdays", 2, F::Plural},
+    {"tuseday", 2, F::Full},
+    {"tusday", 2, F::Full},
     {"wednesday", 3, F::Full},
     {"wed", 3, F::Short},
     {"wednesdays", 3, F::Plural},
+    {"wensday", 3, F::Full},
+    {"wednsday", 3, F::Full},
+    {"wendsday", 3, F::Full},
     {"thursday", 4, F::Full},
     {"thu", 4, F::Short},
     {"thur", 4, F::Short},
     {"thurs", 4, F::Short},
     {"thursdays", 4, F::Plural},
+    {"thurday", 4, F::Full},
+    {"thursay", 4, F::Full},
     {"friday", 5, F::Full},
     {"fri", 5, F::Short},
     {"fridays", 5, F::Plural},
     {"saturday", 6, F::Full},
     {"sat", 6, F::Short},
     {"saturdays", 6, F::Plural},
+    {"saterday", 6, F::Full},
     // Russian
     {"воскресенье", 0, F::Full},
     {"воскресенья", 0, F::Full},
@@ -139,6 +147,10 @@ constexpr WeekdayEntry kWeekdays[] = {
     {"п'ятницю", 5, F::Full},
     {"п'ятниці", 5, F::Full},
     {"п'ятницях", 5, F::Plural},
+    // ... and as often typed without the apostrophe
+    {"пятниця", 5, F::Full},
+    {"пятницю", 5, F::Full},
+    {"пятниці", 5, F::Full},
     {"субота", 6, F::Full},
     {"суботу", 6, F::Full},
     {"суботи", 6, F::Full},
@@ -147,7 +159,7 @@ constexpr WeekdayEntry kWeekdays[] = {
 
 constexpr std::pair<std::string_view, int> kEveryWeekday[] = {
     {"щонеділі", 0},   {"щопонеділка", 1}, {"щовівторка", 2}, {"щосереди", 3},
-    {"щочетверга", 4}, {"щоп'ятниці", 5},  {"щосуботи", 6},
+    {"щочетверга", 4}, {"щоп'ятниці", 5},  {"щосуботи", 6},   {"щопятниці", 5},
 };
 
 constexpr std::pair<std::string_view, int> kMonths[] = {
@@ -250,6 +262,8 @@ constexpr std::pair<std::string_view, Unit> kUnits[] = {
     {"mins", Unit::Minute},
     {"minute", Unit::Minute},
     {"minutes", Unit::Minute},
+    {"minuts", Unit::Minute},
+    {"mns", Unit::Minute},
     {"h", Unit::Hour},
     {"hr", Unit::Hour},
     {"hrs", Unit::Hour},
@@ -263,6 +277,12 @@ constexpr std::pair<std::string_view, Unit> kUnits[] = {
     {"wks", Unit::Week},
     {"week", Unit::Week},
     {"weeks", Unit::Week},
+    {"month", Unit::Month},
+    {"months", Unit::Month},
+    {"year", Unit::Year},
+    {"years", Unit::Year},
+    {"yr", Unit::Year},
+    {"yrs", Unit::Year},
     // Russian
     {"с", Unit::Second},
     {"сек", Unit::Second},
@@ -289,6 +309,12 @@ constexpr std::pair<std::string_view, Unit> kUnits[] = {
     {"неделю", Unit::Week},
     {"недели", Unit::Week},
     {"недель", Unit::Week},
+    {"мес", Unit::Month},
+    {"месяц", Unit::Month},
+    {"месяца", Unit::Month},
+    {"месяцев", Unit::Month},
+    {"года", Unit::Year},
+    {"лет", Unit::Year},
     // Ukrainian ("с", "сек", "секунду", "секунд", "день", "дня" as in Russian)
     {"секунди", Unit::Second},
     {"хв", Unit::Minute},
@@ -308,16 +334,27 @@ constexpr std::pair<std::string_view, Unit> kUnits[] = {
     {"тижні", Unit::Week},
     {"тижнів", Unit::Week},
     {"тижня", Unit::Week},
+    {"місяць", Unit::Month},
+    {"місяця", Unit::Month},
+    {"місяці", Unit::Month},
+    {"місяців", Unit::Month},
+    {"рік", Unit::Year},
+    {"роки", Unit::Year},
+    {"років", Unit::Year},
+    {"року", Unit::Year},
 };
 
 // The forms that stand for one unit without a number: "через час",
-// "за годину", "in an hour" (the article is read by the caller).
+// "за годину", "in an hour" (the article is read by the caller). Without a
+// number "год" is the Russian year; after one it is the Ukrainian hour.
 constexpr std::pair<std::string_view, Unit> kSingleUnits[] = {
     {"second", Unit::Second}, {"minute", Unit::Minute},  {"hour", Unit::Hour},
-    {"day", Unit::Day},       {"week", Unit::Week},      {"секунду", Unit::Second},
-    {"минуту", Unit::Minute}, {"час", Unit::Hour},       {"день", Unit::Day},
-    {"неделю", Unit::Week},   {"хвилину", Unit::Minute}, {"годину", Unit::Hour},
-    {"тиждень", Unit::Week},
+    {"day", Unit::Day},       {"week", Unit::Week},      {"month", Unit::Month},
+    {"year", Unit::Year},     {"секунду", Unit::Second}, {"минуту", Unit::Minute},
+    {"час", Unit::Hour},      {"день", Unit::Day},       {"неделю", Unit::Week},
+    {"месяц", Unit::Month},   {"год", Unit::Year},       {"хвилину", Unit::Minute},
+    {"годину", Unit::Hour},   {"тиждень", Unit::Week},   {"місяць", Unit::Month},
+    {"рік", Unit::Year},
 };
 
 template <typename Table>
@@ -412,6 +449,9 @@ int64_t UnitSeconds(Unit unit) {
             return 86400;
         case Unit::Week:
             return 7 * 86400;
+        case Unit::Month:
+        case Unit::Year:
+            return 0;
     }
     return 0;
 }

@@ -8,6 +8,25 @@
 #include <string_view>
 #include <vector>
 
+// Words [begin, end) of the input.
+struct WordSpan {
+    size_t begin = 0;
+    size_t end = 0;
+    bool empty() const { return begin >= end; }
+};
+
+// Which number comes first in a date written with slashes, as the interface
+// language writes dates: "3/15" in American English, "15/3" elsewhere.
+enum class NumericDateOrder { DayFirst, MonthFirst };
+
+// What the interface language settles that a typed line leaves open.
+struct ReminderLocale {
+    NumericDateOrder dateOrder = NumericDateOrder::DayFirst;
+    // Its clock says am and pm: a time from 1:00 to 5:59 without them
+    // ("4:30") is in the afternoon, as an hour said alone is anywhere.
+    bool twelveHourClock = false;
+};
+
 // The words of time expressions in English, Russian and Ukrainian, and the
 // folded form in which typed words are compared with them: lower case, "ё"
 // as "е", every kind of apostrophe as ', and trailing punctuation dropped.
@@ -40,10 +59,14 @@ std::optional<int> EveryWeekday(const std::string& word);
 // 1 January ... 12 December.
 std::optional<int> Month(const std::string& word);
 
-enum class Unit { Second, Minute, Hour, Day, Week };
+// Seconds, minutes and hours are elapsed time; days and weeks count on the
+// calendar, months and years too.
+enum class Unit { Second, Minute, Hour, Day, Week, Month, Year };
 std::optional<Unit> UnitWord(const std::string& word);
 // The unit a word names on its own, as one of it ("hour", "час", "годину").
 std::optional<Unit> SingleUnitWord(const std::string& word);
+// Seconds, minutes and hours in seconds; a day and a week in the seconds of
+// a day without a change of clocks; months and years 0.
 int64_t UnitSeconds(Unit unit);
 
 // Words that join the items of a list: "and", "и", "і", "й", "та".

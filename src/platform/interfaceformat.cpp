@@ -87,3 +87,20 @@ int InterfaceFormat::WeekColumn(int dayOfWeek) const {
     const int isoDay = dayOfWeek == 1 ? 7 : dayOfWeek - 1;
     return (isoDay - int(FirstDayOfWeek()) + 7) % 7;
 }
+
+bool InterfaceFormat::MonthBeforeDay() const {
+    const qsizetype month = m_dateFormat.indexOf(u'M');
+    const qsizetype day = m_dateFormat.indexOf(u'd');
+    return month >= 0 && day >= 0 && month < day;
+}
+
+bool InterfaceFormat::TwelveHourClock() const {
+    return m_timeFormat.contains(u'a', Qt::CaseInsensitive);
+}
+
+ReminderLocale InterfaceFormat::ForTypedReminders() const {
+    ReminderLocale locale;
+    locale.dateOrder = MonthBeforeDay() ? NumericDateOrder::MonthFirst : NumericDateOrder::DayFirst;
+    locale.twelveHourClock = TwelveHourClock();
+    return locale;
+}

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "model/datetime.h"
+#include "model/reminderwords.h"
 
 // Dates, times and spans as the interface language writes them, taken from
 // Qt's own locale data so that no system locale has to be installed. Every
@@ -45,6 +46,14 @@ public:
     // Ukrainian. The calendar and the editors follow this one rule.
     Qt::DayOfWeek FirstDayOfWeek() const { return m_locale.firstDayOfWeek(); }
     bool WeekStartsOnSunday() const { return FirstDayOfWeek() == Qt::Sunday; }
+
+    // Whether the locale's short date puts the month before the day
+    // ("M/d/yyyy"): how a date typed as "3/4" reads.
+    bool MonthBeforeDay() const;
+    // Whether the locale's clock says am and pm ("h:mm AP").
+    bool TwelveHourClock() const;
+    // How a reminder typed in a line reads its dates and times here.
+    ReminderLocale ForTypedReminders() const;
 
     // A weekday's place in a week row that starts on FirstDayOfWeek():
     // dayOfWeek 1 Sunday ... 7 Saturday gives 0 ... 6.

@@ -22,8 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!parse.value.when.IsValid() || parse.value.text.size() > input.size()) {
             std::abort();
         }
+        // The message, or for a countdown without one, its expression.
         const CAlarmLine line = MakeReminder(parse.value, now);
-        if (line.m_strText != parse.value.text || !line.m_dtTime.IsValid()) {
+        const bool named =
+            parse.value.text.empty() && parse.value.kind == ReminderExpression::Kind::Timer;
+        if (line.m_strText != (named ? parse.value.expression : parse.value.text) ||
+            line.m_strText.size() > input.size() || !line.m_dtTime.IsValid()) {
             std::abort();
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,20 @@ TEST(InterfaceFormat, DatesAndTimesOfEachLanguage) {
         EXPECT_EQ(format.DateFormat().toStdString(), c.dateFormat);
         EXPECT_EQ(format.FirstDayOfWeek(), c.firstDay);
         EXPECT_EQ(format.WeekStartsOnSunday(), c.firstDay == Qt::Sunday);
+    }
+}
+
+TEST(InterfaceFormat, SaysHowATypedReminderReadsDatesAndTimes) {
+    // "3/4" and "4:30" typed in a reminder.
+    const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {2, false}, {9, true}};
+    for (const auto& [language, english] : cases) {
+        const InterfaceFormat format(language);
+        EXPECT_EQ(format.MonthBeforeDay(), english) << language;
+        EXPECT_EQ(format.TwelveHourClock(), english) << language;
+        EXPECT_EQ(format.ForTypedReminders().dateOrder,
+                  english ? NumericDateOrder::MonthFirst : NumericDateOrder::DayFirst)
+            << language;
+        EXPECT_EQ(format.ForTypedReminders().twelveHourClock, english) << language;
     }
 }
 

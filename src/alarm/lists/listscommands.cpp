@@ -46,6 +46,9 @@ ListsCommands::Outcome ListsCommands::AddReminder(const CAlarmLine& line) {
 
 ListsCommands::Outcome ListsCommands::AddDay(const DateTime& date) {
     CDayInfo day(date);
+    // A note for a day is most often for that day alone; the editor offers
+    // the repeats.
+    day.m_nRepeat = CDayInfo::Once;
     if (!m_runDayEditor || !m_runDayEditor(day)) {
         return {};
     }

@@ -37,7 +37,7 @@ public:
     Outcome AddAlarm();
     // A reminder made elsewhere (the quick-add line), added as it is.
     Outcome AddReminder(const CAlarmLine& line);
-    // A new day note dated `date`.
+    // A new day note dated `date`, for that day once.
     Outcome AddDay(const DateTime& date);
     Outcome ModifyAlarm(int row);
     Outcome ModifyDay(int row);

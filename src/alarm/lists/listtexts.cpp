@@ -1,11 +1,17 @@
 #include "alarm/lists/listtexts.h"
 
+#include <QStringList>
+
 #include "model/alarmline.h"
 #include "platform/interfaceformat.h"
 
 QString ListTexts::AlarmTime(const CAlarmLine& line, const QString& dailyLabel,
                              const QString& timerLabel, const InterfaceFormat& format) {
     if (line.m_bDaily) {
+        const int32_t days = line.m_nWeekDays & CAlarmLine::kAllWeekDays;
+        if (days != CAlarmLine::kAllWeekDays && days != 0) {
+            return WeekDayNames(days, format) + u' ' + format.Time(line.m_dtTime);
+        }
         return dailyLabel + u' ' + format.Time(line.m_dtTime);
     }
     if (line.m_bTimer) {
@@ -19,4 +25,16 @@ DateTime ListTexts::FinishMoment(const CAlarmLine& line, bool& rang) {
     // was changed or postponed since.
     rang = line.m_dtRang.IsValid() && line.m_dtTime.IsValid() && !(line.m_dtRang < line.m_dtTime);
     return rang ? line.m_dtRang : line.m_dtTime;
+}
+
+QString ListTexts::WeekDayNames(int32_t mask, const InterfaceFormat& format) {
+    QStringList names;
+    const int first = int(format.FirstDayOfWeek());  // Monday 1 ... Sunday 7
+    for (int i = 0; i < 7; ++i) {
+        const int qtDay = (first - 1 + i) % 7 + 1;
+        if (mask & (1 << (qtDay % 7))) {
+            names << format.Locale().dayName(qtDay, QLocale::ShortFormat);
+        }
+    }
+    return names.join(QStringLiteral(", "));
 }

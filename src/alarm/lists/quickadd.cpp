@@ -1,8 +1,8 @@
 #include "alarm/lists/quickadd.h"
 
 #include <QDate>
-#include <QStringList>
 
+#include "alarm/lists/listtexts.h"
 #include "platform/interfaceformat.h"
 #include "strings/stringtable.h"
 
@@ -24,15 +24,7 @@ QString DayNames(int32_t mask, const InterfaceFormat& format) {
     if ((mask & CAlarmLine::kAllWeekDays) == CAlarmLine::kAllWeekDays) {
         return Text("everyDay");
     }
-    QStringList names;
-    const int first = int(format.FirstDayOfWeek());  // Monday 1 ... Sunday 7
-    for (int i = 0; i < 7; ++i) {
-        const int qtDay = (first - 1 + i) % 7 + 1;
-        if (mask & (1 << (qtDay % 7))) {
-            names << format.Locale().dayName(qtDay, QLocale::ShortFormat);
-        }
-    }
-    return names.join(QStringLiteral(", "));
+    return ListTexts::WeekDayNames(mask, format);
 }
 
 }  // namespace
@@ -80,6 +72,8 @@ QString QuickAdd::Problem(const ReminderParse& parse) {
             return Text("needsTime").arg(words);
         case ReminderParse::Problem::OutOfRange:
             return Text("outOfRange").arg(words);
+        case ReminderParse::Problem::Ambiguous:
+            return Text("ambiguous").arg(words);
     }
     return QString::fromStdString(parse.error);
 }
@@ -93,15 +87,17 @@ QuickAdd::Reading QuickAdd::Read(const QString& line, const DateTime& now, int l
     const InterfaceFormat format(language);
     // Qt counts Monday 1 ... Sunday 7; the parser Sunday 1 ... Saturday 7.
     const int firstDay = int(format.FirstDayOfWeek()) % 7 + 1;
-    const ReminderParse parse = ParseReminderExpression(line.toStdString(), now, firstDay);
+    const ReminderParse parse =
+        ParseReminderExpression(line.toStdString(), now, firstDay, format.ForTypedReminders());
     if (!parse.ok) {
         reading.state = State::Unreadable;
         reading.shown = Problem(parse);
         return reading;
     }
     reading.shown = Describe(parse.value, now, format);
-    if (parse.value.text.empty()) {
-        // The editor refuses a reminder without a message; so does this line.
+    if (parse.value.text.empty() && parse.value.kind != ReminderExpression::Kind::Timer) {
+        // The editor refuses a reminder without a message; so does this
+        // line, but for a countdown, which its expression names.
         reading.state = State::NoMessage;
         return reading;
     }

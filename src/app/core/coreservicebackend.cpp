@@ -30,10 +30,12 @@ ServiceReply CoreServiceBackend::AddReminder(const QString& expression, const QS
     }
     // Weeks start where the calendar and the editors start them; Qt counts
     // from Monday 1 to Sunday 7, the parser from Sunday 1 to Saturday 7.
-    const int firstDay = InterfaceFormat(m_core.Settings().Language).FirstDayOfWeek() % 7 + 1;
+    const InterfaceFormat format(m_core.Settings().Language);
+    const int firstDay = format.FirstDayOfWeek() % 7 + 1;
     CAlarmDoc& doc = m_core.Document();
-    const ScriptedAddition added = AddScriptedReminder(
-        doc, expression.toStdString(), text.toStdString(), m_core.GetClock().Now(), firstDay);
+    const ScriptedAddition added =
+        AddScriptedReminder(doc, expression.toStdString(), text.toStdString(),
+                            m_core.GetClock().Now(), firstDay, format.ForTypedReminders());
     if (!added.ok) {
         // A text past the reminders' length is out of range, not unreadable.
         return ServiceReply::Refused(

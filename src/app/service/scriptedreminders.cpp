@@ -80,12 +80,12 @@ std::string ReminderDueText(const CAlarmLine& line) {
 }
 
 std::string UnreadableExpression(const std::string& expression, const DateTime& now,
-                                 int firstDayOfWeek) {
+                                 int firstDayOfWeek, ReminderLocale locale) {
     std::string tooLong = TooLongInput(expression, {});
     if (!tooLong.empty()) {
         return tooLong;
     }
-    const ReminderParse parsed = ParseReminderExpression(expression, now, firstDayOfWeek);
+    const ReminderParse parsed = ParseReminderExpression(expression, now, firstDayOfWeek, locale);
     if (!parsed.ok) {
         return UnreadableMessage(expression, parsed.error);
     }
@@ -94,14 +94,14 @@ std::string UnreadableExpression(const std::string& expression, const DateTime& 
 
 ScriptedAddition AddScriptedReminder(CAlarmDoc& doc, const std::string& expression,
                                      const std::string& text, const DateTime& now,
-                                     int firstDayOfWeek) {
+                                     int firstDayOfWeek, ReminderLocale locale) {
     // Checked before anything is read: a text of megabytes is refused in
     // the time it takes to count it.
     std::string tooLong = TooLongInput(expression, text);
     if (!tooLong.empty()) {
         return {false, {}, std::move(tooLong), true};
     }
-    const ReminderParse parsed = ParseReminderExpression(expression, now, firstDayOfWeek);
+    const ReminderParse parsed = ParseReminderExpression(expression, now, firstDayOfWeek, locale);
     if (!parsed.ok) {
         return {false, {}, UnreadableMessage(expression, parsed.error)};
     }
@@ -110,7 +110,9 @@ ScriptedAddition AddScriptedReminder(CAlarmDoc& doc, const std::string& expressi
     CAlarmLine line = MakeReminder(parsed.value, now, doc.GetDefaultShowSeconds());
     const std::string words = Trimmed(parsed.value.text);
     const std::string extra = Trimmed(text);
-    line.m_strText = words.empty() ? extra : extra.empty() ? words : words + " " + extra;
+    if (!words.empty() || !extra.empty()) {
+        line.m_strText = words.empty() ? extra : extra.empty() ? words : words + " " + extra;
+    }
     tooLong = TooLongText(line.m_strText);
     if (!tooLong.empty()) {
         return {false, {}, std::move(tooLong), true};

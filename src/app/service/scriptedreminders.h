@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "model/reminderwords.h"
+
 class CAlarmDoc;
 class CAlarmLine;
 class DateTime;
@@ -24,9 +26,9 @@ inline constexpr size_t kMaxScriptedExpression = 4256;
 // answers with; empty when it can be read. `firstDayOfWeek`: 1 Sunday ...
 // 7 Saturday, as the time parser takes it. An expression longer than
 // kMaxScriptedExpression, or whose text would be longer than a reminder
-// holds, cannot be read either.
+// holds, cannot be read either. `locale` as for AddScriptedReminder.
 std::string UnreadableExpression(const std::string& expression, const DateTime& now,
-                                 int firstDayOfWeek);
+                                 int firstDayOfWeek, ReminderLocale locale = {});
 
 struct ScriptedAddition {
     bool ok = false;
@@ -42,8 +44,11 @@ struct ScriptedAddition {
 // Reads `expression` at `now` and adds the reminder it describes, with every
 // other field as a new reminder of the document has it. Its text is the
 // words the expression leaves over followed by `text` (either alone when the
-// other is empty). Nothing is added when the expression cannot be read, or
-// when the reminder's text would be longer than CAlarmLine::kMaxTextLength.
+// other is empty; a countdown with neither is named by its expression).
+// Nothing is added when the expression cannot be read, or when the
+// reminder's text would be longer than CAlarmLine::kMaxTextLength.
+// `locale`: how the interface language writes dates with slashes ("3/4")
+// and times ("4:30").
 ScriptedAddition AddScriptedReminder(CAlarmDoc& doc, const std::string& expression,
                                      const std::string& text, const DateTime& now,
-                                     int firstDayOfWeek);
+                                     int firstDayOfWeek, ReminderLocale locale = {});

@@ -114,6 +114,22 @@ TEST_F(ListsCommandsTest, AddingANoteDatesItAndTellsTheCalendar) {
     EXPECT_TRUE(outcome.dayNotesChanged);
 }
 
+TEST_F(ListsCommandsTest, ANewNoteIsForItsDayOnce) {
+    int repeatShown = -1;
+    commands.SetEditorRunners({}, [&](CDayInfo& day) {
+        repeatShown = day.m_nRepeat;
+        day.m_strText = "dentist";
+        return true;
+    });
+    ASSERT_TRUE(commands.AddDay(DateTime(2024, 12, 31, 8, 0, 0)).changed);
+    EXPECT_EQ(repeatShown, CDayInfo::Once);
+    ASSERT_EQ(doc.GetDayCount(), 1u);
+    EXPECT_EQ(doc.GetDay(0)->m_nRepeat, CDayInfo::Once);
+    // The next year's 31 December is not its day.
+    EXPECT_TRUE(doc.GetDay(0)->Matches(DateTime(2024, 12, 31, 20, 0, 0)));
+    EXPECT_FALSE(doc.GetDay(0)->Matches(DateTime(2025, 12, 31, 20, 0, 0)));
+}
+
 TEST_F(ListsCommandsTest, CancelledEditorsLeaveTheDocumentAlone) {
     AddAlarms({"a", "b"});
     AddDays({"x"});

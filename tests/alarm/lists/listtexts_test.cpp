@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "model/alarmline.h"
 #include "platform/interfaceformat.h"
 #include "strings/stringtable.h"
@@ -52,6 +54,37 @@ TEST(ListTexts, TimeColumnOfEachKindInEachLanguage) {
                           .toStdString(),
                       c.russian)
                 << c.what << " " << language;
+        }
+    }
+}
+
+TEST(ListTexts, ADailyReminderOnSomeDaysNamesThemInTheWeeksOrder) {
+    struct Case {
+        int32_t days;  // bit 0 Sunday ... bit 6 Saturday
+        const char* english;
+        const char* russian;
+        const char* ukrainian;
+    } const cases[] = {
+        {0x12, "Mon, Thu 7:00 PM", "пн, чт 19:00", "пн, чт 19:00"},
+        // The week begins on Sunday in English, on Monday in the others.
+        {0x03, "Sun, Mon 7:00 PM", "пн, вс 19:00", "пн, нд 19:00"},
+        {0x3E, "Mon, Tue, Wed, Thu, Fri 7:00 PM", "пн, вт, ср, чт, пт 19:00",
+         "пн, вт, ср, чт, пт 19:00"},
+        {0x41, "Sun, Sat 7:00 PM", "сб, вс 19:00", "сб, нд 19:00"},
+        // Every day, or none (which never falls due), keeps the label.
+        {0x7F, "Daily: 7:00 PM", "Daily: 19:00", "Daily: 19:00"},
+        {0x00, "Daily: 7:00 PM", "Daily: 19:00", "Daily: 19:00"},
+    };
+    for (const Case& c : cases) {
+        CAlarmLine line = Line(DateTime(2024, 5, 15, 19, 0, 0), 1, 0);
+        line.m_nWeekDays = c.days;
+        for (const auto& [language, expected] : {std::pair{StringTable::kEnglish, c.english},
+                                                 std::pair{StringTable::kRussian, c.russian},
+                                                 std::pair{StringTable::kUkrainian, c.ukrainian}}) {
+            EXPECT_EQ(ListTexts::AlarmTime(line, "Daily:", "Timer:", InterfaceFormat(language))
+                          .toStdString(),
+                      expected)
+                << c.days << " " << language;
         }
     }
 }

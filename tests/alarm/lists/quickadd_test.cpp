@@ -127,4 +127,30 @@ TEST(QuickAdd, ALineWithoutAMessageOrWithNothingIsNotAdded) {
     EXPECT_TRUE(empty.shown.isEmpty());
 }
 
+TEST(QuickAdd, ACountdownWithoutAMessageIsNamedByItsExpression) {
+    struct Case {
+        const char* line;
+        int language;
+        const char* text;
+    } const cases[] = {
+        {"timer 25 min", StringTable::kEnglish, "timer 25 min"},
+        {"таймер на 10 минут", StringTable::kRussian, "таймер на 10 минут"},
+        {"таймер 1 год", StringTable::kUkrainian, "таймер 1 год"},
+    };
+    for (const Case& c : cases) {
+        const QuickAdd::Reading reading = Read(c.line, c.language);
+        ASSERT_EQ(reading.state, State::Ready) << c.line;
+        EXPECT_EQ(reading.reminder.m_bTimer, 1) << c.line;
+        EXPECT_EQ(reading.reminder.m_strText, c.text) << c.line;
+    }
+}
+
+TEST(QuickAdd, ReadsDatesWithSlashesAsTheInterfaceLanguageWritesThem) {
+    // 4 March has passed this year; 3 April has not.
+    EXPECT_EQ(Read("4/3 9:00 taxes", StringTable::kEnglish).reminder.m_dtTime.ToIso(),
+              "2026-04-03T09:00:00");
+    EXPECT_EQ(Read("4/3 9:00 taxes", StringTable::kRussian).reminder.m_dtTime.ToIso(),
+              "2027-03-04T09:00:00");
+}
+
 }  // namespace

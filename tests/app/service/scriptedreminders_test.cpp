@@ -52,6 +52,29 @@ TEST_F(ScriptedRemindersTest, AddsTheReminderTheExpressionDescribesWithTheTextAf
     }
 }
 
+TEST_F(ScriptedRemindersTest, ACountdownWithoutTextIsNamedByItsExpression) {
+    ASSERT_TRUE(AddScriptedReminder(m_doc, "timer 25 min", "", kNow, kMonday).ok);
+    ASSERT_TRUE(AddScriptedReminder(m_doc, "таймер на 5 минут", "  ", kNow, kMonday).ok);
+    ASSERT_EQ(m_doc.GetAlarmCount(), 2u);
+    EXPECT_EQ(m_doc.AlarmAt(0)->m_strText, "timer 25 min");
+    EXPECT_EQ(m_doc.AlarmAt(1)->m_strText, "таймер на 5 минут");
+}
+
+TEST_F(ScriptedRemindersTest, ADateWithSlashesReadsInTheOrderGiven) {
+    const AddCase cases[] = {
+        {"6/7 9:00", "", "2024-06-07T09:00:00", ""},
+        {"6/7 9:00", "", "2024-07-06T09:00:00", ""},
+    };
+    const ReminderLocale locales[] = {{NumericDateOrder::MonthFirst, true},
+                                      {NumericDateOrder::DayFirst, false}};
+    for (size_t i = 0; i < 2; ++i) {
+        const ScriptedAddition added =
+            AddScriptedReminder(m_doc, cases[i].expression, "", kNow, kMonday, locales[i]);
+        ASSERT_TRUE(added.ok) << added.error;
+        EXPECT_EQ(added.due, cases[i].due);
+    }
+}
+
 TEST_F(ScriptedRemindersTest, TheRestOfTheReminderIsANewOneOfTheDocument) {
     m_doc.SetDefaultShowSeconds(90);
     ASSERT_TRUE(AddScriptedReminder(m_doc, "timer 25 min tea", "", kNow, kMonday).ok);
