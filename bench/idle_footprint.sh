@@ -1,42 +1,45 @@
 #!/bin/sh
-# What Zorvane costs while it idles, beside KAlarm measured the same way in
-# the same run: one X server (Xvfb) and one session bus for all, with a tray
-# host on that bus, fresh home, configuration and data folders for each
-# program, so nothing of the user's is read or touched.
+# What Zorvane costs while it idles, beside the floor of any Qt program in the
+# tray (a bare tray icon, built with the benchmarks) and KAlarm, measured the
+# same way in the same run: one X server (Xvfb) and one session bus for all,
+# with a tray host on that bus, fresh home, configuration and data folders
+# for each program, so nothing of the user's is read or touched.
 #
-# Three cases, each started afresh, left to settle for 45 seconds, then
-# measured over a window of 60 seconds and given per 30 seconds. The
-# settling covers start-up's own after-work: Qt ages out the fonts used only
-# while starting on a 10-second timer, which keeps a Qt program busy for
-# about 40 seconds after it starts; that is start-up, not idling, and the
-# same wait is given to each program. The window is a whole minute because
-# an idle Zorvane wakes at each whole minute (the clock's new text, the last
-# moment seen written out) and otherwise only when something is due: a
-# 30-second window would hold that wake-up in about half of the runs.
-#   shown   Zorvane with the on-screen clock shown, the frame in the tray and
-#           a document of 1,000 reminders of every kind, none due in the run;
-#   hidden  the same with the clock hidden;
-#   kalarm  KAlarm in the tray with its default (empty) calendar: it has no
-#           on-screen clock.
-# The cases take turns, five rounds by default, and the medians are printed
-# beside the goals: Zorvane at most 0.004 CPU s per 30 s with the clock
-# shown, at most KAlarm's figure with the clock hidden, and at most 36 MB
-# resident. CPU time is the scheduler's own run time of every thread (from
-# /proc/PID/task/*/schedstat, to the nanosecond); utime + stime count whole
-# 10 ms clock ticks, too coarse for a program that wakes for a fraction of a
-# millisecond. Resident memory is VmRSS at the end of the window.
+# Five cases, each started afresh, left to settle (45 seconds: Qt ages out
+# the fonts used only while starting on a 10-second timer, which keeps a Qt
+# program busy for about 40 seconds after it starts; that is start-up, not
+# idling, and every program gets the same wait), then measured over a window
+# of 120 seconds:
+#   bare        the bare Qt tray program;
+#   shown       Zorvane with the on-screen clock shown (a format without
+#               seconds), the frame in the tray and a document of 1,000
+#               reminders of every kind, none due in the run;
+#   hidden      the same with the clock hidden;
+#   hidden100k  the clock hidden and 100,000 reminders;
+#   kalarm      KAlarm in the tray with its default (empty) calendar; its
+#               Akonadi helpers, where it starts them, are not counted.
+# For each: wake-ups per minute (voluntary context switches of all its
+# threads, from /proc/PID/task/*/status), scheduler CPU per 30 s (from
+# /proc/PID/task/*/schedstat, to the nanosecond: whole 10 ms clock ticks are
+# too coarse for a program that wakes for a fraction of a millisecond) and
+# resident memory (VmRSS at the end of the window).
+# Goals: with the clock hidden, no wake-up at 1,000 and at 100,000 reminders
+# alike; with the clock shown, one a minute (its redraw); resident memory at
+# most 1.25 times the bare tray program's with 1,000 reminders and at most
+# 60 MB with 100,000.
 #
 #   bench/idle_footprint.sh [BUILD_DIR]      (default: build)
 #
-# ZRV_IDLE_ROUNDS (default 5), ZRV_IDLE_SECONDS (default 60) and
-# ZRV_IDLE_SETTLE (default 45) change the rounds, the window and the wait
-# before it; a window other than 30 seconds is scaled to 30 and says so.
-# KAlarm is installed with apt-get (through sudo when not root) when missing.
+# ZRV_IDLE_ROUNDS (default 3), ZRV_IDLE_SECONDS (default 120), ZRV_IDLE_SETTLE
+# (default 45) and ZRV_IDLE_CASES (default "bare shown hidden hidden100k
+# kalarm") change the rounds, the window, the wait before it and the cases.
+# KAlarm is installed with apt-get (through sudo when not root) when missing
+# and its case is asked for.
 # Exit code: 0 measured and within every goal, 2 measured and over a goal,
 # 1 could not measure.
-# Needs: a built tree (BUILD_DIR/bin/zorvane, BUILD_DIR/bin/zorvane-tool),
-# Xvfb, dbus-daemon, xdotool, and the tests' tray host stand-in
-# (BUILD_DIR/tests/zrv_sni_watcher_standin).
+# Needs: a built tree (BUILD_DIR/bin/zorvane, BUILD_DIR/bin/zorvane-tool,
+# BUILD_DIR/bench/baretray), Xvfb, dbus-daemon, xdotool, and the tests' tray
+# host stand-in (BUILD_DIR/tests/zrv_sni_watcher_standin).
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,29 +50,28 @@ case $build in
 esac
 program="$build/bin/zorvane"
 tool="$build/bin/zorvane-tool"
+bare="$build/bench/baretray"
 # A panel's tray host on the session bus, so the programs wait in the tray.
 watcher="$build/tests/zrv_sni_watcher_standin"
 
 settle_seconds=${ZRV_IDLE_SETTLE:-45}
-measure_seconds=${ZRV_IDLE_SECONDS:-60}
-rounds=${ZRV_IDLE_ROUNDS:-5}
+measure_seconds=${ZRV_IDLE_SECONDS:-120}
+rounds=${ZRV_IDLE_ROUNDS:-3}
+cases=${ZRV_IDLE_CASES:-"bare shown hidden hidden100k kalarm"}
 per_seconds=30
-goal_mb=36
-goal_cpu_shown=0.004
-reminders=1000
 
 fail() {
     echo "idle_footprint: $*" >&2
     exit 1
 }
 
-for f in "$program" "$tool" "$watcher"; do
-    [ -x "$f" ] || fail "$f is missing; build it first (ninja -C BUILD_DIR zorvane zorvane-tool zrv_sni_watcher_standin)"
+for f in "$program" "$tool" "$watcher" "$bare"; do
+    [ -x "$f" ] || fail "$f is missing; build it first (ninja -C BUILD_DIR zorvane zorvane-tool zrv_sni_watcher_standin baretray)"
 done
 for cmd in Xvfb dbus-daemon xdotool getconf; do
     command -v "$cmd" >/dev/null 2>&1 || fail "$cmd is not installed"
 done
-if ! command -v kalarm >/dev/null 2>&1; then
+if echo "$cases" | grep -qw kalarm && ! command -v kalarm >/dev/null 2>&1; then
     echo "idle_footprint: installing kalarm to measure it beside Zorvane" >&2
     if [ "$(id -u)" -eq 0 ]; then
         apt-get install -y --no-install-recommends kalarm >/dev/null || fail "could not install kalarm"
@@ -100,7 +102,8 @@ later=$(date -d '+2 days' +%Y-%m-%d)
 daily_hour=$(( ($(date +%-H) + 6) % 24 ))
 timer_end=$(date -d '+5 hours' +%Y-%m-%dT%H:%M:%S)
 soon=$(date -d '+1 minute' +%Y-%m-%dT%H:%M:%S)
-awk -v n="$reminders" -v later="$later" -v hour="$daily_hour" \
+make_document() {
+awk -v n="$1" -v later="$later" -v hour="$daily_hour" \
     -v timer_end="$timer_end" -v soon="$soon" 'BEGIN {
     printf "{\"reminders\": [\n"
     for (i = 0; i < n; i++) {
@@ -124,9 +127,12 @@ awk -v n="$reminders" -v later="$later" -v hour="$daily_hour" \
             i + 1, (i + 1 < n) ? "," : ""
     }
     printf "]}\n"
-}' >"$work/reminders.json"
-"$tool" build "$work/reminders.json" -o "$work/reminders.alr" >/dev/null ||
-    fail "zorvane-tool could not build the document"
+}' >"$work/reminders$1.json"
+"$tool" build "$work/reminders$1.json" -o "$work/reminders$1.alr" >/dev/null ||
+    fail "zorvane-tool could not build the document of $1 reminders"
+}
+make_document 1000
+make_document 100000
 
 # An X server of its own; it names its display once it is ready.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -165,6 +171,11 @@ cpu_ns() {
 status_kb() {
     awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"
 }
+# Times a thread gave the CPU up to wait: its wake-ups, all threads together.
+wakeups() {
+    cat /proc/"$pid"/task/*/status 2>/dev/null |
+        awk '$1 == "voluntary_ctxt_switches:" { s += $2 } END { printf "%d\n", s }'
+}
 
 # One case: a fresh home, the program started, up when its tray icon has
 # registered with the tray host (and, for the clock, the clock is on the
@@ -178,9 +189,11 @@ run_case() {
     chmod 700 "$home/runtime"
     items=$(grep -c '^item ' "$work/watcher.log" || true)
     case $name in
-        shown | hidden)
+        shown | hidden | hidden100k)
             visible=1
-            [ "$name" = hidden ] && visible=0
+            [ "$name" = shown ] || visible=0
+            reminders=1000
+            [ "$name" = hidden100k ] && reminders=100000
             cat >"$home/config/Zorvane/Zorvane.conf" <<CONF
 [ClockSettings]
 isClockVisible=$visible
@@ -195,7 +208,10 @@ IsSayTime=0
 [WallpaperSettings]
 Enabled=0
 CONF
-            set -- "$program" --home "$home/zorvane-home" "$work/reminders.alr"
+            set -- "$program" --home "$home/zorvane-home" "$work/reminders$reminders.alr"
+            ;;
+        bare)
+            set -- "$bare"
             ;;
         kalarm)
             set -- kalarm --tray
@@ -225,10 +241,12 @@ CONF
     sleep "$settle_seconds"
     [ -r "/proc/$pid/stat" ] || fail "$name ended while settling"
     start_ns=$(cpu_ns)
+    start_wakeups=$(wakeups)
     sleep "$measure_seconds"
     [ -r "/proc/$pid/stat" ] || fail "$name ended during the measurement"
     end_ns=$(cpu_ns)
-    echo "$name $((end_ns - start_ns)) $(status_kb VmRSS) $(status_kb RssAnon) $(status_kb RssFile)" \
+    end_wakeups=$(wakeups)
+    echo "$name $((end_ns - start_ns)) $(status_kb VmRSS) $(status_kb RssAnon) $(status_kb RssFile) $((end_wakeups - start_wakeups))" \
         >>"$work/results"
     kill -TERM "$pid" 2>/dev/null || true
     for _ in $(seq 50); do
@@ -243,15 +261,13 @@ CONF
 : >"$work/results"
 round=1
 while [ "$round" -le "$rounds" ]; do
-    for name in shown hidden kalarm; do
+    for name in $cases; do
         run_case "$name"
     done
     round=$((round + 1))
 done
 
-awk -v rounds="$rounds" -v secs="$measure_seconds" -v per="$per_seconds" -v n="$reminders" \
-    -v settle="$settle_seconds" \
-    -v goal_mb="$goal_mb" -v goal_cpu="$goal_cpu_shown" '
+awk -v rounds="$rounds" -v secs="$measure_seconds" -v per="$per_seconds" -v settle="$settle_seconds" '
 function median(list, count,    a, i, j, t) {
     split(list, a, " ")
     for (i = 1; i <= count; i++)
@@ -264,35 +280,45 @@ function median(list, count,    a, i, j, t) {
     rss[$1] = rss[$1] " " $3 / 1024
     anon[$1] = anon[$1] " " $4 / 1024
     file[$1] = file[$1] " " $5 / 1024
+    wake[$1] = wake[$1] " " $6 * 60 / secs
     count[$1]++
+}
+function row(c, label) {
+    if (!(c in count)) return
+    printf "  %-34s %8.2f   %8.4f   %6.1f (anon %.1f, file %.1f)\n", label, mwake[c], mcpu[c], \
+        mrss[c], manon[c], mfile[c]
+}
+function goal(text, ok) {
+    printf "  %-60s %s\n", text, ok ? "met" : "NOT MET"
+    return ok
 }
 END {
     for (c in count) {
         mcpu[c] = median(cpu[c], count[c]); mrss[c] = median(rss[c], count[c])
         manon[c] = median(anon[c], count[c]); mfile[c] = median(file[c], count[c])
+        mwake[c] = median(wake[c], count[c])
     }
-    printf "Idle costs, medians of %d runs of each case, CPU per %d s", rounds, per
-    if (secs != per) printf " (measured over %d s, scaled)", secs
-    printf ", after %d s of settling; %d reminders in Zorvane'"'"'s document; 1 MB = 1024 kB\n", settle, n
-    ok_shown = mcpu["shown"] <= goal_cpu
-    ok_hidden = mcpu["hidden"] <= mcpu["kalarm"]
-    printf "  CPU, clock shown    Zorvane %.4f s   goal <= %.4f s              %s\n", \
-        mcpu["shown"], goal_cpu, ok_shown ? "met" : "NOT MET"
-    printf "  CPU, clock hidden   Zorvane %.4f s   KAlarm %.4f s (same run)     %s\n", \
-        mcpu["hidden"], mcpu["kalarm"], ok_hidden ? "met" : "NOT MET"
-    ok_mem = 1
-    split("shown hidden", cases, " ")
-    for (i = 1; i <= 2; i++) {
-        c = cases[i]
-        ok = mrss[c] <= goal_mb; ok_mem = ok_mem && ok
-        printf "  memory, clock %-6s VmRSS %.1f MB (RssAnon %.1f, RssFile %.1f)   goal <= %d MB   %s\n", \
-            c, mrss[c], manon[c], mfile[c], goal_mb, ok ? "met" : "NOT MET"
+    printf "Idle costs, medians of %d runs of each case, measured over %d s after %d s of settling\n", \
+        rounds, secs, settle
+    printf "  %-34s %8s   %8s   %s\n", "case", "wake/min", "CPU s/30s", "VmRSS MB"
+    row("bare", "bare Qt tray program")
+    row("shown", "Zorvane, clock shown, 1,000")
+    row("hidden", "Zorvane, clock hidden, 1,000")
+    row("hidden100k", "Zorvane, clock hidden, 100,000")
+    row("kalarm", "KAlarm process")
+    ok = 1
+    if ("hidden" in count) ok = goal("clock hidden, 1,000 reminders: no wake-up", mwake["hidden"] < 0.5) && ok
+    if ("hidden100k" in count) ok = goal("clock hidden, 100,000 reminders: no wake-up", mwake["hidden100k"] < 0.5) && ok
+    if ("shown" in count) ok = goal("clock shown: one wake-up a minute", mwake["shown"] < 1.5) && ok
+    if (("shown" in count) && ("bare" in count)) {
+        ok = goal(sprintf("memory at most 1.25 x bare (%.1f MB)", 1.25 * mrss["bare"]), \
+                  mrss["shown"] <= 1.25 * mrss["bare"] && mrss["hidden"] <= 1.25 * mrss["bare"]) && ok
     }
-    printf "  memory, KAlarm       VmRSS %.1f MB (RssAnon %.1f, RssFile %.1f)\n", \
-        mrss["kalarm"], manon["kalarm"], mfile["kalarm"]
-    printf "  every run (case, CPU s per %d s, VmRSS MB):", per
-    exit (ok_shown && ok_hidden && ok_mem) ? 0 : 2
+    if ("hidden100k" in count) ok = goal("memory with 100,000 reminders at most 60 MB", mrss["hidden100k"] <= 60) && ok
+    printf "  every run (case, wake-ups/min, CPU s per %d s, VmRSS MB):", per
+    exit ok ? 0 : 2
 }' "$work/results" && status=0 || status=$?
 awk -v secs="$measure_seconds" -v per="$per_seconds" \
-    '{ printf " %s %.4f %.1f;", $1, ($2 / 1e9) * per / secs, $3 / 1024 } END { print "" }' "$work/results"
+    '{ printf " %s %.2f %.4f %.1f;", $1, $6 * 60 / secs, ($2 / 1e9) * per / secs, $3 / 1024 } END { print "" }' \
+    "$work/results"
 exit "$status"

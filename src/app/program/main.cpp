@@ -7,12 +7,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLocale>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "app/appsettings.h"
 #include "app/installlayout.h"
 #include "app/program/alarmapp.h"
 #include "app/program/platformthemechoice.h"
@@ -22,6 +23,7 @@
 #include "app/service/servicecall.h"
 #include "model/manualclock.h"
 #include "model/systemclock.h"
+#include "platform/interfaceformat.h"
 #include "platform/qtplatformchoice.h"
 
 namespace {
@@ -108,6 +110,14 @@ bool NeedsNoWindow(int argc, char** argv) {
     return false;
 }
 
+// The interface language the user chose, as the program reads it at start.
+int InterfaceLanguage() {
+    AppSettings settings;
+    QSettings store(QStringLiteral("Zorvane"), QStringLiteral("Zorvane"));
+    settings.LoadSettings(store, ScreenInfo{});
+    return settings.Language;
+}
+
 // zorvane --add / --action: hands the request to the running copy, starting
 // one when none runs, and ends with the request's exit code.
 int SendRequest(const QCommandLineParser& parser, const Clock& clock) {
@@ -129,10 +139,12 @@ int SendRequest(const QCommandLineParser& parser, const Clock& clock) {
         call = *named;
     } else {
         // An expression that cannot be read starts no program; the running
-        // copy reads it again at its own moment.
-        // (Qt counts weekdays from Monday 1, the parser from Sunday 1.)
-        const std::string error = UnreadableExpression(parser.value(add).toStdString(), clock.Now(),
-                                                       QLocale().firstDayOfWeek() % 7 + 1);
+        // copy reads it again at its own moment, as its interface language
+        // reads it. (Qt counts weekdays from Monday 1, the parser from Sunday 1.)
+        const InterfaceFormat format(InterfaceLanguage());
+        const std::string error =
+            UnreadableExpression(parser.value(add).toStdString(), clock.Now(),
+                                 format.FirstDayOfWeek() % 7 + 1, format.ForTypedReminders());
         if (!error.empty()) {
             std::fprintf(stderr, "zorvane: %s\n", error.c_str());
             return RemoteRequest::kUnreadable;
