@@ -90,12 +90,15 @@ void Chimer::Run() {
             m_wake.wait(lock, woken);  // no hour to wait for: only new settings wake it
             continue;
         }
-        std::chrono::nanoseconds wait =
-            std::min<std::chrono::nanoseconds>(ChimeSchedule::UntilNextFullHour(now), kLongestWait);
         if (playing) {
-            wait = std::min<std::chrono::nanoseconds>(wait, kPlayingWait);
+            m_wake.wait_for(lock, kPlayingWait, woken);
+            continue;
         }
-        m_wake.wait_for(lock, wait, woken);
+        // Until the next full hour on the wall clock itself: a computer that
+        // slept past it, or a clock set forward over it, ends the wait then;
+        // nothing wakes the thread in between.
+        m_wake.wait_until(
+            lock, std::chrono::system_clock::now() + ChimeSchedule::UntilNextFullHour(now), woken);
     }
     lock.unlock();
     m_output.Stop();

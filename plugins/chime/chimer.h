@@ -23,9 +23,6 @@ public:
     // Told "thread started <id>" and "thread ended <id>" from the thread.
     using Trace = std::function<void(const std::string& line)>;
 
-    // The longest the thread sleeps: a clock set by hand or a computer waking
-    // from sleep is noticed within it.
-    static constexpr std::chrono::seconds kLongestWait{60};
     // While a sound plays, how often the thread looks whether it ended.
     static constexpr std::chrono::milliseconds kPlayingWait{500};
 
