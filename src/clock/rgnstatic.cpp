@@ -211,7 +211,7 @@ void CRgnStatic::paintEvent(QPaintEvent*) {
         image = CutAway(std::move(image), m_shape);
         p.setCompositionMode(QPainter::CompositionMode_Source);
     }
-    p.drawImage(0, 0, image);
+    DrawOnWidget(p, image);
     FollowRatio();
 }
 

@@ -4,8 +4,10 @@
 #include <QAccessibleEvent>
 #include <QFile>
 #include <QFontInfo>
+#include <QPainter>
 #include <QPalette>
 
+#include "clock/deviceimage.h"
 #include "desktop/colorref.h"
 #include "desktop/dibimage.h"
 #include "desktop/regionfrombitmap.h"
@@ -240,7 +242,7 @@ QImage CRoundClockStatic::Render(qreal ratio) const {
 
 void CRoundClockStatic::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, Render());
+    DrawOnWidget(p, Render());
     FollowRatio();
 }
 

@@ -156,9 +156,18 @@ void CTextPainter::DrawGradient(QPainter& p, QPoint origin, QSize block) const {
         const QRgb color = ColorFromRef(GradientColor(m_clrText, m_clrGradEnd, i, n)).rgb();
         steps.setPixel(m_bVertGradient ? 0 : i, m_bVertGradient ? i : 0, color);
     }
+    const QRect target(origin, block + QSize(5, 5));
+    const qreal ratio = p.device() != nullptr ? p.device()->devicePixelRatioF() : 1.0;
+    const int bandRows = UnthreadedRows(ratio);
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(origin, block + QSize(5, 5)), steps);
+    for (int top = 0; top < target.height(); top += bandRows) {
+        const int rows = std::min(bandRows, target.height() - top);
+        // A vertical run has a colour per row, a horizontal one a colour per
+        // column, the same on every row.
+        const QRect source = m_bVertGradient ? QRect(0, top, 1, rows) : QRect(0, 0, n, 1);
+        p.drawImage(QRect(target.left(), target.top() + top, target.width(), rows), steps, source);
+    }
     p.restore();
 }
 
@@ -199,10 +208,11 @@ void CTextPainter::Draw(QPainter& p, QSize window) const {
     }
     if (m_bShadow) {
         p.save();
+        const QRegion whole(QRect(QPoint(0, 0), window));
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        p.drawImage(0, 0, letters);
+        DrawImageInBands(p, letters, whole);
         p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        p.drawImage(0, 0, shadow);
+        DrawImageInBands(p, shadow, whole);
         p.restore();
     }
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QObject>
 #include <QWidget>
 
@@ -109,6 +111,41 @@ TEST(ClockWakeUps, TheClockRepaintsAndRaisesOnlyForAReason) {
     const int raised = events->raises;
     clock.Refresh();
     EXPECT_EQ(events->raises, raised);
+}
+
+// Threads of this process that Qt's pools started.
+int PooledThreads() {
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task) + QStringLiteral("/comm"));
+        count += name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)");
+    }
+    return count;
+}
+
+// A large clock, its shape a clip of many rectangles over hundreds of rows,
+// redraws its minute on this thread: no thread is started for the blending
+// (each would wake, sleep and end again every minute).
+TEST(ClockWakeUps, TheClockRedrawsItsMinuteWithoutThreads) {
+    ASSERT_EQ(PooledThreads(), 0) << "each test runs in a process of its own";
+    ManualClock time(DateTime(2024, 5, 15, 9, 5, 30));
+    CClockStatic clock(time);
+    clock.SetFontFace(-300, 700, false, kFace);
+    clock.SetFormat(QStringLiteral("%H:%M"));
+    ASSERT_TRUE(clock.Create(nullptr, QStringLiteral("AlarmClock"), QRect(0, 0, 1200, 400)));
+    clock.Show(0xFFFFFFFFu);
+    clock.OnClockTimer();
+    clock.repaint();
+    ASSERT_GT(clock.height(), 200);
+    ASSERT_GT(clock.mask().rectCount(), 100);
+
+    time.Set(DateTime(2024, 5, 15, 9, 6, 0));
+    clock.OnClockTimer();
+    clock.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clock.Text(), QStringLiteral("09:06"));
+    EXPECT_EQ(PooledThreads(), 0);
 }
 
 TEST(ClockWakeUps, TheAnalogClockRestsInAHiddenWindow) {

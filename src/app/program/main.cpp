@@ -203,6 +203,13 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     }
+    // Through shared memory, Qt asks the X server for a round trip before it
+    // paints a window again, to be sure the last picture was taken: the
+    // clock's minute would wake the program twice more. Its windows are
+    // small or drawn once, and go over the socket as well.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     // The desktop's own file chooser where the session offers one; Qt
     // settles its theme while the application object is made.
     const bool themeChosen = !PlatformThemeChoice::ApplyToEnvironment().isEmpty();
