@@ -54,11 +54,6 @@ size_t Shared(const std::vector<std::string>& a, const std::vector<std::string>&
     return shared;
 }
 
-// A record changed in both its text and its moment is another one.
-bool KeepsTextOrTime(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    return a.size() > 1 && b.size() > 1 && (a[0] == b[0] || a[1] == b[1]);
-}
-
 // Binds the records of one kind: `count` records whose fingerprints
 // `fingerprintAt` gives, to the state's items of `kind`.
 template <typename FingerprintAt>
@@ -101,8 +96,8 @@ void BindKind(SyncItem::Kind kind, size_t count, FingerprintAt fingerprintAt,
         }
     }
     // Changed records: the unclaimed one that keeps most of an unclaimed
-    // item's fields (more than half, and its text or its moment), nearest
-    // its place; past a bound on the work, where the item stood.
+    // item's fields (more than half), nearest its place; past a bound on
+    // the work, where the item stood.
     std::vector<size_t> open;
     for (size_t i = 0; i < count; ++i) {
         if (uids[i].empty()) {
@@ -116,16 +111,21 @@ void BindKind(SyncItem::Kind kind, size_t count, FingerprintAt fingerprintAt,
         struct Pair {
             size_t shared, distance, item, record;
         };
+        std::vector<std::vector<std::string>> openLines;
+        for (size_t i : open) {
+            openLines.push_back(Lines(prints[i]));
+        }
         std::vector<Pair> pairs;
         for (size_t n = 0; n < items.size(); ++n) {
             if (claimed[n]) {
                 continue;
             }
             const std::vector<std::string> was = Lines(items[n]->local);
-            for (size_t i : open) {
-                const std::vector<std::string> is = Lines(prints[i]);
+            for (size_t k = 0; k < open.size(); ++k) {
+                const size_t i = open[k];
+                const std::vector<std::string>& is = openLines[k];
                 const size_t shared = Shared(was, is);
-                if (shared > was.size() / 2 && KeepsTextOrTime(was, is)) {
+                if (shared > was.size() / 2) {
                     const size_t at = items[n]->index;
                     pairs.push_back({shared, i > at ? i - at : at - i, n, i});
                 }
@@ -140,12 +140,13 @@ void BindKind(SyncItem::Kind kind, size_t count, FingerprintAt fingerprintAt,
                 claimed[p.item] = true;
             }
         }
-    }
-    for (size_t n = 0; n < items.size(); ++n) {
-        const SyncItem& item = *items[n];
-        if (!claimed[n] && item.index < count && uids[item.index].empty()) {
-            uids[item.index] = item.uid;
-            claimed[n] = true;
+    } else {
+        for (size_t n = 0; n < items.size(); ++n) {
+            const SyncItem& item = *items[n];
+            if (!claimed[n] && item.index < count && uids[item.index].empty()) {
+                uids[item.index] = item.uid;
+                claimed[n] = true;
+            }
         }
     }
     for (size_t n = 0; n < items.size(); ++n) {

@@ -14,8 +14,10 @@ class CDayInfo;
 // file has no UIDs, so a record is known again by what it holds (its
 // fingerprint, preferring the place it had); a record that no longer reads
 // as any item is the unclaimed item of its kind whose fields it keeps most
-// of (more than half, and its text or its moment), changed. What is left
-// over is new (a random UID) or gone.
+// of (more than half: an edit of its text and moment is still an edit, so an
+// item another program wrote keeps its own fields), changed; past a bound on
+// that work, the one standing where the item stood. What is left over is new
+// (a random UID) or gone.
 class RecordBinding {
 public:
     struct Result {

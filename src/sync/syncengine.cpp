@@ -58,6 +58,7 @@ bool SyncEngine::Start(const Account& account, const Session& session) {
     m_retries.clear();
     m_itemFailure = SyncFailure();
     m_sentCount = 0;
+    m_listedAfterSending = false;
     m_client = std::make_unique<DavClient>(m_network, account.user, account.password, m_timeoutMs);
     m_items = std::make_unique<DocumentItems>(*session.doc, *session.state, m_now);
     m_items->Bind();
@@ -417,6 +418,16 @@ void SyncEngine::SendNext() {
         std::find_if(state.queue.begin(), state.queue.end(),
                      [&](const SyncQueueEntry& e) { return !m_skipped.count(e.uid); });
     if (next == state.queue.end()) {
+        if (m_sentCount > 0 && !m_listedAfterSending) {
+            // The token predates what was just sent: a server that tells
+            // changes as the difference between two states would never
+            // tell of an item made here and deleted elsewhere before the
+            // next sync. Ask once more; our own items come back with the
+            // tags already kept and cost nothing.
+            m_listedAfterSending = true;
+            ListChanges();
+            return;
+        }
         Finish(m_itemFailure);
         return;
     }

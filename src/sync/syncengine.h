@@ -129,5 +129,6 @@ private:
     std::map<std::string, int> m_retries;
     int m_toSend = 0;
     int m_sentCount = 0;
+    bool m_listedAfterSending = false;
     SyncFailure m_itemFailure;
 };

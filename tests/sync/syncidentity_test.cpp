@@ -103,10 +103,17 @@ TEST_F(SyncIdentityTest, RecordsAreFoundAgainAfterTheDocumentChanged) {
     const std::string rent = first.uids.reminders[2];
 
     // The first is deleted (the rest move up), the last edited in place,
-    // one added at the end.
+    // one added at the end that is like none of them.
     doc.RemoveAlarm(0);
     doc.AlarmAt(1)->m_strText = "Pay the rent";
-    doc.AddAlarm(Reminder("New", 7));
+    CAlarmLine added = Reminder("New", 7);
+    added.m_bDaily = 1;
+    added.m_nWeekDays = 0x3E;
+    added.m_strSound = "bell.wav";
+    added.m_strNotifier = "Blue";
+    added.m_nAfterAction = CAlarmLine::Sleep;
+    added.m_nShowSeconds = 30;
+    doc.AddAlarm(added);
     const RecordBinding::Result now = RecordBinding::Bind(doc, state);
     ASSERT_EQ(now.uids.reminders.size(), 3u);
     EXPECT_EQ(now.uids.reminders[0], mother);
