@@ -48,7 +48,8 @@ SyncOutcome SyncMachine::Sync(const SyncEngine::Account& account, int timeoutMs)
         outcome.failure = {SyncFailure::Kind::Unreachable, QStringLiteral("the sync never ended")};
     }
     // The program saves its document whenever it changes; so does a test.
-    session.saveDocument(&outcome.failure.message);
+    QString ignored;
+    session.saveDocument(&ignored);
     return outcome;
 }
 

@@ -15,6 +15,15 @@ const DateTime kMonday(2024, 6, 3, 9, 0, 0);
 
 using Kind = CalDavServer::Kind;
 
+}  // namespace
+
+// gtest names a server by its name, not its bytes.
+inline void PrintTo(CalDavServer::Kind kind, std::ostream* os) {
+    *os << CalDavServer::Name(kind);
+}
+
+namespace {
+
 class SyncServersTest : public ::testing::TestWithParam<Kind> {
 protected:
     void SetUp() override {
