@@ -29,6 +29,13 @@ size_t DocumentItems::Bind() {
             it = items.find(uid);
         }
         it->second->index = index;
+        SyncItem& item = *it->second;
+        if (!item.snoozedUntil.empty() && kind == SyncItem::Kind::Reminder &&
+            !m_doc.AlarmAt(index)->m_dtTime.SameAs(DateTime::FromIso(item.snoozedUntil))) {
+            // Its time was set anew since: no longer a postponement.
+            item.snoozedFrom.clear();
+            item.snoozedUntil.clear();
+        }
         if (it->second->local != fingerprint || it->second->href.empty()) {
             m_state.Enqueue({uid, SyncQueueEntry::Op::Put, ""});
         }
@@ -71,6 +78,13 @@ CDayInfo* DocumentItems::Note(const std::string& uid) {
 std::string DocumentItems::Resource(const SyncItem& item) const {
     auto& self = const_cast<DocumentItems&>(*this);
     if (const CAlarmLine* a = self.Reminder(item.uid)) {
+        if (!item.snoozedUntil.empty()) {
+            // The series keeps its moment; the postponement goes as a snooze.
+            CAlarmLine series(*a);
+            series.m_dtTime = DateTime::FromIso(item.snoozedFrom);
+            return EventMapping::Write(series, item.uid, m_now, item.base, item.foreign,
+                                       DateTime::FromIso(item.snoozedUntil));
+        }
         return EventMapping::Write(*a, item.uid, m_now, item.base, item.foreign);
     }
     if (const CDayInfo* d = self.Note(item.uid)) {
@@ -147,7 +161,9 @@ std::string DocumentItems::AddLocal(const CAlarmLine& a) {
     const std::string uid = RecordBinding::NewUid();
     m_doc.AddAlarm(a);
     m_reminders[uid] = m_doc.AlarmAt(m_doc.GetAlarmCount() - 1);
-    m_state.items.push_back({uid, SyncItem::Kind::Reminder, 0, "", "", "", "", false});
+    SyncItem item;
+    item.uid = uid;
+    m_state.items.push_back(item);
     m_state.Enqueue({uid, SyncQueueEntry::Op::Put, ""});
     m_changed = true;
     return uid;
@@ -157,7 +173,10 @@ std::string DocumentItems::AddLocal(const CDayInfo& d) {
     const std::string uid = RecordBinding::NewUid();
     m_doc.AddDay(d);
     m_notes[uid] = m_doc.GetDay(m_doc.GetDayCount() - 1);
-    m_state.items.push_back({uid, SyncItem::Kind::DayNote, 0, "", "", "", "", false});
+    SyncItem item;
+    item.uid = uid;
+    item.kind = SyncItem::Kind::DayNote;
+    m_state.items.push_back(item);
     m_state.Enqueue({uid, SyncQueueEntry::Op::Put, ""});
     m_changed = true;
     return uid;

@@ -23,6 +23,7 @@ struct ComponentDeleter {
 using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
 constexpr const char* kMozLastAck = "X-MOZ-LASTACK";
+constexpr const char* kMozSnoozeTime = "X-MOZ-SNOOZE-TIME";
 
 ComponentPtr Parse(std::string_view text) {
     icalerror_set_errors_are_fatal(0);
@@ -106,6 +107,108 @@ icaltimetype LatestAck(icalcomponent* item) {
     return latest;
 }
 
+// Whether an alarm is a snooze of another (RFC 9074).
+bool IsSnooze(icalcomponent* alarm) {
+    for (icalproperty* p = icalcomponent_get_first_property(alarm, ICAL_RELATEDTO_PROPERTY); p;
+         p = icalcomponent_get_next_property(alarm, ICAL_RELATEDTO_PROPERTY)) {
+        char* text = icalproperty_as_ical_string_r(p);
+        const bool snooze = text != nullptr && std::strstr(text, "RELTYPE=SNOOZE") != nullptr;
+        std::free(text);
+        if (snooze) {
+            return true;
+        }
+    }
+    return false;
+}
+
+icaltimetype AlarmAck(icalcomponent* alarm) {
+    icalproperty* p = icalcomponent_get_first_property(alarm, ICAL_ACKNOWLEDGED_PROPERTY);
+    return p != nullptr ? icalproperty_get_acknowledged(p) : icaltime_null_time();
+}
+
+// The moment of the latest snooze not yet acknowledged, UTC; null when none.
+icaltimetype PendingSnooze(icalcomponent* item) {
+    icaltimetype latest = icaltime_null_time();
+    for (icalcomponent* alarm = icalcomponent_get_first_component(item, ICAL_VALARM_COMPONENT);
+         alarm; alarm = icalcomponent_get_next_component(item, ICAL_VALARM_COMPONENT)) {
+        icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+        if (!IsSnooze(alarm) || trigger == nullptr) {
+            continue;
+        }
+        const icaltimetype at = icalproperty_get_trigger(trigger).time;
+        const icaltimetype ack = AlarmAck(alarm);
+        if (!icaltime_is_null_time(at) && Later(at, latest) &&
+            (icaltime_is_null_time(ack) || icaltime_compare(ack, at) < 0)) {
+            latest = at;
+        }
+    }
+    if (icaltime_is_null_time(latest)) {
+        // Another calendar program says it only so.
+        if (icalproperty* p = FindX(item, kMozSnoozeTime)) {
+            const char* value = icalproperty_get_x(p);
+            const icaltimetype t = icaltime_from_string(value != nullptr ? value : "");
+            const icaltimetype ack = LatestAck(item);
+            if (!icaltime_is_null_time(t) && icaltime_is_utc(t) &&
+                (icaltime_is_null_time(ack) || icaltime_compare(ack, t) < 0)) {
+                latest = t;
+            }
+        }
+    }
+    return latest;
+}
+
+void SetX(icalcomponent* c, const char* name, const char* value) {
+    RemoveX(c, name);
+    icalproperty* p = icalproperty_new_x(value);
+    icalproperty_set_x_name(p, name);
+    icalcomponent_add_property(c, p);
+}
+
+// Replaces the item's snoozes with one that rings at `until` (UTC): a new
+// alarm related to the first of the item's own (which gets a UID for it
+// when it has none), and X-MOZ-SNOOZE-TIME.
+void SetSnooze(icalcomponent* item, const std::string& uid, const icaltimetype& until) {
+    std::vector<icalcomponent*> old;
+    icalcomponent* original = nullptr;
+    for (icalcomponent* alarm = icalcomponent_get_first_component(item, ICAL_VALARM_COMPONENT);
+         alarm; alarm = icalcomponent_get_next_component(item, ICAL_VALARM_COMPONENT)) {
+        if (IsSnooze(alarm)) {
+            old.push_back(alarm);
+        } else if (original == nullptr) {
+            original = alarm;
+        }
+    }
+    for (icalcomponent* alarm : old) {
+        icalcomponent_remove_component(item, alarm);
+        icalcomponent_free(alarm);
+    }
+    if (original == nullptr) {
+        return;  // nothing rings, nothing to snooze
+    }
+    const char* originalUid = icalcomponent_get_uid(original);
+    std::string related = originalUid != nullptr ? originalUid : "";
+    if (related.empty()) {
+        related = uid + "-alarm";
+        icalcomponent_add_property(original, icalproperty_new_uid(related.c_str()));
+    }
+    icalcomponent* snooze = icalcomponent_new_clone(original);
+    RemoveAll(snooze, ICAL_UID_PROPERTY);
+    RemoveAll(snooze, ICAL_TRIGGER_PROPERTY);
+    RemoveAll(snooze, ICAL_ACKNOWLEDGED_PROPERTY);
+    RemoveAll(snooze, ICAL_RELATEDTO_PROPERTY);
+    const std::string stamp = icaltime_as_ical_string(until);
+    icalcomponent_add_property(snooze, icalproperty_new_uid((uid + "-snooze-" + stamp).c_str()));
+    icaltriggertype trigger;
+    trigger.time = until;
+    trigger.duration = icaldurationtype_null_duration();
+    icalcomponent_add_property(snooze, icalproperty_new_trigger(trigger));
+    icalproperty* relatedTo = icalproperty_new_relatedto(related.c_str());
+    icalproperty_add_parameter(relatedTo, icalparameter_new_from_string("RELTYPE=SNOOZE"));
+    icalcomponent_add_property(snooze, relatedTo);
+    icalcomponent_add_component(item, snooze);
+    SetX(item, kMozSnoozeTime, stamp.c_str());
+}
+
 // Writes the acknowledgement `ack` (UTC) on every alarm of the item and as
 // X-MOZ-LASTACK on the item.
 void SetAck(icalcomponent* item, const icaltimetype& ack) {
@@ -114,6 +217,15 @@ void SetAck(icalcomponent* item, const icaltimetype& ack) {
     }
     for (icalcomponent* alarm = icalcomponent_get_first_component(item, ICAL_VALARM_COMPONENT);
          alarm; alarm = icalcomponent_get_next_component(item, ICAL_VALARM_COMPONENT)) {
+        if (IsSnooze(alarm)) {
+            // A snooze is answered once it has rung, not before.
+            icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+            const icaltimetype at =
+                trigger != nullptr ? icalproperty_get_trigger(trigger).time : icaltime_null_time();
+            if (icaltime_is_null_time(at) || icaltime_compare(at, ack) > 0) {
+                continue;
+            }
+        }
         RemoveAll(alarm, ICAL_ACKNOWLEDGED_PROPERTY);
         icalcomponent_add_property(alarm, icalproperty_new_acknowledged(ack));
     }
@@ -183,7 +295,7 @@ void KeepOthersFields(icalcomponent* item, icalcomponent* baseItem) {
         if (kind == ICAL_X_PROPERTY) {
             const char* name = XName(p);
             if (std::strncmp(name, "X-ZORVANE-", 10) == 0 || std::strcmp(name, kMozLastAck) == 0 ||
-                FindX(item, name) != nullptr) {
+                std::strcmp(name, kMozSnoozeTime) == 0 || FindX(item, name) != nullptr) {
                 continue;
             }
         } else if (kind == ICAL_DTSTAMP_PROPERTY ||
@@ -246,9 +358,23 @@ std::string Stamped(icalcomponent* calendar, icalcomponent* item, const std::str
     return AsText(calendar);
 }
 
+// The acknowledgement and the snooze a reminder's resource carries.
+void SetAlarmState(icalcomponent* item, const std::string& uid, const CAlarmLine* a,
+                   const DateTime& now, icalcomponent* baseItem, const DateTime& snoozedUntil) {
+    icaltimetype ack = AckToWrite(a, now, baseItem);
+    if (snoozedUntil.IsValid()) {
+        // Postponing answers the alarm that rang.
+        const icaltimetype postponed = CalendarTime::Utc(now);
+        ack = Later(postponed, ack) ? postponed : ack;
+        SetSnooze(item, uid, CalendarTime::Utc(snoozedUntil));
+    }
+    SetAck(item, ack);
+}
+
 template <typename Record>
 std::string WriteOwn(const Record& record, const std::string& uid, const DateTime& now,
-                     icalcomponent* baseItem, const CAlarmLine* reminder) {
+                     icalcomponent* baseItem, const CAlarmLine* reminder,
+                     const DateTime& snoozedUntil) {
     ManualClock clock(now);
     CAlarmDoc doc(clock);
     ItemUids uids;
@@ -263,7 +389,7 @@ std::string WriteOwn(const Record& record, const std::string& uid, const DateTim
     DropDocumentValues(calendar.get());
     icalcomponent* item = ItemOf(calendar.get());
     KeepOthersFields(item, baseItem);
-    SetAck(item, AckToWrite(reminder, now, baseItem));
+    SetAlarmState(item, uid, reminder, now, baseItem, snoozedUntil);
     return AsText(calendar.get());
 }
 
@@ -297,6 +423,14 @@ EventMapping::Item EventMapping::Read(std::string_view resource, const DateTime&
     if (doc.GetAlarmCount() > 0) {
         out.reminder = *doc.AlarmAt(0);
         CAlarmLine& a = *out.reminder;
+        // Postponed elsewhere: it rings here at the new moment, as a
+        // postponement here would make it.
+        const icaltimetype snooze = PendingSnooze(item);
+        if (!icaltime_is_null_time(snooze)) {
+            out.snoozedFrom = a.m_dtTime;
+            out.snoozedUntil = CalendarTime::ToLocal(snooze, icaltimezone_get_utc_timezone());
+            a.m_dtTime = out.snoozedUntil;
+        }
         // Turned off elsewhere: the occurrence showing now stops here.
         if (out.acknowledged.IsValid() && a.m_nState == CAlarmLine::Armed && a.IsActiveAt(now) &&
             !(out.acknowledged < a.GetAlarmTime(now))) {
@@ -313,11 +447,12 @@ EventMapping::Item EventMapping::Read(std::string_view resource, const DateTime&
 }
 
 std::string EventMapping::Write(const CAlarmLine& a, const std::string& uid, const DateTime& now,
-                                const std::string& base, bool foreign) {
+                                const std::string& base, bool foreign,
+                                const DateTime& snoozedUntil) {
     ComponentPtr baseCalendar = base.empty() ? nullptr : Parse(base);
     icalcomponent* baseItem = ItemOf(baseCalendar.get());
     if (!foreign || baseItem == nullptr) {
-        return WriteOwn(a, uid, now, baseItem, &a);
+        return WriteOwn(a, uid, now, baseItem, &a, snoozedUntil);
     }
     const std::string before = AsText(baseCalendar.get());
     if (Representable(baseItem)) {
@@ -329,7 +464,11 @@ std::string EventMapping::Write(const CAlarmLine& a, const std::string& uid, con
             Shift(baseItem, SecondsBetween(was.reminder->m_dtTime, a.m_dtTime));
         }
     }
-    SetAck(baseItem, AckToWrite(&a, now, baseItem));
+    // The copy is patched in place: a snooze the server has already stays.
+    if (snoozedUntil.IsValid() || !icaltime_is_null_time(PendingSnooze(baseItem)) ||
+        a.m_nState == CAlarmLine::Fired) {
+        SetAlarmState(baseItem, uid, &a, now, baseItem, snoozedUntil);
+    }
     return Stamped(baseCalendar.get(), baseItem, before, base, now);
 }
 
@@ -338,7 +477,7 @@ std::string EventMapping::Write(const CDayInfo& d, const std::string& uid, const
     ComponentPtr baseCalendar = base.empty() ? nullptr : Parse(base);
     icalcomponent* baseItem = ItemOf(baseCalendar.get());
     if (!foreign || baseItem == nullptr) {
-        return WriteOwn(d, uid, now, baseItem, nullptr);
+        return WriteOwn(d, uid, now, baseItem, nullptr, DateTime::MakeInvalid());
     }
     const std::string before = AsText(baseCalendar.get());
     if (Representable(baseItem)) {

@@ -35,15 +35,24 @@ public:
         std::optional<CDayInfo> note;
         // The latest acknowledgement in it, local time; invalid when none.
         DateTime acknowledged = DateTime::MakeInvalid();
+        // A snooze not yet acknowledged (RFC 9074, or X-MOZ-SNOOZE-TIME):
+        // when it rings, local time, and the reminder's moment without it.
+        DateTime snoozedUntil = DateTime::MakeInvalid();
+        DateTime snoozedFrom = DateTime::MakeInvalid();
     };
 
     // `now`: local, which occurrences are still to come.
     static Item Read(std::string_view resource, const DateTime& now);
 
     // The resource for a record. `base`: the server's copy last synced (""
-    // for a new item); `foreign`: written by another program.
+    // for a new item); `foreign`: written by another program. A valid
+    // `snoozedUntil` sends a postponement: the record's moment (the series
+    // as it was) stays, the alarm is acknowledged, and an RFC 9074 snooze
+    // alarm (RELATED-TO;RELTYPE=SNOOZE) and X-MOZ-SNOOZE-TIME say when it
+    // rings again.
     static std::string Write(const CAlarmLine& a, const std::string& uid, const DateTime& now,
-                             const std::string& base, bool foreign);
+                             const std::string& base, bool foreign,
+                             const DateTime& snoozedUntil = DateTime::MakeInvalid());
     static std::string Write(const CDayInfo& d, const std::string& uid, const DateTime& now,
                              const std::string& base, bool foreign);
 

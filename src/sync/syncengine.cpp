@@ -325,6 +325,9 @@ void SyncEngine::ApplyOne(const DavXml::Resource& resource) {
         taken->etag = resource.etag.toStdString();
         taken->base = resource.calendarData.toStdString();
         taken->foreign = !read.own;
+        // Postponed elsewhere: the same postponement here.
+        taken->snoozedFrom = read.snoozedUntil.IsValid() ? read.snoozedFrom.ToIso() : "";
+        taken->snoozedUntil = read.snoozedUntil.IsValid() ? read.snoozedUntil.ToIso() : "";
     };
     if (item == nullptr) {
         take(m_items->Add(read));

@@ -39,3 +39,15 @@ bool SyncState::Queued(const std::string& uid) const {
     return std::any_of(queue.begin(), queue.end(),
                        [&](const SyncQueueEntry& e) { return e.uid == uid; });
 }
+
+void SyncState::NoteSnooze(const std::string& uid, const std::string& from,
+                           const std::string& until) {
+    if (SyncItem* item = ItemByUid(uid)) {
+        // Postponed again: the series still starts where it did.
+        if (item->snoozedFrom.empty()) {
+            item->snoozedFrom = from;
+        }
+        item->snoozedUntil = until;
+        Enqueue({uid, SyncQueueEntry::Op::Put, ""});
+    }
+}

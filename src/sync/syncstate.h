@@ -30,6 +30,11 @@ struct SyncItem {
     // Written by another program: its own copy is kept, and only an
     // acknowledgement is ever written into it.
     bool foreign = false;
+    // A postponed occurrence (ISO local times; empty when none): the
+    // reminder's time before the postponement, which the calendar keeps as
+    // the series' own, and the moment it rings again, sent as a snooze.
+    std::string snoozedFrom;
+    std::string snoozedUntil;
 };
 
 // A change made here that the server has not taken yet. The record itself is
@@ -63,6 +68,10 @@ struct SyncState {
     void Enqueue(const SyncQueueEntry& entry);
     void Dequeue(const std::string& uid);
     bool Queued(const std::string& uid) const;
+    // The reminder of `uid`, due at `from`, was postponed to `until` (the
+    // record itself already says `until`): it goes out as a snooze of that
+    // occurrence, the series as it was.
+    void NoteSnooze(const std::string& uid, const std::string& from, const std::string& until);
 
     // Bounds on what a state may hold, so a damaged or hostile file cannot
     // make the program read without end.

@@ -102,6 +102,10 @@ bool SyncStateStore::Load(const QString& path, SyncState& state, QString* error)
             kind == QLatin1String("note") ? SyncItem::Kind::DayNote : SyncItem::Kind::Reminder;
         item.index = static_cast<size_t>(index);
         item.foreign = json["foreign"].toBool();
+        if (!Text(json, "snoozedFrom", item.snoozedFrom) ||
+            !Text(json, "snoozedUntil", item.snoozedUntil)) {
+            return damaged();
+        }
         state.items.push_back(std::move(item));
     }
     for (const QJsonValue& value : queue) {
@@ -134,6 +138,10 @@ bool SyncStateStore::Save(const QString& path, const SyncState& state, QString* 
         }
         if (item.foreign) {
             json["foreign"] = true;
+        }
+        if (!item.snoozedUntil.empty()) {
+            json["snoozedFrom"] = Q(item.snoozedFrom);
+            json["snoozedUntil"] = Q(item.snoozedUntil);
         }
         items.append(json);
     }

@@ -29,17 +29,26 @@ CDayInfo Note(const char* text, int day) {
     return d;
 }
 
+SyncItem Item(const std::string& uid, SyncItem::Kind kind, size_t index, const std::string& local) {
+    SyncItem item;
+    item.uid = uid;
+    item.kind = kind;
+    item.index = index;
+    item.local = local;
+    return item;
+}
+
 // The state a sync leaves after binding `doc`: every record known.
 SyncState Remember(const CAlarmDoc& doc) {
     SyncState state;
     const RecordBinding::Result bound = RecordBinding::Bind(doc, state);
     for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
-        state.items.push_back({bound.uids.reminders[i], SyncItem::Kind::Reminder, i,
-                               RecordBinding::Fingerprint(*doc.AlarmAt(i)), "", "", "", false});
+        state.items.push_back(Item(bound.uids.reminders[i], SyncItem::Kind::Reminder, i,
+                                   RecordBinding::Fingerprint(*doc.AlarmAt(i))));
     }
     for (size_t i = 0; i < doc.GetDayCount(); ++i) {
-        state.items.push_back({bound.uids.notes[i], SyncItem::Kind::DayNote, i,
-                               RecordBinding::Fingerprint(*doc.DayAt(i)), "", "", "", false});
+        state.items.push_back(Item(bound.uids.notes[i], SyncItem::Kind::DayNote, i,
+                                   RecordBinding::Fingerprint(*doc.DayAt(i))));
     }
     return state;
 }
@@ -57,8 +66,14 @@ TEST_F(SyncIdentityTest, StateSurvivesTheFileAndADamagedOneIsRefused) {
     state.account = "http://127.0.0.1:5232/";
     state.calendarUrl = "http://127.0.0.1:5232/u/zorvane/";
     state.syncToken = "token-1";
-    state.items.push_back({"uid-1", SyncItem::Kind::DayNote, 3, "fp", "/u/zorvane/uid-1.ics",
-                           "\"e1\"", "BEGIN:VCALENDAR", true});
+    SyncItem item = Item("uid-1", SyncItem::Kind::DayNote, 3, "fp");
+    item.href = "/u/zorvane/uid-1.ics";
+    item.etag = "\"e1\"";
+    item.base = "BEGIN:VCALENDAR";
+    item.foreign = true;
+    item.snoozedFrom = "2024-06-03T10:00:00";
+    item.snoozedUntil = "2024-06-03T10:10:00";
+    state.items.push_back(item);
     state.Enqueue({"uid-1", SyncQueueEntry::Op::Put, ""});
     state.Enqueue({"uid-2", SyncQueueEntry::Op::Put, ""});
     state.Enqueue({"uid-2", SyncQueueEntry::Op::Delete, "Dentist"});
@@ -75,6 +90,7 @@ TEST_F(SyncIdentityTest, StateSurvivesTheFileAndADamagedOneIsRefused) {
     EXPECT_EQ(back.items[0].base, "BEGIN:VCALENDAR");
     EXPECT_TRUE(back.items[0].foreign);
     EXPECT_EQ(back.items[0].kind, SyncItem::Kind::DayNote);
+    EXPECT_EQ(back.items[0].snoozedUntil, "2024-06-03T10:10:00");
     // Two puts of one item are one; a deletion replaces a waiting put.
     ASSERT_EQ(back.queue.size(), 2u);
     EXPECT_EQ(back.queue[1].op, SyncQueueEntry::Op::Delete);

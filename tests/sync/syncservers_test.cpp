@@ -136,6 +136,47 @@ TEST_P(SyncServersTest, TurningOffOnOneMachineStopsTheAlarmOnTheOther) {
     EXPECT_EQ(b.Reminder("Stand-up")->m_nState, CAlarmLine::Fired);
 }
 
+TEST_P(SyncServersTest, APostponementRingsOnceAtTheNewTimeOnBothAndKeepsTheSeries) {
+    SyncMachine a(kMonday), b(kMonday);
+    a.AddReminder("Stand-up", DateTime(2024, 6, 3, 10, 0, 0));
+    a.Reminder("Stand-up")->m_bDaily = 1;
+    ExpectSynced(a, 1, 0);
+    ExpectSynced(b, 0, 1);
+    const std::string uid = a.UidOf("Stand-up");
+    const QByteArray series = Other(a, {QStringLiteral("get"), QString::fromStdString(uid)});
+
+    // Postponed by ten minutes on the first machine, as the alarm window does.
+    a.clock().Set(DateTime(2024, 6, 3, 10, 0, 20));
+    a.Reminder("Stand-up")->m_dtTime = DateTime(2024, 6, 3, 10, 10, 0);
+    a.state().NoteSnooze(uid, "2024-06-03T10:00:00", "2024-06-03T10:10:00");
+    ExpectSynced(a, 1, 0);
+    const QByteArray stored = Other(a, {QStringLiteral("get"), QString::fromStdString(uid)});
+    EXPECT_TRUE(stored.contains("RELTYPE=SNOOZE")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("TRIGGER;VALUE=DATE-TIME:20240603T081000Z")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("X-MOZ-SNOOZE-TIME:20240603T081000Z")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("ACKNOWLEDGED:20240603T080020Z")) << stored.toStdString();
+    // The series is as it was: the same start and rule.
+    const auto line = [](const QByteArray& ics, const char* name) {
+        for (const QByteArray& l : ics.split('\n')) {
+            if (l.startsWith(name)) {
+                return l.trimmed();
+            }
+        }
+        return QByteArray();
+    };
+    EXPECT_EQ(line(stored, "DTSTART"), line(series, "DTSTART"));
+    EXPECT_EQ(line(stored, "RRULE"), line(series, "RRULE"));
+
+    // The other machine rings it at the new time, once.
+    b.clock().Set(DateTime(2024, 6, 3, 10, 0, 40));
+    ExpectSynced(b, 0, 1);
+    EXPECT_EQ(b.Reminder("Stand-up")->m_dtTime.ToIso(), "2024-06-03T10:10:00");
+    EXPECT_EQ(b.Reminder("Stand-up")->m_nState, CAlarmLine::Armed);
+    // Nothing bounces back and forth.
+    ExpectSynced(a, 0, 0);
+    ExpectSynced(b, 0, 0);
+}
+
 TEST_P(SyncServersTest, AConflictingEditKeepsBothVersions) {
     SyncMachine a(kMonday), b(kMonday);
     a.AddReminder("Meeting", DateTime(2024, 6, 4, 14, 0, 0));
