@@ -71,7 +71,16 @@ bool SyncEngine::Start(const Account& account, const Session& session) {
     return true;
 }
 
+bool SyncEngine::SaveStateSoon() {
+    if (++m_unsaved < kSaveEvery && m_lastSave.isValid() && m_lastSave.elapsed() < kSaveEveryMs) {
+        return true;
+    }
+    return SaveState();
+}
+
 bool SyncEngine::SaveState() {
+    m_unsaved = 0;
+    m_lastSave.start();
     QString error;
     if (!m_session.saveState(&error)) {
         Finish({SyncFailure::Kind::LocalError, QStringLiteral("the sync state could not be "
@@ -365,6 +374,14 @@ void SyncEngine::Merge(SyncItem& item, const QString& href, const DavXml::Resour
     if (!read.ok || !base.ok) {
         return;  // this copy goes over it, as it stands
     }
+    const std::string mineNow = m_items->Fingerprint(uid);
+    if ((read.reminder && mineNow == RecordBinding::Fingerprint(*read.reminder)) ||
+        (read.note && mineNow == RecordBinding::Fingerprint(*read.note))) {
+        // The server already has it as it is here: our own write, sent
+        // before a crash kept us from noting it.
+        m_session.state->Dequeue(uid);
+        return;
+    }
     bool conflict = false;
     if (CAlarmLine* mine = m_items->Reminder(uid); mine && read.reminder && base.reminder) {
         MergeResult<CAlarmLine> merged = ItemMerge::Merge(*base.reminder, *mine, *read.reminder);
@@ -480,7 +497,7 @@ void SyncEngine::Put(const std::string& uid) {
         if (reply.status == 412 && m_retries[uid]++ < 2) {
             // Changed there since we looked (or already there under this
             // name): merge with the server's copy and try again.
-            Refetch(uid, href, [this, uid, href](const DavReply& got) {
+            Refetch(href, [this, uid, href](const DavReply& got) {
                 if (got.status != 200) {
                     Finish(FailureOf(got, QStringLiteral("fetching %1").arg(href)));
                     return;
@@ -535,15 +552,13 @@ void SyncEngine::ReadBack(const std::string& uid, const QString& href, bool adde
         state.Dequeue(uid);
         ++m_sentCount;
         Report(Side::Sent, added ? Kind::Added : Kind::Changed, m_items->Title(uid));
-        if (SaveState()) {
+        if (SaveStateSoon()) {
             SendNext();
         }
     });
 }
 
-void SyncEngine::Refetch(const std::string& uid, const QString& href,
-                         const std::function<void(const DavReply&)>& then) {
-    Q_UNUSED(uid);
+void SyncEngine::Refetch(const QString& href, const std::function<void(const DavReply&)>& then) {
     m_client->Send({"GET", Url(href), {}, {}}, then);
 }
 
@@ -568,14 +583,14 @@ void SyncEngine::Delete(const std::string& uid) {
                            state.RemoveItem(uid);
                            ++m_sentCount;
                            Report(Side::Sent, Kind::Deleted, title);
-                           if (SaveState()) {
+                           if (SaveStateSoon()) {
                                SendNext();
                            }
                            return;
                        }
                        if (reply.status == 412) {
                            // Changed there since: it comes back here, changed.
-                           Refetch(uid, href, [this, uid, href](const DavReply& got) {
+                           Refetch(href, [this, uid, href](const DavReply& got) {
                                if (got.status != 200) {
                                    Finish(FailureOf(got, QStringLiteral("fetching %1").arg(href)));
                                    return;

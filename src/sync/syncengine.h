@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,8 @@ public:
 
     // Calendar-multiget asks for at most this many items at once.
     static constexpr int kFetchBatch = 100;
+    static constexpr int kSaveEvery = 50;
+    static constexpr int kSaveEveryMs = 1000;
 
 signals:
     // Each change as it is made.
@@ -97,10 +100,15 @@ private:
     void Put(const std::string& uid);
     void Delete(const std::string& uid);
     void ReadBack(const std::string& uid, const QString& href, bool added);
-    void Refetch(const std::string& uid, const QString& href,
-                 const std::function<void(const DavReply&)>& then);
+    void Refetch(const QString& href, const std::function<void(const DavReply&)>& then);
     void Report(SyncChange::Side side, SyncChange::Kind kind, const std::string& text);
     bool SaveState();
+    // After a change went out: the state is written at most once a second
+    // or every kSaveEvery changes (a first upload of thousands would
+    // otherwise write the whole state thousands of times). A change sent
+    // but not yet noted is sent again after a crash, under the same name,
+    // and found already there: nothing is lost and nothing doubled.
+    bool SaveStateSoon();
     bool SaveDocument();
     void Finish(const SyncFailure& failure);
 
@@ -131,4 +139,6 @@ private:
     int m_sentCount = 0;
     bool m_listedAfterSending = false;
     SyncFailure m_itemFailure;
+    int m_unsaved = 0;
+    QElapsedTimer m_lastSave;
 };

@@ -101,15 +101,19 @@ TEST_F(SyncToolTest, TheQueueSurvivesAKillBetweenTwoWrites) {
     QString error;
     ASSERT_TRUE(SyncStateStore(dir.filePath("state")).Load(Document(), state, &error))
         << error.toStdString();
-    EXPECT_EQ(state.queue.size(), 1u);
+    // The one held waits (the one stored may still wait too: the state is
+    // not written after every single change).
+    ASSERT_FALSE(state.queue.empty());
+    EXPECT_LE(state.queue.size(), 2u);
 
-    // The next run sends what waited, once, under the same name.
+    // The next run sends what waited, and nothing twice.
     server.SetRule({});
     const Run again = Tool(Args(server.CalendarUrl()));
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(again.out.count("sent new: "), 1) << again.out.toStdString();
     EXPECT_TRUE(again.out.endsWith("sent 1, received 0, conflicts 0\n")) << again.out.toStdString();
     EXPECT_EQ(server.Summaries(), (QStringList{"Dentist", "Pay rent"}));
+    EXPECT_EQ(server.Items().size(), 2);
 }
 
 TEST_F(SyncToolTest, FailuresExitWithOneClearLine) {
