@@ -152,7 +152,8 @@ TEST_P(SyncServersTest, APostponementRingsOnceAtTheNewTimeOnBothAndKeepsTheSerie
     ExpectSynced(a, 1, 0);
     const QByteArray stored = Other(a, {QStringLiteral("get"), QString::fromStdString(uid)});
     EXPECT_TRUE(stored.contains("RELTYPE=SNOOZE")) << stored.toStdString();
-    EXPECT_TRUE(stored.contains("TRIGGER;VALUE=DATE-TIME:20240603T081000Z")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("TRIGGER;VALUE=DATE-TIME:20240603T081000Z"))
+        << stored.toStdString();
     EXPECT_TRUE(stored.contains("X-MOZ-SNOOZE-TIME:20240603T081000Z")) << stored.toStdString();
     EXPECT_TRUE(stored.contains("ACKNOWLEDGED:20240603T080020Z")) << stored.toStdString();
     // The series is as it was: the same start and rule.
