@@ -270,9 +270,9 @@ std::string CalendarExport::ToText(const CAlarmDoc& doc, const DateTime& stamp,
 }
 
 bool CalendarExport::WriteFile(const std::string& path, const CAlarmDoc& doc, const DateTime& stamp,
-                               std::string* error) {
+                               std::string* error, const ItemUids* uids) {
     std::string why;
-    if (WriteFileAtomically(path, ToText(doc, stamp), &why)) {
+    if (WriteFileAtomically(path, ToText(doc, stamp, uids), &why)) {
         return true;
     }
     if (error != nullptr) {

@@ -29,7 +29,7 @@ public:
     // adding them again; records without one get a UID from their content.
     static std::string ToText(const CAlarmDoc& doc, const DateTime& stamp, const ItemUids* uids);
     // Replaces the file at `path` whole; on failure `error` names the file
-    // and says why, and nothing is left behind.
+    // and says why, and nothing is left behind. `uids` as for ToText.
     static bool WriteFile(const std::string& path, const CAlarmDoc& doc, const DateTime& stamp,
-                          std::string* error);
+                          std::string* error, const ItemUids* uids = nullptr);
 };

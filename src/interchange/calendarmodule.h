@@ -42,7 +42,7 @@ struct CalendarModuleEntries {
                                        const CalendarImport::Options& options);
     std::string (*toText)(const CAlarmDoc& doc, const DateTime& stamp);
     bool (*writeFile)(const std::string& path, const CAlarmDoc& doc, const DateTime& stamp,
-                      std::string* error);
+                      std::string* error, const ItemUids* uids);
 };
 
 extern "C" {

@@ -1,6 +1,5 @@
 #include "sync/documentitems.h"
 
-#include "interchange/zorvanevaluecodec.h"
 #include "model/alarmdoc.h"
 #include "sync/recordbinding.h"
 
@@ -114,10 +113,7 @@ std::string DocumentItems::Title(const std::string& uid) const {
     }
     // A record gone: its text as last synced, the first field kept.
     if (const SyncItem* item = m_state.ItemByUid(uid)) {
-        const std::string& local = item->local;
-        if (const auto text = ZorvaneValueCodec::DecodeText(local.substr(0, local.find('\n')))) {
-            return *text;
-        }
+        return RecordBinding::TextOf(item->local);
     }
     return uid;
 }

@@ -3,29 +3,42 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
-#include "interchange/zorvanevaluecodec.h"
 #include "model/alarmdoc.h"
 
 namespace {
 
-using Codec = ZorvaneValueCodec;
-
+// One field per line: text with its line breaks and backslashes escaped, a
+// moment exactly (its status and the bits of its number).
 struct Fields {
     std::string out;
     Fields& Text(const std::string& s) {
-        out += Codec::EncodeText(s);
+        for (const char c : s) {
+            if (c == '\\') {
+                out += "\\\\";
+            } else if (c == '\n') {
+                out += "\\n";
+            } else {
+                out += c;
+            }
+        }
         out += '\n';
         return *this;
     }
     Fields& Int(int32_t v) {
-        out += Codec::EncodeInt(v);
+        out += std::to_string(v);
         out += '\n';
         return *this;
     }
     Fields& Time(const DateTime& t) {
-        out += Codec::EncodeDateTime(t);
+        char bits[48];
+        std::snprintf(bits, sizeof bits, "%d %016llx", static_cast<int>(t.status()),
+                      static_cast<unsigned long long>(std::bit_cast<uint64_t>(t.ole())));
+        out += bits;
         out += '\n';
         return *this;
     }
@@ -176,6 +189,42 @@ RecordBinding::Result RecordBinding::Bind(const CAlarmDoc& doc, const SyncState&
     return result;
 }
 
+ItemUids RecordBinding::Remember(const CAlarmDoc& doc, SyncState& state,
+                                 const ItemUids* preferred) {
+    Result bound = Bind(doc, state);
+    const std::unordered_set<std::string> added(bound.added.begin(), bound.added.end());
+    std::unordered_set<std::string> taken;
+    for (const SyncItem& item : state.items) {
+        taken.insert(item.uid);
+    }
+    const auto keep = [&](std::vector<std::string>& uids, const std::vector<std::string>* wanted,
+                          SyncItem::Kind kind, size_t index, std::string fingerprint) {
+        if (!added.count(uids[index])) {
+            return;
+        }
+        const std::string& want = wanted != nullptr ? ItemUids::At(*wanted, index) : uids[index];
+        if (!want.empty() && !taken.count(want)) {
+            uids[index] = want;
+        }
+        taken.insert(uids[index]);
+        SyncItem item;
+        item.uid = uids[index];
+        item.kind = kind;
+        item.index = index;
+        item.local = std::move(fingerprint);
+        state.items.push_back(std::move(item));
+    };
+    for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
+        keep(bound.uids.reminders, preferred ? &preferred->reminders : nullptr,
+             SyncItem::Kind::Reminder, i, Fingerprint(*doc.AlarmAt(i)));
+    }
+    for (size_t i = 0; i < doc.GetDayCount(); ++i) {
+        keep(bound.uids.notes, preferred ? &preferred->notes : nullptr, SyncItem::Kind::DayNote, i,
+             Fingerprint(*doc.DayAt(i)));
+    }
+    return bound.uids;
+}
+
 std::string RecordBinding::Fingerprint(const CAlarmLine& a) {
     Fields f;
     f.Text(a.m_strText).Time(a.m_dtTime).Int(a.m_nState == CAlarmLine::Inactive ? 0 : 1);
@@ -195,4 +244,16 @@ std::string RecordBinding::Fingerprint(const CDayInfo& d) {
 
 std::string RecordBinding::NewUid() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+std::string RecordBinding::TextOf(const std::string& fingerprint) {
+    std::string text;
+    for (size_t i = 0; i < fingerprint.size() && fingerprint[i] != '\n'; ++i) {
+        if (fingerprint[i] == '\\' && i + 1 < fingerprint.size()) {
+            text += fingerprint[++i] == 'n' ? '\n' : fingerprint[i];
+        } else {
+            text += fingerprint[i];
+        }
+    }
+    return text;
 }

@@ -29,11 +29,21 @@ public:
     };
 
     static Result Bind(const CAlarmDoc& doc, const SyncState& state);
+    // Binds, and keeps every record not known before in the state under
+    // its new UID (the one `preferred` names for its place, when it names
+    // one no item has): what an export writes, a later export writes again.
+    // What is known is left as it is, for the sync to compare. The UIDs of
+    // all records.
+    static ItemUids Remember(const CAlarmDoc& doc, SyncState& state,
+                             const ItemUids* preferred = nullptr);
 
     // A record's every stored field, exactly, in one string. The state of a
     // reminder counts only as switched off or not and turned off or not.
     static std::string Fingerprint(const CAlarmLine& a);
     static std::string Fingerprint(const CDayInfo& d);
+
+    // The record's text a fingerprint holds.
+    static std::string TextOf(const std::string& fingerprint);
 
     // A new random UID.
     static std::string NewUid();
