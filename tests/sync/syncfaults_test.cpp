@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "standincaldav.h"
+#include "sync/calendarlocator.h"
 #include "syncmachine.h"
 
 namespace {
@@ -207,6 +208,54 @@ TEST(SyncStandInTest, AnEditThereAndHereKeepsBothOnAPreconditionFailure) {
     EXPECT_EQ(outcome.conflicts, 1);
     EXPECT_EQ(machine.Texts(), (std::vector<std::string>{"Dentist at 9", "Dentist, room 4"}));
     EXPECT_EQ(server.Summaries(), (QStringList{"Dentist at 9", "Dentist, room 4"}));
+}
+
+TEST(SyncStandInTest, ADeletionTheServerRefusesBringsTheItemBack) {
+    StandInCalDav server;
+    SyncMachine machine(kNow);
+    machine.AddReminder("Dentist", DateTime(2024, 6, 4, 9, 0, 0));
+    const SyncEngine::Account account{server.CalendarUrl(), "alice", "pw", {}};
+    ASSERT_TRUE(machine.Sync(account).ok());
+    machine.doc().RemoveAlarm(0);
+    // Another program changes it just before our deletion arrives.
+    server.SetRule([&server](const Request& r) -> std::optional<Answer> {
+        if (r.method == "DELETE") {
+            server.Put(r.path, QByteArray(server.Items()[r.path])
+                                   .replace("SUMMARY:Dentist", "SUMMARY:Dentist, moved"));
+            return StandInCalDav::Status(412);
+        }
+        return std::nullopt;
+    });
+    const SyncOutcome outcome = machine.Sync(account);
+    ASSERT_TRUE(outcome.ok()) << outcome.failure.message.toStdString();
+    ASSERT_EQ(outcome.changes.size(), 1u);
+    EXPECT_EQ(outcome.changes[0].Line(),
+              "restored: Dentist, moved (the server changed it, so it was not deleted)");
+    EXPECT_EQ(machine.Texts(), std::vector<std::string>{"Dentist, moved"});
+    EXPECT_EQ(server.Summaries(), QStringList{"Dentist, moved"});
+}
+
+TEST(SyncStandInTest, TheCalendarIsFoundThroughTheWellKnownAddress) {
+    StandInCalDav server;
+    // The server's root is no calendar; /.well-known/caldav sends on to it.
+    server.SetRule([](const Request& r) -> std::optional<Answer> {
+        if (r.path == "/") {
+            return StandInCalDav::Status(404);
+        }
+        if (r.path == "/.well-known/caldav") {
+            return Answer{301, {{"Location", "/cal/"}}, {}, false};
+        }
+        return std::nullopt;
+    });
+    SyncMachine machine(kNow);
+    machine.AddReminder("Dentist", DateTime(2024, 6, 4, 9, 0, 0));
+    const SyncOutcome outcome = machine.Sync({server.Url("/"), "alice", "pw", {}});
+    ASSERT_TRUE(outcome.ok()) << outcome.failure.message.toStdString();
+    EXPECT_EQ(machine.state().calendarUrl, server.CalendarUrl());
+    EXPECT_EQ(server.Summaries(), QStringList{"Dentist"});
+    // An e-mail-style address names the host's well-known address.
+    EXPECT_EQ(CalendarLocator::AddressUrl("anna@dav.example.org").toString(),
+              "https://dav.example.org/.well-known/caldav");
 }
 
 }  // namespace
