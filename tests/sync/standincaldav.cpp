@@ -75,7 +75,11 @@ QStringList StandInCalDav::Summaries() const {
     QStringList out;
     static const QRegularExpression summary(QStringLiteral("\nSUMMARY:([^\r\n]*)"));
     for (const QByteArray& ics : m_items) {
-        out << summary.match(QString::fromUtf8(ics)).captured(1);
+        // As text, not as iCalendar escapes it.
+        out << summary.match(QString::fromUtf8(ics))
+                   .captured(1)
+                   .replace(QLatin1String("\\,"), QLatin1String(","))
+                   .replace(QLatin1String("\\;"), QLatin1String(";"));
     }
     out.sort();
     return out;
