@@ -105,8 +105,9 @@ bool SyncEngine::SaveDocument() {
     return true;
 }
 
-void SyncEngine::Report(Side side, Kind kind, const std::string& text) {
-    const SyncChange change{side, kind, text};
+void SyncEngine::Report(Side side, Kind kind, const std::string& text,
+                        const SyncChange::Conflict& conflict) {
+    const SyncChange change{side, kind, text, conflict};
     if (kind == Kind::Conflict) {
         ++m_outcome.conflicts;
     } else if (side == Side::Sent) {
@@ -383,18 +384,19 @@ void SyncEngine::Merge(SyncItem& item, const QString& href, const DavXml::Resour
         return;
     }
     bool conflict = false;
+    std::string copyUid;
     if (CAlarmLine* mine = m_items->Reminder(uid); mine && read.reminder && base.reminder) {
         MergeResult<CAlarmLine> merged = ItemMerge::Merge(*base.reminder, *mine, *read.reminder);
         *mine = merged.merged;
         if (merged.conflictCopy) {
-            m_items->AddLocal(*merged.conflictCopy);
+            copyUid = m_items->AddLocal(*merged.conflictCopy);
             conflict = true;
         }
     } else if (CDayInfo* note = m_items->Note(uid); note && read.note && base.note) {
         MergeResult<CDayInfo> merged = ItemMerge::Merge(*base.note, *note, *read.note);
         *note = merged.merged;
         if (merged.conflictCopy) {
-            m_items->AddLocal(*merged.conflictCopy);
+            copyUid = m_items->AddLocal(*merged.conflictCopy);
             conflict = true;
         }
     }
@@ -406,7 +408,9 @@ void SyncEngine::Merge(SyncItem& item, const QString& href, const DavXml::Resour
     if (theirsStands) {
         m_session.state->Dequeue(uid);
     }
-    Report(Side::Received, conflict ? Kind::Conflict : Kind::Changed, m_items->Title(uid));
+    Report(Side::Received, conflict ? Kind::Conflict : Kind::Changed, m_items->Title(uid),
+           conflict ? SyncChange::Conflict{uid, copyUid, m_items->Title(copyUid)}
+                    : SyncChange::Conflict{});
 }
 
 void SyncEngine::ApplyRemoval(const QString& href) {

@@ -101,7 +101,8 @@ private:
     void Delete(const std::string& uid);
     void ReadBack(const std::string& uid, const QString& href, bool added);
     void Refetch(const QString& href, const std::function<void(const DavReply&)>& then);
-    void Report(SyncChange::Side side, SyncChange::Kind kind, const std::string& text);
+    void Report(SyncChange::Side side, SyncChange::Kind kind, const std::string& text,
+                const SyncChange::Conflict& conflict = {});
     bool SaveState();
     // After a change went out: the state is written at most once a second
     // or every kSaveEvery changes (a first upload of thousands would

@@ -5,8 +5,8 @@ QString SyncChange::Line() const {
     if (kind == Kind::Conflict) {
         return QStringLiteral(
                    "conflict: %1 (changed on both sides: the server's copy kept, "
-                   "this one added beside it)")
-            .arg(text);
+                   "this one added beside it: %2)")
+            .arg(text, QString::fromStdString(conflict.copyText));
     }
     if (kind == Kind::Restored) {
         return QStringLiteral("restored: %1 (the server changed it, so it was not deleted)")

@@ -31,9 +31,18 @@ struct SyncChange {
     Side side = Side::Sent;
     Kind kind = Kind::Added;
     std::string text;  // the record's
+    // Of a conflict: the item that kept the server's version, and the copy
+    // of this side's version added beside it (a dialog offers to keep one).
+    struct Conflict {
+        std::string keptUid;
+        std::string copyUid;
+        std::string copyText;
+    };
+    Conflict conflict;
 
-    // "sent new: Dentist", "received deletion: Pay rent",
-    // "conflict: Dentist (the server's copy kept, yours added beside it)".
+    // "sent new: Dentist", "received deletion: Pay rent", "conflict:
+    // Dentist (changed on both sides: the server's copy kept, this one added
+    // beside it: Dentist at 9)".
     QString Line() const;
 };
 

@@ -206,6 +206,15 @@ TEST(SyncStandInTest, AnEditThereAndHereKeepsBothOnAPreconditionFailure) {
     const SyncOutcome outcome = machine.Sync(account);
     ASSERT_TRUE(outcome.ok()) << outcome.failure.message.toStdString();
     EXPECT_EQ(outcome.conflicts, 1);
+    const auto conflict =
+        std::find_if(outcome.changes.begin(), outcome.changes.end(),
+                     [](const SyncChange& c) { return c.kind == SyncChange::Kind::Conflict; });
+    ASSERT_NE(conflict, outcome.changes.end());
+    EXPECT_EQ(conflict->Line(),
+              "conflict: Dentist, room 4 (changed on both sides: the server's copy kept, this one "
+              "added beside it: Dentist at 9)");
+    EXPECT_FALSE(conflict->conflict.keptUid.empty());
+    EXPECT_FALSE(conflict->conflict.copyUid.empty());
     EXPECT_EQ(machine.Texts(), (std::vector<std::string>{"Dentist at 9", "Dentist, room 4"}));
     EXPECT_EQ(server.Summaries(), (QStringList{"Dentist at 9", "Dentist, room 4"}));
 }
