@@ -495,7 +495,7 @@ void SyncEngine::Put(const std::string& uid) {
     const std::string title = m_items->Title(uid);
     m_client->Send(request, [this, uid, href, added, title](const DavReply& reply) {
         if (Stored(reply.status)) {
-            ReadBack(uid, href, added);
+            ReadBack(uid, href, added, reply.etag);
             return;
         }
         if (reply.status == 412 && m_retries[uid]++ < 2) {
@@ -540,26 +540,29 @@ void SyncEngine::Put(const std::string& uid) {
     });
 }
 
-void SyncEngine::ReadBack(const std::string& uid, const QString& href, bool added) {
-    m_client->Send({"GET", Url(href), {}, {}}, [this, uid, href, added](const DavReply& reply) {
-        if (reply.status != 200) {
-            Finish(FailureOf(reply, QStringLiteral("reading back %1").arg(href)));
-            return;
-        }
-        SyncState& state = *m_session.state;
-        if (SyncItem* item = state.ItemByUid(uid)) {
-            item->href = href.toStdString();
-            item->etag = reply.etag.toStdString();
-            item->base = reply.body.toStdString();
-            item->local = m_items->Fingerprint(uid);
-        }
-        state.Dequeue(uid);
-        ++m_sentCount;
-        Report(Side::Sent, added ? Kind::Added : Kind::Changed, m_items->Title(uid));
-        if (SaveStateSoon()) {
-            SendNext();
-        }
-    });
+void SyncEngine::ReadBack(const std::string& uid, const QString& href, bool added,
+                          const QByteArray& storedEtag) {
+    m_client->Send(
+        {"GET", Url(href), {}, {}}, [this, uid, href, added, storedEtag](const DavReply& reply) {
+            if (reply.status != 200) {
+                Finish(FailureOf(reply, QStringLiteral("reading back %1").arg(href)));
+                return;
+            }
+            SyncState& state = *m_session.state;
+            if (SyncItem* item = state.ItemByUid(uid)) {
+                item->href = href.toStdString();
+                // A server that tells the tag only with the write.
+                item->etag = (reply.etag.isEmpty() ? storedEtag : reply.etag).toStdString();
+                item->base = reply.body.toStdString();
+                item->local = m_items->Fingerprint(uid);
+            }
+            state.Dequeue(uid);
+            ++m_sentCount;
+            Report(Side::Sent, added ? Kind::Added : Kind::Changed, m_items->Title(uid));
+            if (SaveStateSoon()) {
+                SendNext();
+            }
+        });
 }
 
 void SyncEngine::Refetch(const QString& href, const std::function<void(const DavReply&)>& then) {

@@ -99,7 +99,8 @@ private:
     void SendNext();
     void Put(const std::string& uid);
     void Delete(const std::string& uid);
-    void ReadBack(const std::string& uid, const QString& href, bool added);
+    void ReadBack(const std::string& uid, const QString& href, bool added,
+                  const QByteArray& storedEtag);
     void Refetch(const QString& href, const std::function<void(const DavReply&)>& then);
     void Report(SyncChange::Side side, SyncChange::Kind kind, const std::string& text,
                 const SyncChange::Conflict& conflict = {});
