@@ -21,6 +21,7 @@ PACKAGES="
   sway swaybg grim xwayland
   appstream libxml2-utils man-db
   tzdata
+  radicale xandikos apache2-utils python3-caldav python3-aiohttp
 "
 
 missing=""

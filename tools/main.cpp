@@ -41,6 +41,8 @@
 #include "model/reminderexpression.h"
 #include "model/systemclock.h"
 #include "platform/interfaceformat.h"
+#include "synccommand.h"
+#include "toolsettings.h"
 
 namespace {
 
@@ -91,6 +93,16 @@ const char kUsage[] =
     "      counts weeks from the first day of the week of the interface language\n"
     "      (AppSettings/Language: Sunday in English, Monday in Russian and\n"
     "      Ukrainian). An expression it cannot read exits 2 with the reason.\n"
+    "  sync FILE.alr --url URL --user NAME --password-file FILE [--calendar NAME]\n"
+    "       [--at ISO] [--state-folder DIR] [--timeout SECONDS] [--settings FILE.conf]\n"
+    "      Sync the document once, both ways, with a calendar on a CalDAV server\n"
+    "      (URL: the server, the calendar, or user@domain). One line per change on\n"
+    "      either side, then \"sent N, received N, conflicts N\". The calendar is\n"
+    "      the one named (made when missing), else \"Zorvane\" or the first one.\n"
+    "      The sync state (UIDs, what was last synced, changes not yet sent) is\n"
+    "      kept in DocumentSyncState beside the program's settings, or in\n"
+    "      --state-folder; never the password, which is the first line of FILE.\n"
+    "      --at sets the moment the sync acts at (default now).\n"
     "  --help\n"
     "      Show this text.\n"
     "\n"
@@ -202,29 +214,11 @@ std::optional<Arguments> ParseArguments(const QString& command, const QStringLis
 }
 
 bool LoadSettings(const QString& path, AppSettings& settings, QString& error) {
-    if (path.isEmpty()) {
-        return true;
-    }
-    if (!QFileInfo(path).isFile()) {
-        error = path + ": no such settings file";
-        return false;
-    }
-    QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) {
-        error = path + ": not a readable settings file";
-        return false;
-    }
-    settings.LoadSettings(file, ScreenInfo{});
-    return true;
+    return toolsettings::Load(path, settings, error);
 }
 
 const CodePage* DocumentCodePage(const AppSettings& settings, QString& error) {
-    std::string why;
-    const CodePage* page = CodePage::Get(settings.DocumentCodePage, &why);
-    if (page == nullptr) {
-        error = QString::fromStdString(why);
-    }
-    return page;
+    return toolsettings::DocumentCodePage(settings, error);
 }
 
 bool ParseTime(const QString& text, const char* what, DateTime& out, QString& error) {
@@ -633,6 +627,9 @@ int main(int argc, char** argv) {
         return Usage("no command given");
     }
     const QString command = args.takeFirst();
+    if (command == "sync" && !args.contains("--help")) {
+        return RunSyncCommand(args);
+    }
     // "zorvane-tool dump --help" asks for the help as well.
     QString error;
     const std::optional<Arguments> parsed =

@@ -100,8 +100,9 @@ std::string Uid(icalcomponent* c, const char* kind, size_t index) {
     return uid;
 }
 
-void Finish(icalcomponent* c, const char* kind, size_t index, const icaltimetype& stamp) {
-    const std::string uid = Uid(c, kind, index);
+void Finish(icalcomponent* c, const char* kind, size_t index, const icaltimetype& stamp,
+            const std::string& own) {
+    const std::string uid = own.empty() ? Uid(c, kind, index) : own;
     icalcomponent_add_property(c, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(c, icalproperty_new_dtstamp(stamp));
 }
@@ -232,6 +233,13 @@ icalcomponent* DayNote(const CDayInfo& d) {
 }  // namespace
 
 std::string CalendarExport::ToText(const CAlarmDoc& doc, const DateTime& stamp) {
+    return ToText(doc, stamp, nullptr);
+}
+
+std::string CalendarExport::ToText(const CAlarmDoc& doc, const DateTime& stamp,
+                                   const ItemUids* uids) {
+    const ItemUids none;
+    const ItemUids& own = uids != nullptr ? *uids : none;
     icalerror_set_errors_are_fatal(0);
     ComponentPtr calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent* cal = calendar.get();
@@ -250,21 +258,21 @@ std::string CalendarExport::ToText(const CAlarmDoc& doc, const DateTime& stamp) 
     const icaltimetype utcStamp = CalendarTime::Utc(stamp);
     for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
         icalcomponent* event = Reminder(*doc.AlarmAt(i), stamp);
-        Finish(event, "r", i, utcStamp);
+        Finish(event, "r", i, utcStamp, ItemUids::At(own.reminders, i));
         icalcomponent_add_component(cal, event);
     }
     for (size_t i = 0; i < doc.GetDayCount(); ++i) {
         icalcomponent* event = DayNote(*doc.DayAt(i));
-        Finish(event, "d", i, utcStamp);
+        Finish(event, "d", i, utcStamp, ItemUids::At(own.notes, i));
         icalcomponent_add_component(cal, event);
     }
     return Text(cal);
 }
 
 bool CalendarExport::WriteFile(const std::string& path, const CAlarmDoc& doc, const DateTime& stamp,
-                               std::string* error) {
+                               std::string* error, const ItemUids* uids) {
     std::string why;
-    if (WriteFileAtomically(path, ToText(doc, stamp), &why)) {
+    if (WriteFileAtomically(path, ToText(doc, stamp, uids), &why)) {
         return true;
     }
     if (error != nullptr) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interchange/itemuids.h"
 #include "model/datetime.h"
 
 class CAlarmDoc;
@@ -23,8 +24,12 @@ public:
     // `stamp` (local time) becomes each item's DTSTAMP, and is the moment
     // that tells which reminders are done.
     static std::string ToText(const CAlarmDoc& doc, const DateTime& stamp);
+    // The same with the records' own UIDs where `uids` has them, so that a
+    // calendar that read an earlier export updates its items rather than
+    // adding them again; records without one get a UID from their content.
+    static std::string ToText(const CAlarmDoc& doc, const DateTime& stamp, const ItemUids* uids);
     // Replaces the file at `path` whole; on failure `error` names the file
-    // and says why, and nothing is left behind.
+    // and says why, and nothing is left behind. `uids` as for ToText.
     static bool WriteFile(const std::string& path, const CAlarmDoc& doc, const DateTime& stamp,
-                          std::string* error);
+                          std::string* error, const ItemUids* uids = nullptr);
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "interchange/calendarparser.h"
@@ -72,6 +73,24 @@ void DropUnreadableZones(icalcomponent* calendar, ImportSummary& summary) {
         icalcomponent_remove_component(calendar, zone);
         icalcomponent_free(zone);
     }
+}
+
+// Where each UID stands among the first `count` records.
+std::unordered_map<std::string, size_t> IndexOfUids(const std::vector<std::string>& uids,
+                                                    size_t count) {
+    std::unordered_map<std::string, size_t> index;
+    for (size_t i = 0; i < std::min(count, uids.size()); ++i) {
+        if (!uids[i].empty()) {
+            index.emplace(uids[i], i);
+        }
+    }
+    return index;
+}
+
+size_t Find(const std::unordered_map<std::string, size_t>& index, const std::string& uid,
+            size_t none) {
+    const auto it = uid.empty() ? index.end() : index.find(uid);
+    return it != index.end() ? it->second : none;
 }
 
 bool SameDocumentValues(const ZorvaneComponentReader::DocumentValues& v, const CAlarmDoc& doc) {
@@ -207,6 +226,9 @@ CalendarImport::Result CalendarImport::Import(std::string text, CAlarmDoc& doc,
                     if (!own.Read(c, calendar)) {
                         foreign.Read(c, calendar);
                     }
+                    const char* uid = icalcomponent_get_uid(c);
+                    records.alarmUids.resize(records.alarms.size(), uid != nullptr ? uid : "");
+                    records.dayUids.resize(records.days.size(), uid != nullptr ? uid : "");
                     if (!lines.empty() && leftOut.empty() &&
                         records.alarms.size() + records.days.size() == before) {
                         leftOut = Where(lines.front().reason, c);
@@ -241,14 +263,37 @@ CalendarImport::Result CalendarImport::Import(std::string text, CAlarmDoc& doc,
             result.summary.Add(Issue::DocumentValues, "VCALENDAR");
         }
     }
-    for (const CAlarmLine& a : records.alarms) {
-        doc.AddAlarm(a);
+    const ItemUids none;
+    const ItemUids& known = options.uids != nullptr ? *options.uids : none;
+    // An item that gave several records (several alarms, several days)
+    // replaces only with its first; the UID names one record.
+    std::set<std::string> replaced;
+    const auto reminderAt = IndexOfUids(known.reminders, doc.GetAlarmCount());
+    const auto noteAt = IndexOfUids(known.notes, doc.GetDayCount());
+    for (size_t i = 0; i < records.alarms.size(); ++i) {
+        const std::string& uid = records.alarmUids[i];
+        const size_t at = Find(reminderAt, uid, doc.GetAlarmCount());
+        if (at < doc.GetAlarmCount() && replaced.insert("r" + uid).second) {
+            *doc.AlarmAt(at) = records.alarms[i];
+            ++result.updated;
+        } else {
+            doc.AddAlarm(records.alarms[i]);
+            result.addedUids.reminders.push_back(uid);
+            ++result.reminders;
+        }
     }
-    for (const CDayInfo& d : records.days) {
-        doc.AddDay(d);
+    for (size_t i = 0; i < records.days.size(); ++i) {
+        const std::string& uid = records.dayUids[i];
+        const size_t at = Find(noteAt, uid, doc.GetDayCount());
+        if (at < doc.GetDayCount() && replaced.insert("d" + uid).second) {
+            *doc.GetDay(at) = records.days[i];
+            ++result.updated;
+        } else {
+            doc.AddDay(records.days[i]);
+            result.addedUids.notes.push_back(uid);
+            ++result.dayNotes;
+        }
     }
-    result.reminders = records.alarms.size();
-    result.dayNotes = records.days.size();
     result.ok = true;
     progress.Finish();
     return result;

@@ -7,6 +7,7 @@
 
 #include "interchange/calendarlines.h"
 #include "interchange/importsummary.h"
+#include "interchange/itemuids.h"
 #include "model/datetime.h"
 
 class CAlarmDoc;
@@ -43,6 +44,10 @@ public:
         // When set, from any thread, the import stops within a small part of
         // a second and fails with kCancelled, the document as it was.
         const std::atomic<bool>* cancel = nullptr;
+        // The UIDs of the document's records (see ItemUids): an item with
+        // one of them replaces that record instead of being added, so the
+        // same calendar read twice gives no duplicates. May be null.
+        const ItemUids* uids = nullptr;
     };
 
     struct Result {
@@ -53,6 +58,11 @@ public:
         bool cancelled = false;
         size_t reminders = 0;  // added to the document
         size_t dayNotes = 0;
+        // Records replaced by an item of the same UID (not counted above).
+        size_t updated = 0;
+        // The UID of each record added, in the order added (reminders,
+        // then day notes).
+        ItemUids addedUids;
         ImportSummary summary;  // what could not be taken as it stood
     };
 

@@ -21,7 +21,7 @@ inline constexpr const char* kCalendarModuleFile = "libzrvcalendar.so";
 // Its one export, found by name.
 inline constexpr const char* kCalendarModuleEntry = "ZrvCalendarModule";
 // Raised whenever the entries or what they mean change.
-inline constexpr uint32_t kCalendarModuleVersion = 2;
+inline constexpr uint32_t kCalendarModuleVersion = 3;
 
 // The sizes of the types that cross, so that a module built from other
 // headers (an older installation found first) is refused, not called.
@@ -42,7 +42,7 @@ struct CalendarModuleEntries {
                                        const CalendarImport::Options& options);
     std::string (*toText)(const CAlarmDoc& doc, const DateTime& stamp);
     bool (*writeFile)(const std::string& path, const CAlarmDoc& doc, const DateTime& stamp,
-                      std::string* error);
+                      std::string* error, const ItemUids* uids);
 };
 
 extern "C" {

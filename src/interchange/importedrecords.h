@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "model/alarmline.h"
@@ -10,4 +11,8 @@
 struct ImportedRecords {
     std::vector<CAlarmLine> alarms;
     std::vector<CDayInfo> days;
+    // The UID of the item each record came from ("" when it had none), by
+    // the same index.
+    std::vector<std::string> alarmUids;
+    std::vector<std::string> dayUids;
 };

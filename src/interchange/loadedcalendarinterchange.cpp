@@ -47,7 +47,8 @@ std::optional<std::string> LoadedCalendarInterchange::ToText(const CAlarmDoc& do
 }
 
 bool LoadedCalendarInterchange::WriteFile(const std::string& path, const CAlarmDoc& doc,
-                                          const DateTime& stamp, std::string* error) {
+                                          const DateTime& stamp, std::string* error,
+                                          const ItemUids* uids) {
     std::string why;
     const CalendarModuleEntries* entries = Entries(why);
     if (entries == nullptr) {
@@ -56,5 +57,5 @@ bool LoadedCalendarInterchange::WriteFile(const std::string& path, const CAlarmD
         }
         return false;
     }
-    return entries->writeFile(path, doc, stamp, error);
+    return entries->writeFile(path, doc, stamp, error, uids);
 }

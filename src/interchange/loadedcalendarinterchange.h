@@ -31,7 +31,7 @@ public:
     std::optional<std::string> ToText(const CAlarmDoc& doc, const DateTime& stamp,
                                       std::string* error);
     bool WriteFile(const std::string& path, const CAlarmDoc& doc, const DateTime& stamp,
-                   std::string* error);
+                   std::string* error, const ItemUids* uids = nullptr);
 
     // Whether the module has been loaded (by an import or export).
     bool IsLoaded() const { return m_module.IsOpen(); }

@@ -8,10 +8,13 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 
 #include "model/alarmdoc.h"
 #include "strings/stringtable.h"
+#include "sync/recordbinding.h"
 
 namespace {
 
@@ -35,14 +38,47 @@ QString SummaryText(const ImportSummary& summary) {
 
 }  // namespace
 
-CalendarExchange::CalendarExchange(CAlarmDoc& doc, QObject* parent) : QObject(parent), m_doc(doc) {}
+CalendarExchange::CalendarExchange(CAlarmDoc& doc, QObject* parent)
+    : CalendarExchange(doc, SyncStateStore(), parent) {}
+
+CalendarExchange::CalendarExchange(CAlarmDoc& doc, SyncStateStore identities, QObject* parent)
+    : QObject(parent), m_doc(doc), m_identities(std::move(identities)) {}
+
+std::optional<ItemUids> CalendarExchange::Identities(const QString& documentPath,
+                                                     const ItemUids* preferred,
+                                                     const std::vector<Replaced>& replaced) {
+    if (documentPath.isEmpty()) {
+        return std::nullopt;
+    }
+    SyncState state;
+    if (!m_identities.Load(documentPath, state, nullptr)) {
+        return std::nullopt;  // a damaged state is the sync's to report
+    }
+    // A record an import replaced is that item still, changed: a sync sends
+    // it as such.
+    for (const Replaced& r : replaced) {
+        if (SyncItem* item = state.ItemByUid(r.uid)) {
+            item->index = r.index;
+            item->local = r.reminder ? RecordBinding::Fingerprint(*m_doc.AlarmAt(r.index))
+                                     : RecordBinding::Fingerprint(*m_doc.DayAt(r.index));
+            if (!item->href.empty()) {
+                state.Enqueue({r.uid, SyncQueueEntry::Op::Put, ""});
+            }
+        }
+    }
+    ItemUids uids = RecordBinding::Remember(m_doc, state, preferred);
+    if (!m_identities.Save(documentPath, state, nullptr)) {
+        return std::nullopt;  // UIDs not kept would change with the next export
+    }
+    return uids;
+}
 
 void CalendarExchange::OnImport(const QString& documentPath) {
     const QString folder =
         documentPath.isEmpty() ? QDir::homePath() : QFileInfo(documentPath).absolutePath();
     const QString path = ChooseFile(false, folder);
     if (!path.isEmpty()) {
-        Import(path);
+        Import(path, documentPath);
     }
 }
 
@@ -61,10 +97,10 @@ void CalendarExchange::OnExport(const QString& documentPath) {
     if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".ics");
     }
-    Export(path);
+    Export(path, documentPath);
 }
 
-bool CalendarExchange::Import(const QString& path) {
+bool CalendarExchange::Import(const QString& path, const QString& documentPath) {
     if (m_importing) {
         return false;
     }
@@ -133,13 +169,57 @@ bool CalendarExchange::Import(const QString& path) {
         ShowMessage(true, Text("importFailed").arg(name), QString::fromStdString(r.error));
         return false;
     }
+    // An item a record already is replaces it; the others are added, and
+    // keep their UIDs for the next export.
+    const std::optional<ItemUids> known = Identities(documentPath);
+    ItemUids added;
+    std::vector<Replaced> replacedRecords;
+    size_t replacedReminders = 0;
+    // A record is replaced once: an item that gave several records (several
+    // alarms, several days) replaces with its first, and adds the others.
+    std::set<std::pair<bool, size_t>> replaced;
+    const auto place = [&](bool reminders, const std::string& uid) -> std::optional<size_t> {
+        if (!known || uid.empty()) {
+            return std::nullopt;
+        }
+        const std::vector<std::string>& list = reminders ? known->reminders : known->notes;
+        const auto it = std::find(list.begin(), list.end(), uid);
+        const size_t at = static_cast<size_t>(it - list.begin());
+        if (it == list.end() || !replaced.insert({reminders, at}).second) {
+            return std::nullopt;
+        }
+        return at;
+    };
     for (size_t i = 0; i < read.GetAlarmCount(); ++i) {
-        m_doc.AddAlarm(*read.GetAlarm(i));
+        const std::string& uid = ItemUids::At(r.addedUids.reminders, i);
+        if (const auto at = place(true, uid)) {
+            m_doc.SetAlarm(*read.GetAlarm(i), *at);
+            replacedRecords.push_back({uid, true, *at});
+            ++replacedReminders;
+        } else {
+            m_doc.AddAlarm(*read.GetAlarm(i));
+            added.reminders.resize(m_doc.GetAlarmCount());
+            added.reminders.back() = uid;
+        }
     }
     for (size_t i = 0; i < read.GetDayCount(); ++i) {
-        m_doc.AddDay(*read.GetDay(i));
+        const std::string& uid = ItemUids::At(r.addedUids.notes, i);
+        if (const auto at = place(false, uid)) {
+            m_doc.SetDay(*read.GetDay(i), *at);
+            replacedRecords.push_back({uid, false, *at});
+        } else {
+            m_doc.AddDay(*read.GetDay(i));
+            added.notes.resize(m_doc.GetDayCount());
+            added.notes.back() = uid;
+        }
     }
-    if (r.reminders + r.dayNotes > 0) {
+    if (known) {
+        Identities(documentPath, &added, replacedRecords);
+    }
+    // The summary counts what was added.
+    r.reminders -= replacedReminders;
+    r.dayNotes -= replacedRecords.size() - replacedReminders;
+    if (read.GetAlarmCount() + read.GetDayCount() > 0) {
         // The lists and the calendar show what came in.
         m_doc.UpdateAllViews();
     }
@@ -154,10 +234,11 @@ bool CalendarExchange::Import(const QString& path) {
     return true;
 }
 
-bool CalendarExchange::Export(const QString& path) {
+bool CalendarExchange::Export(const QString& path, const QString& documentPath) {
     std::string error;
+    const std::optional<ItemUids> uids = Identities(documentPath);
     if (!m_interchange.WriteFile(QFileInfo(path).absoluteFilePath().toStdString(), m_doc,
-                                 m_doc.clock().Now(), &error)) {
+                                 m_doc.clock().Now(), &error, uids ? &*uids : nullptr)) {
         ShowMessage(true, Text("exportFailed").arg(QFileInfo(path).fileName()),
                     QString::fromStdString(error));
         return false;

@@ -224,6 +224,60 @@ TEST_F(CalendarExchangeTest, ExportWritesTheOpenDocument) {
     error->close();
 }
 
+// The UID lines of an exported file, in order.
+QStringList Uids(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList uids;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("UID:")) {
+            uids << QString::fromUtf8(line.trimmed());
+        }
+    }
+    return uids;
+}
+
+TEST_F(CalendarExchangeTest, ExportThenImportOfTheSameFileUpdatesInsteadOfAdding) {
+    ASSERT_TRUE(Start());
+    m_chosen = m_dir.filePath("first.ics");
+    Commands().Run(kCmdFileExport);
+    // The text changes, another record comes first: the UIDs stay.
+    Doc().AlarmAt(0)->m_strText = "Mine, changed";
+    CAlarmLine other = Doc().MakeAlarm();
+    other.m_strText = "Other";
+    Doc().AddAlarm(other);
+    m_chosen = m_dir.filePath("second.ics");
+    Commands().Run(kCmdFileExport);
+    const QStringList first = Uids(m_dir.filePath("first.ics"));
+    const QStringList second = Uids(m_dir.filePath("second.ics"));
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second[0], first[0]);
+
+    // Reading the first file back puts that record back as it was.
+    m_chosen = m_dir.filePath("first.ics");
+    Commands().Run(kCmdFileImport);
+    ASSERT_EQ(Doc().GetAlarmCount(), 2u);
+    EXPECT_EQ(Doc().AlarmAt(0)->m_strText, "Mine");
+    EXPECT_EQ(Doc().AlarmAt(1)->m_strText, "Other");
+    EXPECT_EQ(Box(CalendarExchange::kSummaryBoxName), nullptr);
+
+    // Another calendar's item keeps its own UID through this document.
+    m_chosen = Fixture("google.ics");
+    Commands().Run(kCmdFileImport);
+    if (QMessageBox* summary = Box(CalendarExchange::kSummaryBoxName)) {
+        summary->close();
+    }
+    m_chosen = m_dir.filePath("third.ics");
+    Commands().Run(kCmdFileExport);
+    QFile google(Fixture("google.ics"));
+    ASSERT_TRUE(google.open(QIODevice::ReadOnly));
+    const QByteArray theirs = google.readAll();
+    const int from = theirs.indexOf("\nUID:") + 1;
+    const QString uid = QString::fromUtf8(theirs.mid(from, theirs.indexOf('\n', from) - from).trimmed());
+    EXPECT_TRUE(Uids(m_dir.filePath("third.ics")).contains(uid)) << uid.toStdString();
+}
+
 TEST_F(CalendarExchangeTest, TheFileMenuOffersBothInEveryLanguage) {
     ASSERT_TRUE(Start());
     const struct {

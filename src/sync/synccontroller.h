@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "model/datetime.h"
+#include "sync/syncengine.h"
+#include "sync/syncstatestore.h"
+
+class CAlarmDoc;
+class Clock;
+class QNetworkAccessManager;
+class SnapshotMerge;
+
+// Keeps the open document in sync with its calendar while the program runs:
+// a sync soon after each local change (changes close together make one), once
+// a period (a minute), at wake-up and on demand; never two at once. A sync
+// works on a copy of the document (SnapshotMerge), so the user edits on
+// meanwhile. What the program shows comes from status(): when it last synced,
+// how many changes wait, and whether the sign-in failed (then a new password
+// must come through SetAccount before it tries again).
+class SyncController : public QObject {
+    Q_OBJECT
+public:
+    enum class State {
+        Off,   // no account or no named document
+        Idle,  // synced (or never yet)
+        Syncing,
+        Offline,       // the server could not be reached; changes wait
+        SignInFailed,  // waits for a new password
+        Failed,        // the server refused or failed; tried again later
+    };
+    struct Status {
+        State state = State::Off;
+        // The last sync that ended well, local time; invalid when none.
+        DateTime lastSynced = DateTime::MakeInvalid();
+        // Changes made here not yet on the server.
+        int waiting = 0;
+        // The last failure's one line; empty after a good sync.
+        QString message;
+    };
+
+    SyncController(QNetworkAccessManager& network, const Clock& clock, SyncStateStore store,
+                   QObject* parent = nullptr);
+    ~SyncController() override;
+
+    // The open document, named by `path` (its state is kept by that name),
+    // and how the program writes it; null or an empty path: none.
+    void SetDocument(CAlarmDoc* doc, const QString& path,
+                     std::function<bool(QString* error)> saveDocument);
+    // An empty address turns sync off.
+    void SetAccount(const SyncEngine::Account& account);
+    void SetTimeout(int ms) { m_engine.SetTimeout(ms); }
+    // How long after a change a sync starts, and how often one runs.
+    void SetIntervals(int afterChangeMs, int periodMs);
+
+    // The document changed here.
+    void DocumentChanged();
+    // The computer woke up, or the user asked: a sync at once.
+    void SyncNow();
+    // The reminder at `index` of the document, due at `from`, was postponed
+    // to `until`: it is sent as a snooze of that occurrence.
+    void NotePostponed(size_t index, const DateTime& from, const DateTime& until);
+
+    const Status& status() const { return m_status; }
+
+signals:
+    void statusChanged(const SyncController::Status& status);
+    // Each change a sync makes on either side (conflicts among them).
+    void changed(const SyncChange& change);
+    void signInFailed();
+
+private:
+    bool Ready() const;
+    void Start();
+    void Finished(const SyncOutcome& outcome);
+    void SetStatus(State state, const QString& message = {});
+    bool LoadState();
+
+    const Clock& m_clock;
+    SyncStateStore m_store;
+    SyncEngine m_engine;
+    CAlarmDoc* m_doc = nullptr;
+    QString m_path;
+    std::function<bool(QString*)> m_saveDocument;
+    SyncEngine::Account m_account;
+    SyncState m_state;
+    bool m_stateLoaded = false;
+    std::unique_ptr<SnapshotMerge> m_merge;
+    // A sync was asked for while one ran.
+    bool m_again = false;
+    // The document is being changed by a merge, not by the user.
+    bool m_merging = false;
+    QTimer m_soon;
+    QTimer m_period;
+    Status m_status;
+};
