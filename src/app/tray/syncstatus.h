@@ -12,6 +12,7 @@ struct SyncStatus {
     int changesWaiting = 0;
     bool signInFailed = false;  // the server refused the user and password
     bool offline = false;       // the server could not be reached
+    bool failed = false;        // the last attempt failed otherwise
 
     bool operator==(const SyncStatus&) const = default;
 };

@@ -29,6 +29,9 @@ QString SyncStatusText(const SyncStatus& status, const DateTime& now) {
     if (status.offline) {
         return WithWaiting("offline", status.changesWaiting);
     }
+    if (status.failed) {
+        return WithWaiting("failed", status.changesWaiting);
+    }
     if (!status.lastSuccess || !status.lastSuccess->IsValid()) {
         return WithWaiting("notYet", status.changesWaiting);
     }

@@ -80,6 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"SignInFailed", kEn, {kThisMorning, 3, true, true}, "Sign-in failed"},
         StatusCase{"SignInFailedRu", kRu, {std::nullopt, 0, true, false}, "Не удалось войти"},
         StatusCase{"SignInFailedUk", kUk, {std::nullopt, 0, true, false}, "Не вдалося увійти"},
+        // Another failure: the server answered, but not as it should.
+        StatusCase{"Failed", kEn, {kThisMorning, 0, false, false, true}, "Sync failed"},
+        StatusCase{"FailedWaitingRu",
+                   kRu,
+                   {kThisMorning, 2, false, false, true},
+                   "Ошибка синхронизации: в очереди 2 изменения"},
+        StatusCase{
+            "OfflineBeforeFailed", kUk, {kThisMorning, 0, false, true, true}, "Немає зв'язку"},
         StatusCase{"NeverSynced", kEn, {std::nullopt, 0, false, false}, "Not synced yet"},
         StatusCase{"NeverSyncedWaitingUk",
                    kUk,
