@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "strings/stringtable.h"
@@ -18,6 +19,11 @@ struct StatusCase {
     SyncStatus status;
     const char* line;  // UTF-8
 };
+
+// Cases are named, not dumped byte by byte, in test listings.
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SyncStatusTextTest : public ::testing::TestWithParam<StatusCase> {
 protected:

@@ -203,4 +203,40 @@ TEST_F(KeyringTest, AccountsAreKeptApart) {
     EXPECT_EQ(unknown->place, Place::kNowhere);
 }
 
+// Last of the suite: the keyring stays locked, for no prompt can unlock it
+// here.
+TEST_F(KeyringTest, ALockedKeyringLeavesThePasswordToThisSessionAndAsksAgainNextTime) {
+    const QString dora = QStringLiteral("caldav:dora@https://dav.example.org/");
+    const QString earlier = QStringLiteral("caldav:earl@https://dav.example.org/");
+    {
+        KeychainPasswordStore before(kService);
+        ASSERT_EQ(Write(before, earlier, QStringLiteral("earl's")), Place::kKeyring);
+    }
+    const QDBusMessage locked = s_desktop->bus.Call(
+        "org.freedesktop.secrets", "/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
+        "Lock",
+        {QVariant::fromValue(
+            QList<QDBusObjectPath>{QDBusObjectPath(s_desktop->DefaultKeyring())})});
+    ASSERT_EQ(locked.type(), QDBusMessage::ReplyMessage) << locked.errorMessage().toStdString();
+
+    KeychainPasswordStore session(kService);
+    QString problem;
+    EXPECT_EQ(Write(session, dora, QStringLiteral("dora's"), &problem), Place::kSession);
+    EXPECT_FALSE(problem.isEmpty());
+    const auto kept = Read(session, dora);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->place, Place::kSession);
+    EXPECT_EQ(kept->password, "dora's");
+    EXPECT_EQ(FilesHolding("dora's"), QStringList());
+
+    // A later session finds neither: the locked keyring does not give its
+    // passwords away, and this session's is gone.
+    KeychainPasswordStore next(kService);
+    for (const QString& account : {dora, earlier}) {
+        const auto lookup = Read(next, account);
+        ASSERT_TRUE(lookup.has_value());
+        EXPECT_EQ(lookup->place, Place::kNowhere) << account.toStdString();
+    }
+}
+
 }  // namespace
