@@ -3,8 +3,6 @@
 // and no file of the user's, the settings least of all, ever holds it.
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -14,6 +12,7 @@
 
 #include "app/appsettings.h"
 #include "app/calendaraccount.h"
+#include "filesholding.h"
 #include "platform/keychainpasswordstore.h"
 #include "privatebus.h"
 #include "testenvironment.h"
@@ -40,20 +39,6 @@ protected:
         }
         m_env.push_back(
             std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", m_bus.Address().toLocal8Bit()));
-    }
-
-    // The files below the test's folder holding `bytes`.
-    QStringList FilesHolding(const QByteArray& bytes) const {
-        QStringList found;
-        QDirIterator files(m_dir.path(), QDir::Files | QDir::Hidden | QDir::System,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes)) {
-                found << file.fileName();
-            }
-        }
-        return found;
     }
 
     QTemporaryDir m_dir;
@@ -95,8 +80,8 @@ TEST_F(NoKeyringTest, ThePasswordStaysInThisSessionOnlyAndNothingOnDiskHoldsIt) 
         ASSERT_TRUE(settings.SaveSettings(store));
         EXPECT_EQ(store.value("CalendarAccount/User").toString(), "anna");
     }
-    EXPECT_EQ(FilesHolding(kPassword.toUtf8()), QStringList());
-    EXPECT_EQ(FilesHolding(kPassword.toUtf8().toBase64()), QStringList());
+    EXPECT_EQ(FilesHolding(m_dir.path(), kPassword.toUtf8()), QStringList());
+    EXPECT_EQ(FilesHolding(m_dir.path(), kPassword.toUtf8().toBase64()), QStringList());
 
     // The next session has no password: the user is asked again.
     session.reset();
@@ -106,7 +91,7 @@ TEST_F(NoKeyringTest, ThePasswordStaysInThisSessionOnlyAndNothingOnDiskHoldsIt) 
     ASSERT_TRUE(RunUntil([&] { return lookup.has_value(); }));
     EXPECT_EQ(lookup->place, Place::kNowhere);
     EXPECT_TRUE(lookup->password.isEmpty());
-    EXPECT_EQ(FilesHolding(kPassword.toUtf8()), QStringList());
+    EXPECT_EQ(FilesHolding(m_dir.path(), kPassword.toUtf8()), QStringList());
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDirIterator>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +26,7 @@
 #include "app/frame/mainframe.h"
 #include "app/program/alarmapp.h"
 #include "app/tray/systemtray.h"
+#include "filesholding.h"
 #include "model/manualclock.h"
 #include "platform/passwordstore.h"
 #include "testprocesses.h"
@@ -80,20 +79,6 @@ protected:
         return lookup;
     }
 
-    // The files below the test's folder holding `bytes`.
-    QStringList FilesHolding(const QByteArray& bytes) const {
-        QStringList found;
-        QDirIterator files(m_dir.path(), QDir::Files | QDir::Hidden | QDir::System,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes)) {
-                found << file.fileName();
-            }
-        }
-        return found;
-    }
-
     QTemporaryDir m_dir;
     TestProgramHome m_home{m_dir.path()};
     ManualClock m_clock{kStart};
@@ -131,7 +116,7 @@ TEST_F(AccountFrameTest, TheAccountIsKeptInTheSettingsAndItsPasswordForThisSessi
     m_app.reset();
     QSettings stored("Zorvane", "Zorvane");
     EXPECT_EQ(stored.value("CalendarAccount/Address").toString(), "anna@example.org");
-    EXPECT_EQ(FilesHolding(kPassword.toUtf8()), QStringList());
+    EXPECT_EQ(FilesHolding(m_dir.path(), kPassword.toUtf8()), QStringList());
 
     // The next session knows the account but not its password.
     ASSERT_TRUE(Start());

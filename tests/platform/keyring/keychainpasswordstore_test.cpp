@@ -8,14 +8,13 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
-#include <QDirIterator>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "filesholding.h"
 #include "privatebus.h"
 #include "testenvironment.h"
 #include "testprocesses.h"
@@ -136,20 +135,6 @@ protected:
         store.Remove(account, [&] { removed = true; });
         EXPECT_TRUE(RunUntil([&] { return removed; }));
     }
-
-    // The files below the test's folder holding `bytes`.
-    static QStringList FilesHolding(const QByteArray& bytes) {
-        QStringList found;
-        QDirIterator files(s_desktop->dir.path(), QDir::Files | QDir::Hidden | QDir::System,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes)) {
-                found << file.fileName();
-            }
-        }
-        return found;
-    }
 };
 
 TEST_F(KeyringTest, APasswordGoesToTheKeyringReadsBackNextSessionAndIsRemoved) {
@@ -165,7 +150,7 @@ TEST_F(KeyringTest, APasswordGoesToTheKeyringReadsBackNextSessionAndIsRemoved) {
     EXPECT_EQ(stored.exitCode, 0);
     EXPECT_EQ(QString::fromStdString(stored.output), password);
     // The keyring keeps it encrypted: no file holds it readable.
-    EXPECT_EQ(FilesHolding(password.toUtf8()), QStringList());
+    EXPECT_EQ(FilesHolding(s_desktop->dir.path(), password.toUtf8()), QStringList());
 
     // The next session finds it in the keyring.
     KeychainPasswordStore next(kService);
@@ -227,7 +212,7 @@ TEST_F(KeyringTest, ALockedKeyringLeavesThePasswordToThisSessionAndAsksAgainNext
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->place, Place::kSession);
     EXPECT_EQ(kept->password, "dora's");
-    EXPECT_EQ(FilesHolding("dora's"), QStringList());
+    EXPECT_EQ(FilesHolding(s_desktop->dir.path(), "dora's"), QStringList());
 
     // A later session finds neither: the locked keyring does not give its
     // passwords away, and this session's is gone.
