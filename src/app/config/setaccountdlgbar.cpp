@@ -101,9 +101,11 @@ CSetAccountDlgBar::CSetAccountDlgBar(QWidget* parent) : QWidget(parent) {
         }
     });
     connect(m_address, &QLineEdit::textEdited, this, [this] { m_addressProblem->hide(); });
+    connect(m_address, &QLineEdit::textChanged, this, &CSetAccountDlgBar::EnableRequests);
     connect(&StringTable::Instance(), &StringTable::languageChanged, this,
             &CSetAccountDlgBar::ReloadTexts);
     ReloadTexts();
+    EnableRequests();
 }
 
 void CSetAccountDlgBar::Initialise() {
@@ -222,8 +224,15 @@ QString CSetAccountDlgBar::LastResult() const {
 }
 
 void CSetAccountDlgBar::SetBusy(bool busy) {
-    m_syncNow->setEnabled(!busy);
-    m_listCalendars->setEnabled(!busy);
+    m_busy = busy;
+    EnableRequests();
+}
+
+void CSetAccountDlgBar::EnableRequests() {
+    // Nothing to ask without a server, nor while an answer is awaited.
+    const bool can = !m_busy && !m_address->text().trimmed().isEmpty();
+    m_syncNow->setEnabled(can);
+    m_listCalendars->setEnabled(can);
 }
 
 void CSetAccountDlgBar::ReloadTexts() {

@@ -69,7 +69,8 @@ public:
     // How the last synchronisation or listing ended, in the user's words.
     void SetLastResult(const QString& text);
     QString LastResult() const;
-    // While a request is being answered its buttons wait.
+    // While a request is being answered its buttons wait; without an
+    // address they wait too.
     void SetBusy(bool busy);
 
 signals:
@@ -79,6 +80,7 @@ signals:
 
 private:
     void ShowPasswordPlace();
+    void EnableRequests();
     void ChooseCalendar(const QString& url, const QString& name);
     // The address is valid, else it is said on the page.
     bool CheckAddress();
@@ -104,4 +106,5 @@ private:
     PasswordStore::Place m_passwordPlaceNow = PasswordStore::Place::kNowhere;
     // Until a result is given, the page says none is there yet.
     bool m_lastResultGiven = false;
+    bool m_busy = false;
 };

@@ -129,6 +129,10 @@ TEST_F(SetAccountDlgBarTest, ButtonsAskWithTheAccountAsTyped) {
     EXPECT_FALSE(Find<QPushButton>("listCalendarsButton")->isEnabled());
     m_page.SetBusy(false);
     EXPECT_TRUE(Find<QPushButton>("syncNowButton")->isEnabled());
+    // Without a server there is nothing to ask.
+    Type("addressEdit", QString());
+    EXPECT_FALSE(Find<QPushButton>("syncNowButton")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("listCalendarsButton")->isEnabled());
 }
 
 TEST_F(SetAccountDlgBarTest, ListedCalendarsKeepTheChoice) {

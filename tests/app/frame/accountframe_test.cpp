@@ -126,7 +126,7 @@ TEST_F(AccountFrameTest, TheAccountIsKeptInTheSettingsAndItsPasswordForThisSessi
     EXPECT_EQ(lookup->place, Place::kNowhere);
 }
 
-TEST_F(AccountFrameTest, AChangedUserTakesThePasswordAlongAndTheOldNameForgetsIt) {
+TEST_F(AccountFrameTest, AChangedUserTakesThePasswordAlongAndARemovedAccountForgetsIt) {
     ASSERT_TRUE(Start());
     CSettingsDlg* dialog = OpenConfiguration();
     ASSERT_NE(dialog, nullptr);
@@ -148,6 +148,15 @@ TEST_F(AccountFrameTest, AChangedUserTakesThePasswordAlongAndTheOldNameForgetsIt
     ASSERT_TRUE(RunUntil([&] { return StoredPassword(fixed)->place != Place::kNowhere; }));
     EXPECT_EQ(StoredPassword(fixed)->password, kPassword);
     EXPECT_EQ(StoredPassword(typo)->place, Place::kNowhere);
+
+    // No account any more: its password is forgotten too.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialog = OpenConfiguration();
+    ASSERT_NE(dialog, nullptr);
+    Retype(dialog->AccountPage()->findChild<QLineEdit*>("addressEdit"), QString());
+    dialog->findChild<QPushButton*>("okButton")->click();
+    EXPECT_FALSE(m_app->Settings().SyncAccount.IsSet());
+    EXPECT_EQ(StoredPassword(fixed)->place, Place::kNowhere);
 }
 
 TEST_F(AccountFrameTest, TheTrayTipTellsTheSyncOnlyWithAnAccount) {
