@@ -113,7 +113,6 @@ void CSetAccountDlgBar::Initialise() {
     m_address->setText(QString::fromStdString(m_account.address));
     m_user->setText(QString::fromStdString(m_account.user));
     m_password->clear();
-    m_password->setModified(false);
     m_newPassword.reset();
     m_addressProblem->hide();
     ChooseCalendar(QString::fromStdString(m_account.calendarUrl),
@@ -125,7 +124,7 @@ bool CSetAccountDlgBar::Commit() {
         return false;
     }
     m_account = TypedAccount();
-    if (m_password->isModified()) {
+    if (!m_password->text().isEmpty()) {
         m_newPassword = m_password->text();
     }
     return true;
@@ -147,7 +146,7 @@ CalendarAccount CSetAccountDlgBar::TypedAccount() const {
 }
 
 QString CSetAccountDlgBar::TypedPassword() const {
-    return m_password->isModified() ? m_password->text() : QString();
+    return m_password->text();
 }
 
 bool CSetAccountDlgBar::CheckAddress() {

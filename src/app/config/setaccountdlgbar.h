@@ -28,9 +28,9 @@ struct CalendarChoice {
 // server's calendars through its signals, and whoever answers gives the
 // result back through SetCalendars(), SetLastResult() and SetBusy().
 //
-// The password field starts empty: the stored password is never shown. Only
-// a password typed here is handed on (NewPassword()); it never reaches the
-// settings.
+// The password field starts empty: the stored password is never shown, and
+// an empty field leaves it as it is. Only a password typed here is handed on
+// (NewPassword()); it never reaches the settings.
 //
 // Tests find the controls as "accountGroup", "addressLabel", "addressEdit",
 // "userLabel", "userEdit", "passwordLabel", "passwordEdit",
@@ -56,7 +56,7 @@ public:
     void ReloadTexts();
 
     CalendarAccount Account() const { return m_account; }
-    // The password typed on the page, when one was.
+    // The password typed on the page, when one was (never empty).
     std::optional<QString> NewPassword() const { return m_newPassword; }
     // The account and password as they stand in the controls now, committed
     // or not (what the requests carry).

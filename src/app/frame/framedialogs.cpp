@@ -105,11 +105,7 @@ void FrameDialogs::KeepAccountPassword(const CalendarAccount& before, const CSet
     const QString newKey = after.IsSet() ? after.PasswordKey() : QString();
     const auto ignoreWrite = [](PasswordStore::Place, const QString&) {};
     if (copy.NewPassword && !newKey.isEmpty()) {
-        if (copy.NewPassword->isEmpty()) {
-            passwords->Remove(newKey, [] {});
-        } else {
-            passwords->Write(newKey, *copy.NewPassword, ignoreWrite);
-        }
+        passwords->Write(newKey, *copy.NewPassword, ignoreWrite);
     }
     if (oldKey.isEmpty() || oldKey == newKey) {
         return;

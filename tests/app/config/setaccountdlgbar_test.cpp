@@ -78,6 +78,17 @@ TEST_F(SetAccountDlgBarTest, OkGivesWhatWasTypedAndThePasswordOnlyWhenTyped) {
     EXPECT_EQ(account.calendarName, "");
     ASSERT_TRUE(m_page.NewPassword().has_value());
     EXPECT_EQ(*m_page.NewPassword(), "n3w pass");
+
+    // A screen reader sets the text whole; an emptied field changes nothing.
+    Show(StoredAccount());
+    Find<QLineEdit>("passwordEdit")->setText("set whole");
+    ASSERT_TRUE(m_page.Commit());
+    EXPECT_EQ(m_page.NewPassword(), QStringLiteral("set whole"));
+    Show(StoredAccount());
+    Type("passwordEdit", "x");
+    Type("passwordEdit", QString());
+    ASSERT_TRUE(m_page.Commit());
+    EXPECT_FALSE(m_page.NewPassword().has_value());
 }
 
 TEST_F(SetAccountDlgBarTest, AnEmailAddressIsTheUserWhenNoneIsGiven) {
