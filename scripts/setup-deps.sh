@@ -18,6 +18,7 @@ PACKAGES="
   libglib2.0-bin gsettings-desktop-schemas xfconf libxfconf-0-3
   qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   pulseaudio python3-dbusmock
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring libsecret-tools
   sway swaybg grim xwayland
   appstream libxml2-utils man-db
   tzdata

@@ -97,6 +97,11 @@ void VisitValues(Settings& s, Visitor&& visit) {
     visit("WallpaperSettings/BackgroundStyle", s.BackgroundStyle);
     visit("WallpaperSettings/BackgroundPattern", s.BackgroundPattern);
     visit("WallpaperSettings/BackgroundColor", s.BackgroundColor);
+
+    visit("CalendarAccount/Address", s.SyncAccount.address);
+    visit("CalendarAccount/User", s.SyncAccount.user);
+    visit("CalendarAccount/Calendar", s.SyncAccount.calendarUrl);
+    visit("CalendarAccount/CalendarName", s.SyncAccount.calendarName);
 }
 
 // A stored number as the 32 bits a registry number holds: anything from

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/calendaraccount.h"
 #include "app/fontsetting.h"
 #include "app/screeninfo.h"
 #include "model/datetime.h"
@@ -112,4 +113,8 @@ public:
     int BackgroundStyle = 0;                       // 0 gradient, 1 pattern
     std::string BackgroundPattern;
     uint32_t BackgroundColor = 0;  // default: the desktop colour
+
+    // CalendarAccount: the server reminders are synchronised with (keys
+    // Address, User, Calendar, CalendarName). Never its password.
+    CalendarAccount SyncAccount;
 };

@@ -100,6 +100,10 @@ const std::vector<Entry> kDefaults = {
     {"WallpaperSettings/BackgroundStyle", "0"},
     {"WallpaperSettings/BackgroundPattern", ""},
     {"WallpaperSettings/BackgroundColor", "10841658"},  // the screen's desktop colour
+    {"CalendarAccount/Address", ""},
+    {"CalendarAccount/User", ""},
+    {"CalendarAccount/Calendar", ""},
+    {"CalendarAccount/CalendarName", ""},
 };
 
 // The text a fresh store gets for `e`.
@@ -169,6 +173,10 @@ const std::vector<Entry> kChanged = {
     {"WallpaperSettings/BackgroundStyle", "1"},
     {"WallpaperSettings/BackgroundPattern", "0 80 0 80 0 80 0 80"},
     {"WallpaperSettings/BackgroundColor", "32896"},
+    {"CalendarAccount/Address", "anna@example.org"},
+    {"CalendarAccount/User", "anna@example.org"},
+    {"CalendarAccount/Calendar", "https://dav.example.org/anna/%D0%94%D0%BE%D0%BC/"},
+    {"CalendarAccount/CalendarName", "\xD0\x94\xD0\xBE\xD0\xBC, work"},
 };
 
 QString Q(const char* utf8) {
@@ -222,7 +230,7 @@ TEST_F(AppSettingsTest, FreshStoreGivesEveryDefaultAndFirstSaveWritesThemAll) {
     const QStringList groups = s->childGroups();
     EXPECT_EQ(QSet<QString>(groups.begin(), groups.end()),
               (QSet<QString>{"ClockSettings", "TextSettings", "AppSettings", "SoundSettings",
-                             "WallpaperSettings"}));
+                             "WallpaperSettings", "CalendarAccount"}));
     QSet<QString> expectedKeys;
     for (const Entry& e : kDefaults) {
         expectedKeys.insert(Q(e.key));
@@ -303,6 +311,10 @@ TEST_F(AppSettingsTest, EveryValueRoundTrips) {
     EXPECT_EQ(settings.DocumentCodePage, 1252);
     EXPECT_EQ(settings.Language, 2);
     EXPECT_FALSE(settings.isClockVisible);
+    EXPECT_EQ(settings.SyncAccount,
+              (CalendarAccount{"anna@example.org", "anna@example.org",
+                               "https://dav.example.org/anna/%D0%94%D0%BE%D0%BC/",
+                               "\xD0\x94\xD0\xBE\xD0\xBC, work"}));
 }
 
 TEST_F(AppSettingsTest, LoadStartsFromDefaultsAgain) {

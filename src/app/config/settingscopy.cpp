@@ -22,6 +22,7 @@ void CSettingsCopy::FillFrom(const AppSettings& s, const CAlarmDoc& document) {
     DefaultSticker = s.DefaultSticker;
     SkinPath = s.SkinPath;
     Wallpaper = WallpaperSettings::FromSettings(s);
+    Account = s.SyncAccount;
     QuickStrings = document.m_QuickStrings;
     DateFormat = document.m_strDateFormat;
     Countdown = document.m_dtCountdown;
@@ -54,6 +55,7 @@ void CSettingsCopy::CopyTo(AppSettings& s) const {
     s.BackgroundStyle = Wallpaper.m_nBackgroundStyle;
     s.BackgroundPattern = Wallpaper.m_strPatternFile;
     s.BackgroundColor = Wallpaper.m_clrBackground;
+    s.SyncAccount = Account;
 }
 
 void CSettingsCopy::CopyTo(CAlarmDoc& document) const {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/calendaraccount.h"
 #include "clock/osdlook.h"
 #include "desktop/wallpapercontext.h"
 #include "model/datetime.h"
@@ -38,6 +42,10 @@ struct CSettingsCopy {
     std::string SkinPath;
     // The wallpaper changer's settings as its page edits them.
     CWallpaperContext Wallpaper;
+    // The calendar account; a password typed on its page goes to the
+    // password store, never to the settings.
+    CalendarAccount Account;
+    std::optional<QString> NewPassword;
     // The document's values: the quick-paste strings, their date format and
     // the countdown time.
     std::vector<std::string> QuickStrings;

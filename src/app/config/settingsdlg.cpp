@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/config/qstringdialog.h"
+#include "app/config/setaccountdlgbar.h"
 #include "app/config/setcommondlgbar.h"
 #include "app/config/setpluginsdlgbar.h"
 #include "app/config/setskinsdlgbar.h"
@@ -25,16 +26,18 @@
 
 namespace {
 
-// The list entries' string ids, in page order.
-constexpr int kEntryIds[CSettingsDlg::kPageCount] = {4, 5, 9, 6, 7, 8, 14, 18, 19, 22};
+// The list entries' string ids, in page order; 0 for a page named by its own
+// dialog texts.
+constexpr int kEntryIds[CSettingsDlg::kPageCount] = {4, 5, 9, 6, 7, 8, 14, 18, 19, 22, 0};
 // The banner's text colour on its own light strip, so it reads the same in
 // every desktop theme.
 const QColor kBannerText(0x1F, 0x2D, 0x37);
 const QColor kBannerTop(0xF4, 0xF7, 0xFA);
 const QColor kBannerBottom(0xD8, 0xE2, 0xEC);
 const char* const kPageNames[CSettingsDlg::kPageCount] = {
-    "generalPage", "osdPage",       "clockFormatPage", "soundPage",    "quickPastePage",
-    "pluginsPage", "wallpaperPage", "notifiersPage",   "stickersPage", "skinsPage"};
+    "generalPage",    "osdPage",     "clockFormatPage", "soundPage",
+    "quickPastePage", "pluginsPage", "wallpaperPage",   "notifiersPage",
+    "stickersPage",   "skinsPage",   "accountPage"};
 
 QString Text(const char* key) {
     return StringTable::Instance().Dialog(QStringLiteral("configuration"),
@@ -82,8 +85,9 @@ CSettingsDlg::CSettingsDlg(Sources sources, CSettingsCopy& copy, QWidget* parent
     m_notifiers = new CSetNotifiersDlgBar(m_stack);
     m_stickers = new CSetStickersDlgBar(m_stack);
     m_skins = new CSetSkinsDlgBar(sources.clock, m_stack);
-    m_pages = {m_general, m_osd,       m_clockFormat, m_sound,    m_quickPaste,
-               m_plugins, m_wallpaper, m_notifiers,   m_stickers, m_skins};
+    m_account = new CSetAccountDlgBar(m_stack);
+    m_pages = {m_general,   m_osd,       m_clockFormat, m_sound, m_quickPaste, m_plugins,
+               m_wallpaper, m_notifiers, m_stickers,    m_skins, m_account};
     for (int page = 0; page < kPageCount; ++page) {
         m_pages[page]->setObjectName(QString::fromLatin1(kPageNames[page]));
         m_stack->addWidget(m_pages[page]);
@@ -156,6 +160,7 @@ void CSettingsDlg::FillPages() {
     m_notifiers->SetDefaultName(m_copy.DefaultNotifier);
     m_stickers->SetDefaultName(m_copy.DefaultSticker);
     m_skins->SetSkinPath(QString::fromStdString(m_copy.SkinPath));
+    m_account->SetAccount(m_copy.Account);
 
     m_sound->Initialise();
     m_plugins->Initialise();
@@ -167,6 +172,7 @@ void CSettingsDlg::FillPages() {
     m_notifiers->Initialise();
     m_stickers->Initialise();
     m_skins->Initialise();
+    m_account->Initialise();
 }
 
 void CSettingsDlg::SelectPage(int page) {
@@ -195,14 +201,20 @@ void CSettingsDlg::OnSelChange() {
 
 void CSettingsDlg::accept() {
     // The pages' commits in list order; the skins page has nothing to refuse.
-    const std::array<std::function<bool()>, kPageCount - 1> commits = {
-        [this] { return m_general->Commit(); },     [this] { return m_osd->Commit(); },
-        [this] { return m_clockFormat->Commit(); }, [this] { return m_sound->Commit(); },
-        [this] { return m_quickPaste->Commit(); },  [this] { return m_plugins->Commit(); },
-        [this] { return m_wallpaper->Commit(); },   [this] { return m_notifiers->Commit(); },
-        [this] { return m_stickers->Commit(); }};
-    for (int page = 0; page < int(commits.size()); ++page) {
-        if (!commits[page]()) {
+    const std::array<std::pair<int, std::function<bool()>>, kPageCount - 1> commits = {{
+        {kGeneral, [this] { return m_general->Commit(); }},
+        {kOsd, [this] { return m_osd->Commit(); }},
+        {kClockFormat, [this] { return m_clockFormat->Commit(); }},
+        {kSound, [this] { return m_sound->Commit(); }},
+        {kQuickPaste, [this] { return m_quickPaste->Commit(); }},
+        {kPlugins, [this] { return m_plugins->Commit(); }},
+        {kWallpaper, [this] { return m_wallpaper->Commit(); }},
+        {kNotifiers, [this] { return m_notifiers->Commit(); }},
+        {kStickers, [this] { return m_stickers->Commit(); }},
+        {kAccount, [this] { return m_account->Commit(); }},
+    }};
+    for (const auto& [page, commit] : commits) {
+        if (!commit()) {
             SelectPage(page);
             return;
         }
@@ -233,6 +245,8 @@ void CSettingsDlg::ReadPages() {
     m_copy.DefaultSticker = m_stickers->DefaultName();
     // The skin selected in the list is the one OK applies, made the default or not.
     m_copy.SkinPath = m_skins->ChosenSkinPath().toStdString();
+    m_copy.Account = m_account->Account();
+    m_copy.NewPassword = m_account->NewPassword();
 }
 
 void CSettingsDlg::ReloadTexts() {
@@ -241,7 +255,10 @@ void CSettingsDlg::ReloadTexts() {
     m_cancel->setText(Text("cancel"));
     m_list->setAccessibleName(Text("pages"));
     for (int page = 0; page < kPageCount; ++page) {
-        const QString entry = StringTable::Instance().Get(kEntryIds[page]).trimmed();
+        const QString entry = kEntryIds[page] != 0
+                                  ? StringTable::Instance().Get(kEntryIds[page]).trimmed()
+                                  : StringTable::Instance().Dialog(QStringLiteral("accountPage"),
+                                                                   QStringLiteral("title"));
         m_list->item(page)->setText(entry);
         m_stack->widget(page)->setAccessibleName(entry);
     }

@@ -9,6 +9,7 @@
 
 class Clock;
 class CQStringDialog;
+class CSetAccountDlgBar;
 class CSetCommonDlgBar;
 class CSetNotifiersDlgBar;
 class CSetOSDDlgBar;
@@ -25,7 +26,7 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 
-// The configuration dialog: the list of the ten pages on the left, the
+// The configuration dialog: the list of the eleven pages on the left, the
 // selected page's name above the page, OK and Cancel. The pages work on the
 // copy the dialog is given; OK writes their values into it, Cancel leaves it
 // exactly as it was.
@@ -48,6 +49,7 @@ public:
         kNotifiers,
         kStickers,
         kSkins,
+        kAccount,
         kPageCount
     };
 
@@ -75,6 +77,7 @@ public:
     CSetNotifiersDlgBar* NotifiersPage() const { return m_notifiers; }
     CSetStickersDlgBar* StickersPage() const { return m_stickers; }
     CSetSkinsDlgBar* SkinsPage() const { return m_skins; }
+    CSetAccountDlgBar* AccountPage() const { return m_account; }
 
     // Every page takes its controls' values; a page that refuses one keeps
     // the dialog open on that page. Otherwise the copy gets every value and
@@ -107,5 +110,6 @@ private:
     CSetNotifiersDlgBar* m_notifiers = nullptr;
     CSetStickersDlgBar* m_stickers = nullptr;
     CSetSkinsDlgBar* m_skins = nullptr;
+    CSetAccountDlgBar* m_account = nullptr;
     std::array<QWidget*, kPageCount> m_pages{};
 };

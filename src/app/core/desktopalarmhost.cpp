@@ -10,6 +10,7 @@
 #include "app/musiccontrol.h"
 #include "app/osdsettings.h"
 #include "app/screenpixelmap.h"
+#include "app/tray/syncstatustext.h"
 #include "app/tray/systemtray.h"
 #include "app/tray/traytip.h"
 #include "app/windowplacement.h"
@@ -129,13 +130,18 @@ void DesktopAlarmHost::RefreshTray(const DateTime& today, uint32_t colour,
                                    const std::string& notes) {
     // The day is refreshed on every idle tick; the icon and the tip are made
     // again only when something they show has changed.
-    TrayState state{today.GetDayNumber(), colour, notes, m_parts.settings.Language,
-                    m_parts.settings.CalendarInTray};
+    TrayState state{
+        today.GetDayNumber(),
+        colour,
+        notes,
+        m_parts.settings.Language,
+        m_parts.settings.CalendarInTray,
+        m_parts.settings.SyncAccount.IsSet() ? SyncStatusText(m_syncStatus, today) : QString()};
     if (m_lastTray == state) {
         return;
     }
     m_parts.tray.SetDay(today.GetDay(), colour, state.calendarInTray);
-    m_parts.tray.SetTooltipText(TrayTip(today, state.language, notes));
+    m_parts.tray.SetTooltipText(TrayTip(today, state.language, notes, state.syncLine));
     m_lastTray = std::move(state);
 }
 

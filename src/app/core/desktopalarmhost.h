@@ -11,6 +11,7 @@
 
 #include "alarm/alarmhost.h"
 #include "app/spokentime.h"
+#include "app/tray/syncstatus.h"
 
 class AppSettings;
 class CSystemTray;
@@ -58,6 +59,11 @@ public:
     // The line the text window adds for it, "" when there is none.
     QString SoundFailureNote() const { return m_soundNote; }
 
+    // How the calendar synchronisation stands; the tray tip says it on a
+    // line of its own while an account is set, from the next refresh on.
+    void SetSyncStatus(const SyncStatus& status) { m_syncStatus = status; }
+    const SyncStatus& GetSyncStatus() const { return m_syncStatus; }
+
     bool AlarmTextWindowExists() override;
     std::string AlarmWindowText() override;
     void ShowAlarmText(const std::string& text, bool start) override;
@@ -100,8 +106,10 @@ private:
         std::string notes;
         int language = 0;
         bool calendarInTray = false;
+        QString syncLine;
         bool operator==(const TrayState&) const = default;
     };
+    SyncStatus m_syncStatus;
     std::optional<TrayState> m_lastTray;
     SpokenTime m_spokenTime;
     std::function<QRect()> m_clockArea;

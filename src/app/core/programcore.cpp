@@ -52,6 +52,7 @@
 #include "model/alarmdoc.h"
 #include "model/localzone.h"
 #include "platform/desktopnotifications.h"
+#include "platform/keychainpasswordstore.h"
 #include "platform/linuxprogramlauncher.h"
 #include "platform/mprisplayer.h"
 #include "platform/sound/loadedalarmsound.h"
@@ -107,6 +108,8 @@ ProgramCore::ProgramCore(Parts parts, QObject* parent)
     connect(m_notifiers.get(), &NotifierList::dismissRequested, this,
             [this] { StopAlarms(m_engine->ShowingReminders(), false, 0); });
 
+    m_passwords = std::make_unique<KeychainPasswordStore>();
+
     // Reminders missed while asleep or off, the sleep lock and the wake-up.
     m_missed = std::make_unique<MissedReminderWatch>(
         MissedReminderWatch::Parts{m_doc, m_session, *m_engine, m_clock},
@@ -140,6 +143,10 @@ ProgramCore::ProgramCore(Parts parts, QObject* parent)
     });
     connect(&m_session, &DocumentSession::written, this, &ProgramCore::SaveRecordExtras);
     RestoreRecordExtras();
+}
+
+PasswordStore& ProgramCore::Passwords() const {
+    return *m_passwords;
 }
 
 ProgramCore::~ProgramCore() {

@@ -30,12 +30,14 @@ class DesktopNotifications;
 class DesktopSkins;
 class DocumentKeeper;
 class DocumentSession;
+class KeychainPasswordStore;
 class LinuxProgramLauncher;
 class LoadedAlarmSound;
 class MissedReminderWatch;
 class MprisPlayer;
 class MusicControl;
 class NotifierList;
+class PasswordStore;
 class QWidget;
 class SpeechLibrary;
 class TrayHostWatch;
@@ -139,6 +141,9 @@ public:
     NotifierList& Notifiers() const { return *m_notifiers; }
     TurnOffController& TurnOff() const { return *m_turnOff; }
     MissedReminderWatch& Missed() const { return *m_missed; }
+    // The passwords of the calendar account: the desktop's keyring, else
+    // this session's memory.
+    PasswordStore& Passwords() const;
     CalendarExchange& Calendar() const { return *m_calendar; }
     DocumentKeeper& Keeper() const { return *m_keeper; }
     WallpaperChanger& Wallpaper() const { return *m_wallpaper; }
@@ -205,6 +210,7 @@ private:
     std::unique_ptr<TurnOffController> m_turnOff;
     std::unique_ptr<AlarmNotificationRelay> m_notificationRelay;
     std::unique_ptr<MissedReminderWatch> m_missed;
+    std::unique_ptr<KeychainPasswordStore> m_passwords;
     std::unique_ptr<CalendarExchange> m_calendar;
     std::unique_ptr<DocumentKeeper> m_keeper;
     std::unique_ptr<DesktopKeys> m_keys;

@@ -7,15 +7,20 @@
 #include <tuple>
 
 #include "app/appsettings.h"
+#include "app/config/setaccountdlgbar.h"
 #include "app/config/setcommondlgbar.h"
 #include "app/config/settingscopy.h"
 #include "app/config/settingsdlg.h"
+#include "app/core/desktopalarmhost.h"
 #include "app/core/missedreminderwatch.h"
 #include "app/core/programcore.h"
 #include "app/tools/stopwatchdlg.h"
 #include "app/tools/symbolsdlg.h"
+#include "app/tray/syncstatustext.h"
 #include "desktop/desktopskins.h"
 #include "model/alarmdoc.h"
+#include "model/clock.h"
+#include "platform/passwordstore.h"
 #include "strings/stringtable.h"
 
 namespace {
@@ -72,13 +77,59 @@ void FrameDialogs::OnConfiguration() {
         }
     });
     dialog->GeneralPage()->SetWakeRefused(core.Missed().WakeRefused());
+    ConnectAccountPage(*dialog->AccountPage());
     // Modal to the frame, but without a loop of its own: the tick goes on.
     dialog->open();
 }
 
+void FrameDialogs::ConnectAccountPage(CSetAccountDlgBar& page) {
+    const CalendarAccount& account = m_core.Settings().SyncAccount;
+    if (account.IsSet()) {
+        page.SetLastResult(SyncStatusText(m_core.Host().GetSyncStatus(), m_core.GetClock().Now()));
+        QPointer<CSetAccountDlgBar> shown(&page);
+        m_core.Passwords().Read(account.PasswordKey(), [shown](const PasswordStore::Lookup& found) {
+            if (shown) {
+                shown->SetPasswordPlace(found.place);
+            }
+        });
+    }
+    connect(&page, &CSetAccountDlgBar::syncNowRequested, this, &FrameDialogs::syncNowRequested);
+    connect(&page, &CSetAccountDlgBar::calendarListRequested, this,
+            &FrameDialogs::calendarListRequested);
+}
+
+void FrameDialogs::KeepAccountPassword(const CalendarAccount& before, const CSettingsCopy& copy) {
+    PasswordStore* passwords = &m_core.Passwords();
+    const CalendarAccount& after = copy.Account;
+    const QString oldKey = before.IsSet() ? before.PasswordKey() : QString();
+    const QString newKey = after.IsSet() ? after.PasswordKey() : QString();
+    const auto ignoreWrite = [](PasswordStore::Place, const QString&) {};
+    if (copy.NewPassword && !newKey.isEmpty()) {
+        passwords->Write(newKey, *copy.NewPassword, ignoreWrite);
+    }
+    if (oldKey.isEmpty() || oldKey == newKey) {
+        return;
+    }
+    if (newKey.isEmpty() || copy.NewPassword) {
+        passwords->Remove(oldKey, [] {});
+        return;
+    }
+    // The same password under the new name (a user or address corrected),
+    // then none under the old one.
+    passwords->Read(oldKey,
+                    [passwords, oldKey, newKey, ignoreWrite](const PasswordStore::Lookup& found) {
+                        if (found.place != PasswordStore::Place::kNowhere) {
+                            passwords->Write(newKey, found.password, ignoreWrite);
+                        }
+                        passwords->Remove(oldKey, [] {});
+                    });
+}
+
 void FrameDialogs::ApplyConfiguration(const CSettingsCopy& copy) {
     ProgramCore& core = m_core;
+    const CalendarAccount accountBefore = core.Settings().SyncAccount;
     copy.CopyTo(core.Settings());
+    KeepAccountPassword(accountBefore, copy);
     // Not a change the user has to save: these values travel with the document.
     CAlarmDoc& doc = core.Document();
     const auto values = [&doc] {

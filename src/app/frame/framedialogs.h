@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/calendaraccount.h"
 #include "app/config/settingsdlg.h"
 #include "app/tools/stopwatchdlg.h"
 #include "app/tools/symbolsdlg.h"
@@ -37,11 +38,24 @@ public:
     CStopWatchDlg* Stopwatch() const { return m_stopwatch.data(); }
     CSpecialSymDlg* Symbols() const { return m_symbols.data(); }
 
+signals:
+    // The Calendar account page's requests, with the account as typed there
+    // and the password typed (empty: the stored one is meant). Whoever
+    // answers gives the outcome to Settings()->AccountPage().
+    void syncNowRequested(const CalendarAccount& account, const QString& password);
+    void calendarListRequested(const CalendarAccount& account, const QString& password);
+
 private:
     // The configuration dialog was closed with OK: its values reach the
     // settings and the document, and the skin and the on-screen windows take
     // their new look at once.
     void ApplyConfiguration(const CSettingsCopy& copy);
+    // The account page shows how the sync stands and where the password is,
+    // and passes its requests on.
+    void ConnectAccountPage(CSetAccountDlgBar& page);
+    // A password typed goes to the password store under the account's name;
+    // a password kept under a name the account no longer has follows it.
+    void KeepAccountPassword(const CalendarAccount& before, const CSettingsCopy& copy);
 
     QWidget& m_window;
     ProgramCore& m_core;

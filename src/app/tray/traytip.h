@@ -16,5 +16,9 @@ QString CutTrayTip(const QString& text);
 
 // The tray tip for today: the date as the interface language writes it
 // (InterfaceFormat; 0 Russian, 1 English, 2 Ukrainian, anything else English), alone
-// or followed by " - " and today's notes (UTF-8), cut to the tip's size.
-QString TrayTip(const DateTime& today, int language, const std::string& notes);
+// or followed by " - " and today's notes (UTF-8), cut to the tip's size. A
+// line about the calendar synchronisation, when given, ends the tip on a line
+// of its own; the date and notes give way to it (the line itself is cut
+// only beyond half the tip).
+QString TrayTip(const DateTime& today, int language, const std::string& notes,
+                const QString& syncLine = QString());

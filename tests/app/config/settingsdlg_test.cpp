@@ -21,6 +21,7 @@
 #include <QTextEdit>
 
 #include "app/config/qstringdialog.h"
+#include "app/config/setaccountdlgbar.h"
 #include "app/config/setcommondlgbar.h"
 #include "app/config/setskinsdlgbar.h"
 #include "app/config/setsounddlgbar.h"
@@ -63,6 +64,8 @@ CSettingsCopy StartingCopy(const QString& skinPath) {
     copy.QuickStrings = {"one", "two", "three"};
     copy.DateFormat = "%d.%m.%Y";
     copy.Countdown = DateTime(2027, 1, 1, 0, 0, 0);
+    copy.Account = {"https://dav.example.org/", "anna", "https://dav.example.org/anna/work/",
+                    "Work"};
     return copy;
 }
 
@@ -91,7 +94,9 @@ std::string Describe(const CSettingsCopy& c) {
            c.Wallpaper.m_strPath + " " +
            std::to_string(c.Wallpaper.m_dtsInterval.GetTotalMinutes()) + " quick " + quick +
            " date " + c.DateFormat + " countdown " + std::to_string(c.Countdown.status()) + ":" +
-           c.Countdown.ToIso();
+           c.Countdown.ToIso() + " account " + c.Account.address + "|" + c.Account.user + "|" +
+           c.Account.calendarUrl + "|" + c.Account.calendarName + " password " +
+           (c.NewPassword ? "[" + c.NewPassword->toStdString() + "]" : "none");
 }
 
 // The installed notifier and sticker skins: the program's own.
@@ -126,7 +131,7 @@ struct LanguageEntries {
 class SettingsDlgLanguageTest : public SettingsDlgTest,
                                 public ::testing::WithParamInterface<LanguageEntries> {};
 
-TEST_P(SettingsDlgLanguageTest, ListsTheTenPagesInOrderAndTheBannerNamesTheShownOne) {
+TEST_P(SettingsDlgLanguageTest, ListsTheElevenPagesInOrderAndTheBannerNamesTheShownOne) {
     const LanguageEntries& row = GetParam();
     StringTable::Instance().SetLanguage(row.language);
     CSettingsCopy copy = StartingCopy(QString());
@@ -154,21 +159,21 @@ TEST_P(SettingsDlgLanguageTest, ListsTheTenPagesInOrderAndTheBannerNamesTheShown
 INSTANTIATE_TEST_SUITE_P(
     Languages, SettingsDlgLanguageTest,
     ::testing::Values(
-        LanguageEntries{
-            StringTable::kEnglish,
-            "Configuration",
-            {"General", "OSD Settings", "Clock Control Format", "Sound Settings", "QuickPaste",
-             "Plugins", "Wallpaper Changer", "Task Bar Notifiers", "Desktop Stickers", "Skins"}},
-        LanguageEntries{
-            StringTable::kRussian,
-            "Настройка",
-            {"Общие", "Экранные надписи", "Формат часов", "Звук", "Быстрая вставка", "Модули",
-             "Смена обоев", "Уведомления на панели задач", "Стикеры на рабочем столе", "Скины"}},
+        LanguageEntries{StringTable::kEnglish,
+                        "Configuration",
+                        {"General", "OSD Settings", "Clock Control Format", "Sound Settings",
+                         "QuickPaste", "Plugins", "Wallpaper Changer", "Task Bar Notifiers",
+                         "Desktop Stickers", "Skins", "Calendar account"}},
+        LanguageEntries{StringTable::kRussian,
+                        "Настройка",
+                        {"Общие", "Экранные надписи", "Формат часов", "Звук", "Быстрая вставка",
+                         "Модули", "Смена обоев", "Уведомления на панели задач",
+                         "Стикеры на рабочем столе", "Скины", "Учётная запись календаря"}},
         LanguageEntries{StringTable::kUkrainian,
                         "Налаштування",
                         {"Загальні", "Екранні написи", "Формат годинника", "Звук", "Швидка вставка",
                          "Модулі", "Зміна шпалер", "Сповіщення на панелі завдань",
-                         "Стікери на робочому столі", "Скіни"}}),
+                         "Стікери на робочому столі", "Скіни", "Обліковий запис календаря"}}),
     [](const ::testing::TestParamInfo<LanguageEntries>& info) {
         return std::string(info.param.language == StringTable::kEnglish   ? "English"
                            : info.param.language == StringTable::kRussian ? "Russian"
@@ -235,6 +240,9 @@ TEST_F(SettingsDlgTest, OkTakesEveryPagesValuesAndCancelLeavesTheCopyAsItWas) {
         auto* skins = Control<QListWidget>(dialog.SkinsPage(), "skinList");
         skins->setCurrentRow(1);
         Control<QPushButton>(dialog.SkinsPage(), "setDefaultButton")->click();
+        Type(Control<QLineEdit>(dialog.AccountPage(), "userEdit"), "anna.k");
+        Type(Control<QLineEdit>(dialog.AccountPage(), "passwordEdit"), "s3cret");
+        Control<QComboBox>(dialog.AccountPage(), "calendarCombo")->setCurrentIndex(0);
 
         // Nothing leaves the dialog before it is closed.
         EXPECT_EQ(Describe(copy), Describe(before));
@@ -259,6 +267,8 @@ TEST_F(SettingsDlgTest, OkTakesEveryPagesValuesAndCancelLeavesTheCopyAsItWas) {
         expected.Wallpaper.m_dtsInterval = DateTimeSpan::FromMinutes(1);
         expected.DefaultNotifier = notifier.toStdString();
         expected.SkinPath = SkinPath("Empty.xml").toStdString();
+        expected.Account = {"https://dav.example.org/", "anna.k", "", ""};
+        expected.NewPassword = QStringLiteral("s3cret");
         EXPECT_EQ(Describe(copy), Describe(expected));
         // The skin list of the program is left to the frame: nothing was marked.
         for (const auto& skin : m_skins.NotifierSkins()) {
@@ -311,6 +321,25 @@ TEST_F(SettingsDlgTest, ARefusedValueKeepsTheDialogOpenOnItsPage) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(copy.ClockLook.shadowX, -6);
     EXPECT_EQ(copy.ShowTime, 30);
+}
+
+TEST_F(SettingsDlgTest, ABadAccountAddressKeepsTheDialogOpenOnTheAccountPage) {
+    const CSettingsCopy before = StartingCopy(QString());
+    CSettingsCopy copy = before;
+    CSettingsDlg dialog(Sources(), copy);
+    dialog.open();
+    Type(Control<QLineEdit>(dialog.AccountPage(), "addressEdit"), "webcal://dav.example.org/");
+    Type(Control<QLineEdit>(dialog.AccountPage(), "passwordEdit"), "kept back");
+    dialog.findChild<QPushButton*>("okButton")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.CurrentPage(), CSettingsDlg::kAccount);
+    EXPECT_EQ(Describe(copy), Describe(before));
+
+    Type(Control<QLineEdit>(dialog.AccountPage(), "addressEdit"), "dav.example.org");
+    dialog.findChild<QPushButton*>("okButton")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(copy.Account.address, "dav.example.org");
+    EXPECT_EQ(copy.NewPassword, QStringLiteral("kept back"));
 }
 
 // What a screen reader announces for a control: its accessible name.

@@ -71,4 +71,27 @@ TEST(TrayTipCutTest, NeverSplitsACharacterOutsideTheBasicPlane) {
     EXPECT_TRUE(cut.endsWith(QStringLiteral("...")));
 }
 
+TEST(TrayTipSyncLineTest, EndsTheTipOnALineOfItsOwnAndTheNotesGiveWay) {
+    const QString line = QStringLiteral("Offline: 3 changes waiting");
+    const struct {
+        const char* name;
+        std::string notes;
+        std::string tip;
+    } cases[] = {
+        {"date only", "", "5/15/2024\nOffline: 3 changes waiting"},
+        {"with notes", "A B ", "5/15/2024 - A B \nOffline: 3 changes waiting"},
+        // 127 in all: the notes are cut, the line stays whole.
+        {"long notes", std::string(200, 'x'),
+         "5/15/2024 - " + std::string(127 - 27 - 12 - 3, 'x') + "...\nOffline: 3 changes waiting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tip = TrayTip(DateTime(2024, 5, 15), 1, c.notes, line);
+        EXPECT_EQ(tip.toStdString(), c.tip);
+        EXPECT_LE(tip.size(), kTrayTipMaxChars);
+    }
+    // Without an account there is no line, and nothing after the notes.
+    EXPECT_EQ(TrayTip(DateTime(2024, 5, 15), 1, "A ", QString()).toStdString(), "5/15/2024 - A ");
+}
+
 }  // namespace
