@@ -1,6 +1,5 @@
 #include "app/missedreminderstore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -12,8 +11,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/folderfilewrite.h"
 #include "app/lastseenstore.h"
-#include "model/atomicfile.h"
 
 namespace {
 
@@ -167,16 +166,5 @@ bool MissedReminderStore::Save(const QString& path, const std::vector<MissedRemi
     }
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{"format", kFormat}, {"reminders", reminders}}).toJson();
-    if (!QDir().mkpath(m_folder)) {
-        SetError(error, m_folder + QStringLiteral(": the folder could not be made"));
-        return false;
-    }
-    std::string why;
-    if (!WriteFileAtomically(QFile::encodeName(file).toStdString(),
-                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                             &why)) {
-        SetError(error, file + QStringLiteral(": ") + QString::fromStdString(why));
-        return false;
-    }
-    return true;
+    return WriteFileInFolder(m_folder, file, bytes, error);
 }

@@ -1,6 +1,5 @@
 #include "app/recordextrasstore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -12,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/folderfilewrite.h"
 #include "app/lastseenstore.h"
 #include "model/alarmdoc.h"
-#include "model/atomicfile.h"
 
 namespace {
 
@@ -270,16 +269,5 @@ bool RecordExtrasStore::Save(const QString& path, const CAlarmDoc& doc, QString*
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{"format", kFormat}, {"reminders", reminders}, {"notes", notes}})
             .toJson();
-    if (!QDir().mkpath(m_folder)) {
-        SetError(error, m_folder + QStringLiteral(": the folder could not be made"));
-        return false;
-    }
-    std::string why;
-    if (!WriteFileAtomically(QFile::encodeName(file).toStdString(),
-                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                             &why)) {
-        SetError(error, file + QStringLiteral(": ") + QString::fromStdString(why));
-        return false;
-    }
-    return true;
+    return WriteFileInFolder(m_folder, file, bytes, error);
 }

@@ -1,14 +1,13 @@
 #include "sync/syncstatestore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "app/folderfilewrite.h"
 #include "app/lastseenstore.h"
-#include "model/atomicfile.h"
 
 namespace {
 
@@ -162,17 +161,5 @@ bool SyncStateStore::Save(const QString& path, const SyncState& state, QString* 
                                                        {"items", items},
                                                        {"queue", queue}})
                                  .toJson(QJsonDocument::Compact);
-    if (!QDir().mkpath(m_folder)) {
-        SetError(error, m_folder + QStringLiteral(": the folder could not be made"));
-        return false;
-    }
-    const QString file = FileOf(path);
-    std::string why;
-    if (!WriteFileAtomically(QFile::encodeName(file).toStdString(),
-                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                             &why)) {
-        SetError(error, file + QStringLiteral(": ") + QString::fromStdString(why));
-        return false;
-    }
-    return true;
+    return WriteFileInFolder(m_folder, FileOf(path), bytes, error);
 }
