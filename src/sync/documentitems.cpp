@@ -45,7 +45,8 @@ size_t DocumentItems::Bind() {
     for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
         const std::string& uid = bound.uids.reminders[i];
         m_reminders.emplace(uid, m_doc.AlarmAt(i));
-        bind(SyncItem::Kind::Reminder, i, uid, RecordBinding::Fingerprint(*m_doc.AlarmAt(i)));
+        bind(SyncItem::Kind::Reminder, i, uid,
+             RecordBinding::ChangePrint(*m_doc.AlarmAt(i), m_now));
     }
     for (size_t i = 0; i < m_doc.GetDayCount(); ++i) {
         const std::string& uid = bound.uids.notes[i];
@@ -95,7 +96,7 @@ std::string DocumentItems::Resource(const SyncItem& item) const {
 std::string DocumentItems::Fingerprint(const std::string& uid) const {
     auto& self = const_cast<DocumentItems&>(*this);
     if (const CAlarmLine* a = self.Reminder(uid)) {
-        return RecordBinding::Fingerprint(*a);
+        return RecordBinding::ChangePrint(*a, m_now);
     }
     if (const CDayInfo* d = self.Note(uid)) {
         return RecordBinding::Fingerprint(*d);

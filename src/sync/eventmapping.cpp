@@ -235,11 +235,20 @@ void SetAck(icalcomponent* item, const icaltimetype& ack) {
     icalcomponent_add_property(item, p);
 }
 
+// Whether the record stands turned off in the window it is in now. Outside
+// its window the finished state says nothing about this reminder: while any
+// alarm is in progress the engine marks finished every reminder whose window
+// lies behind, and arms them again when it ends; sent as acknowledgements,
+// those marks would go out for every past reminder at each alarm.
+bool TurnedOffNow(const CAlarmLine& a, const DateTime& now) {
+    return a.m_nState == CAlarmLine::Fired && a.IsActiveAt(now);
+}
+
 // The acknowledgement to write: the record's turn-off (now), else the one
 // the server's copy already has.
 icaltimetype AckToWrite(const CAlarmLine* a, const DateTime& now, icalcomponent* baseItem) {
     icaltimetype ack = LatestAck(baseItem);
-    if (a != nullptr && a->m_nState == CAlarmLine::Fired) {
+    if (a != nullptr && TurnedOffNow(*a, now)) {
         const icaltimetype turnedOff = CalendarTime::Utc(now);
         if (Later(turnedOff, ack)) {
             ack = turnedOff;
@@ -466,7 +475,7 @@ std::string EventMapping::Write(const CAlarmLine& a, const std::string& uid, con
     }
     // The copy is patched in place: a snooze the server has already stays.
     if (snoozedUntil.IsValid() || !icaltime_is_null_time(PendingSnooze(baseItem)) ||
-        a.m_nState == CAlarmLine::Fired) {
+        TurnedOffNow(a, now)) {
         SetAlarmState(baseItem, uid, &a, now, baseItem, snoozedUntil);
     }
     return Stamped(baseCalendar.get(), baseItem, before, base, now);

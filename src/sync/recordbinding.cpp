@@ -235,6 +235,15 @@ std::string RecordBinding::Fingerprint(const CAlarmLine& a) {
     return std::move(f.out);
 }
 
+std::string RecordBinding::ChangePrint(const CAlarmLine& a, const DateTime& now) {
+    if (a.m_nState != CAlarmLine::Fired || a.IsActiveAt(now)) {
+        return Fingerprint(a);
+    }
+    CAlarmLine armed(a);
+    armed.m_nState = CAlarmLine::Armed;
+    return Fingerprint(armed);
+}
+
 std::string RecordBinding::Fingerprint(const CDayInfo& d) {
     Fields f;
     f.Text(d.m_strText).Time(d.m_dtDate).Int(d.m_nWeekDay).Int(d.m_nInterval).Int(d.m_nRepeat);

@@ -8,6 +8,7 @@
 
 class CAlarmDoc;
 class CAlarmLine;
+class DateTime;
 class CDayInfo;
 
 // Finds the sync state's item of each record of a document. The document
@@ -41,6 +42,12 @@ public:
     // reminder counts only as switched off or not and turned off or not.
     static std::string Fingerprint(const CAlarmLine& a);
     static std::string Fingerprint(const CDayInfo& d);
+    // What a reminder holds as a change to send at `now`: its fingerprint,
+    // the turned-off state counted only while it is in its window. Outside
+    // it the state is the engine's mark on every reminder whose window lies
+    // behind while another alarm is in progress (armed again when that
+    // ends), no change of this reminder's own.
+    static std::string ChangePrint(const CAlarmLine& a, const DateTime& now);
 
     // The record's text a fingerprint holds.
     static std::string TextOf(const std::string& fingerprint);

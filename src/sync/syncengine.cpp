@@ -376,7 +376,7 @@ void SyncEngine::Merge(SyncItem& item, const QString& href, const DavXml::Resour
         return;  // this copy goes over it, as it stands
     }
     const std::string mineNow = m_items->Fingerprint(uid);
-    if ((read.reminder && mineNow == RecordBinding::Fingerprint(*read.reminder)) ||
+    if ((read.reminder && mineNow == RecordBinding::ChangePrint(*read.reminder, m_now)) ||
         (read.note && mineNow == RecordBinding::Fingerprint(*read.note))) {
         // The server already has it as it is here: our own write, sent
         // before a crash kept us from noting it.
@@ -403,7 +403,7 @@ void SyncEngine::Merge(SyncItem& item, const QString& href, const DavXml::Resour
     m_items->Touch();
     const std::string now = m_items->Fingerprint(uid);
     const bool theirsStands =
-        (read.reminder && now == RecordBinding::Fingerprint(*read.reminder)) ||
+        (read.reminder && now == RecordBinding::ChangePrint(*read.reminder, m_now)) ||
         (read.note && now == RecordBinding::Fingerprint(*read.note));
     if (theirsStands) {
         m_session.state->Dequeue(uid);

@@ -136,6 +136,23 @@ TEST_P(SyncServersTest, TurningOffOnOneMachineStopsTheAlarmOnTheOther) {
     EXPECT_EQ(b.Reminder("Stand-up")->m_nState, CAlarmLine::Fired);
 }
 
+// While one reminder's alarm is in progress the engine marks every reminder
+// whose window lies behind as finished: that is no turn-off to tell the
+// other machines, and nothing is sent for it.
+TEST_P(SyncServersTest, AnotherAlarmsFinishedMarkOnAPastReminderSendsNothing) {
+    SyncMachine a(kMonday);
+    a.AddReminder("Breakfast", DateTime(2024, 6, 3, 8, 0, 0));
+    a.AddReminder("Stand-up", DateTime(2024, 6, 3, 10, 0, 0));
+    ExpectSynced(a, 2, 0);
+    const std::string uid = a.UidOf("Breakfast");
+
+    a.clock().Set(DateTime(2024, 6, 3, 10, 0, 30));
+    a.Reminder("Breakfast")->m_nState = CAlarmLine::Fired;
+    ExpectSynced(a, 0, 0);
+    const QByteArray stored = Other(a, {QStringLiteral("get"), QString::fromStdString(uid)});
+    EXPECT_FALSE(stored.contains("ACKNOWLEDGED")) << stored.toStdString();
+}
+
 TEST_P(SyncServersTest, APostponementRingsOnceAtTheNewTimeOnBothAndKeepsTheSeries) {
     SyncMachine a(kMonday), b(kMonday);
     a.AddReminder("Stand-up", DateTime(2024, 6, 3, 10, 0, 0));
