@@ -269,10 +269,6 @@ void ProgramCore::UpdateTrayMenu() {
             action->setCheckable(true);
             action->setChecked(m_commands.IsChecked(id));
         }
-        // The tray itself follows the alarm for "Turn off".
-        if (id != kCmdAlarmTurnOff && m_commands.Has(id)) {
-            action->setEnabled(m_commands.IsEnabled(id));
-        }
     }
 }
 
