@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -106,10 +107,16 @@ void CalendarSyncLink::Stop() {
         m_pageWaits = false;
         emit requestAnswered(LastResultText());
     }
-    // Not deleted from inside one of its own signals.
-    m_controller.release()->deleteLater();
-    if (m_network) {
-        m_network.release()->deleteLater();
+    if (m_inStatus) {
+        // Not deleted from inside one of its own signals; its sync has ended.
+        m_controller.release()->deleteLater();
+        if (m_network) {
+            m_network.release()->deleteLater();
+        }
+    } else {
+        // At once otherwise: a sync under way must not outlive the document.
+        m_controller.reset();
+        m_network.reset();
     }
     m_trayStatus = {};
     emit statusChanged(m_trayStatus);
@@ -269,6 +276,7 @@ QString CalendarSyncLink::LastResultText() const {
 
 void CalendarSyncLink::OnStatus(const SyncController::Status& status) {
     using State = SyncController::State;
+    const QScopedValueRollback<bool> inStatus(m_inStatus, true);
     const SyncStatus tray = TraySyncStatus(status, m_trayStatus);
     if (status.state != State::Syncing && status.state != State::Off) {
         m_lastResult = SyncResultText(status, m_clock.Now());

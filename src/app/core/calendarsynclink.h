@@ -139,6 +139,8 @@ private:
     // page's own), to go back to after that sync.
     bool m_borrowed = false;
     bool m_closed = false;
+    // Within the controller's statusChanged.
+    bool m_inStatus = false;
     // Conflicts the sync under way found.
     std::vector<SyncChange::Conflict> m_conflicts;
     SyncStatus m_trayStatus;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,6 +32,7 @@
 #include "model/documentfile.h"
 #include "model/manualclock.h"
 #include "platform/passwordstore.h"
+#include "sync/syncstatestore.h"
 #include "syncmachine.h"
 #include "testprogramhome.h"
 
@@ -231,40 +233,85 @@ TEST_F(CalendarSyncTest, AConflictIsAskedAboutAndTheChoiceReachesTheServer) {
     if (!StartServer()) {
         GTEST_SKIP();
     }
-    ASSERT_TRUE(Start({"Dentist"}, true));
+    ASSERT_TRUE(Start({"Dentist", "Pay rent"}, true));
     ASSERT_TRUE(Settled(State::SignInFailed));
     GivePassword();
     ASSERT_TRUE(Settled());
     SyncMachine other(kStart);
     ASSERT_TRUE(other.Sync(Account()).ok());
-    const std::string uid = other.UidOf("Dentist");
 
-    // The same reminder changed on both computers; the other one first.
-    other.Reminder("Dentist")->m_strText = "Dentist (theirs)";
-    ASSERT_TRUE(other.Sync(Account()).ok());
-    Doc().AlarmAt(0)->m_strText = "Dentist (mine)";
-    Doc().SetModifiedFlag();
-    CConflictDlg* dialog = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        dialog = m_app->Frame()->findChild<CConflictDlg*>();
-        return dialog != nullptr && dialog->isVisible();
-    }));
-    EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(dialog->findChild<QPlainTextEdit*>("mineText")->toPlainText(), "Dentist (mine)");
-    EXPECT_EQ(dialog->findChild<QPlainTextEdit*>("theirsText")->toPlainText(), "Dentist (theirs)");
+    const struct {
+        const char* was;
+        const char* button;
+        const char* kept;
+    } cases[] = {{"Dentist", "keepMineButton", "Dentist (mine)"},
+                 {"Pay rent", "keepTheirsButton", "Pay rent (theirs)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::string was = c.was;
+        const std::string uid = other.UidOf(was);
+        // The same reminder changed on both computers; the other one first.
+        other.Reminder(was)->m_strText = was + " (theirs)";
+        ASSERT_TRUE(other.Sync(Account()).ok());
+        Doc().AlarmAt(Find(was))->m_strText = was + " (mine)";
+        Doc().SetModifiedFlag();
+        CConflictDlg* dialog = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            dialog = m_app->Frame()->findChild<CConflictDlg*>();
+            return dialog != nullptr && dialog->isVisible();
+        }));
+        EXPECT_FALSE(dialog->isModal());
+        EXPECT_EQ(dialog->findChild<QPlainTextEdit*>("mineText")->toPlainText().toStdString(),
+                  was + " (mine)");
+        EXPECT_EQ(dialog->findChild<QPlainTextEdit*>("theirsText")->toPlainText().toStdString(),
+                  was + " (theirs)");
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(Doc().GetAlarmCount(), 3u);
+
+        dialog->findChild<QPushButton*>(c.button)->click();
+        ASSERT_EQ(Doc().GetAlarmCount(), 2u);
+        EXPECT_GE(Find(c.kept), 0);
+        ASSERT_TRUE(SyncedAgain());
+        EXPECT_EQ(Controller()->status().state, State::Idle);
+        ASSERT_TRUE(other.Sync(Account()).ok());
+        ASSERT_NE(other.Reminder(c.kept), nullptr);
+        EXPECT_EQ(other.Texts().size(), 2u);
+        // One item, the server's own: not a new one in place of a deleted one.
+        EXPECT_EQ(other.UidOf(c.kept), uid);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CalendarSyncTest, APostponementGoesOutAsASnoozeOfThatOccurrence) {
+    if (!StartServer()) {
+        GTEST_SKIP();
+    }
+    ASSERT_TRUE(Start({"Stretch"}, true));
+    ASSERT_TRUE(Settled(State::SignInFailed));
+    GivePassword();
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(Doc().GetAlarmCount(), 2u);
+    SyncMachine other(kStart);
+    ASSERT_TRUE(other.Sync(Account()).ok());
 
-    dialog->findChild<QPushButton*>("keepMineButton")->click();
-    ASSERT_EQ(Doc().GetAlarmCount(), 1u);
-    EXPECT_EQ(Doc().AlarmAt(0)->m_strText, "Dentist (mine)");
+    const DateTime due(2026, 12, 14, 11, 0, 0);
+    m_clock.Set(due);
+    Core().OnTick();
+    ASSERT_TRUE(Core().Engine().IsAlarmShowing());
+    ASSERT_TRUE(Core().StopAlarms(Core().Engine().ShowingReminders(), false, 600));
+    const DateTime until = Doc().AlarmAt(0)->m_dtTime;
+    ASSERT_FALSE(until.SameAs(due));
     ASSERT_TRUE(SyncedAgain());
     EXPECT_EQ(Controller()->status().state, State::Idle);
+
+    // The other computer rings at the new moment too.
     ASSERT_TRUE(other.Sync(Account()).ok());
-    EXPECT_EQ(other.Texts(), (std::vector<std::string>{"Dentist (mine)"}));
-    // This computer's version replaced the server's: the same item, not a
-    // new one in place of a deleted one.
-    EXPECT_EQ(other.UidOf("Dentist (mine)"), uid);
+    EXPECT_TRUE(other.Reminder("Stretch")->m_dtTime.SameAs(until))
+        << other.Reminder("Stretch")->m_dtTime.ToIso();
+    // Sent as a snooze: the state keeps the occurrence it moved.
+    SyncState state;
+    ASSERT_TRUE(SyncStateStore().Load(Path(), state, nullptr));
+    ASSERT_EQ(state.items.size(), 1u);
+    EXPECT_EQ(state.items[0].snoozedFrom, due.ToIso());
 }
 
 TEST_F(CalendarSyncTest, TheAccountPageListsCalendarsAndSyncsWithWhatWasTyped) {
