@@ -25,6 +25,8 @@ enum FrameCommand : int {
     // File > Import... and File > Export...: iCalendar files.
     kCmdFileImport = 32840,
     kCmdFileExport = 32841,
+    // Sync the document with the calendar account now.
+    kCmdSyncNow = 32842,
     kCmdTrayCopyDate = 186,
     // The lists window's context menus, passed on to it.
     kCmdListAdd = 159,

@@ -45,7 +45,17 @@ QUrl CalendarLocator::AddressUrl(const QString& address) {
     return url;
 }
 
+void CalendarLocator::List(const QString& address) {
+    m_listing = true;
+    Begin(address, {});
+}
+
 void CalendarLocator::Start(const QString& address, const QString& calendarName) {
+    m_listing = false;
+    Begin(address, calendarName);
+}
+
+void CalendarLocator::Begin(const QString& address, const QString& calendarName) {
     m_name = calendarName;
     const QUrl url = AddressUrl(address);
     if (!url.isValid() ||
@@ -85,7 +95,10 @@ void CalendarLocator::AskPrincipal(const QUrl& url, bool wellKnownTried) {
             }
             const DavXml::Resource& r = ms.resources.first();
             const QUrl here = reply.url;
-            if (r.calendar) {
+            if (r.calendar && m_listing) {
+                emit listed({{AsFolder(here),
+                              r.displayName.isEmpty() ? LastSegment(here.path()) : r.displayName}});
+            } else if (r.calendar) {
                 emit found(AsFolder(here));
             } else if (!r.calendarHome.isEmpty()) {
                 ListCalendars(here.resolved(QUrl(r.calendarHome)));
@@ -134,11 +147,17 @@ void CalendarLocator::ListCalendars(const QUrl& home) {
                       const QString wanted =
                           m_name.isEmpty() ? QString::fromLatin1(kDefaultName) : m_name;
                       QUrl first;
+                      QList<Calendar> calendars;
                       for (const DavXml::Resource& r : ms.resources) {
                           if (!r.calendar || !r.takesEvents) {
                               continue;
                           }
                           const QUrl url = AsFolder(reply.url.resolved(QUrl(r.href)));
+                          if (m_listing) {
+                              calendars.append({url, r.displayName.isEmpty() ? LastSegment(r.href)
+                                                                             : r.displayName});
+                              continue;
+                          }
                           if (r.displayName.compare(wanted, Qt::CaseInsensitive) == 0 ||
                               LastSegment(r.href).compare(wanted, Qt::CaseInsensitive) == 0) {
                               emit found(url);
@@ -147,6 +166,10 @@ void CalendarLocator::ListCalendars(const QUrl& home) {
                           if (first.isEmpty()) {
                               first = url;
                           }
+                      }
+                      if (m_listing) {
+                          emit listed(calendars);
+                          return;
                       }
                       if (m_name.isEmpty() && !first.isEmpty()) {
                           emit found(first);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -22,6 +23,14 @@ public:
     explicit CalendarLocator(DavClient& client, QObject* parent = nullptr);
 
     void Start(const QString& address, const QString& calendarName);
+    // Finds the calendars the same way and lists those that take events
+    // (listed()), choosing and making none.
+    void List(const QString& address);
+
+    struct Calendar {
+        QUrl url;
+        QString name;  // its display name, else the last part of its path
+    };
 
     // The URL a user's address stands for.
     static QUrl AddressUrl(const QString& address);
@@ -29,9 +38,11 @@ public:
 
 signals:
     void found(const QUrl& calendar);
+    void listed(const QList<CalendarLocator::Calendar>& calendars);
     void failed(const SyncFailure& failure);
 
 private:
+    void Begin(const QString& address, const QString& calendarName);
     void AskPrincipal(const QUrl& url, bool wellKnownTried);
     void AskHome(const QUrl& principal);
     void ListCalendars(const QUrl& home);
@@ -40,4 +51,5 @@ private:
 
     DavClient& m_client;
     QString m_name;
+    bool m_listing = false;
 };

@@ -52,7 +52,7 @@ void SnapshotMerge::Remember(const SyncState& state) {
     }
 }
 
-bool SnapshotMerge::MergeInto(CAlarmDoc& live, SyncState& state) {
+bool SnapshotMerge::MergeInto(CAlarmDoc& live, SyncState& state, std::vector<size_t>* stoppedHere) {
     // Who the open document's records are, against the last merge.
     SyncState base;
     std::unordered_map<std::string, std::string> basePrints;
@@ -100,9 +100,16 @@ bool SnapshotMerge::MergeInto(CAlarmDoc& live, SyncState& state) {
         if (now == copyReminders.end()) {
             dropReminders.push_back(i);
         } else if (Print(*m_copy->AlarmAt(now->second)) != was->second) {
-            const DateTime rang = live.AlarmAt(i)->m_dtRang;
+            CAlarmLine& record = *live.AlarmAt(i);
+            const DateTime rang = record.m_dtRang;
+            // The count of ticks shown stays with the record (see CAlarmLine).
+            const bool showing = record.m_nState == CAlarmLine::Armed && record.m_nShownTicks > 0;
             live.SetAlarm(*m_copy->AlarmAt(now->second), i);
-            live.AlarmAt(i)->m_dtRang = rang;
+            record.m_dtRang = rang;
+            if (stoppedHere != nullptr && showing && record.m_nState == CAlarmLine::Fired) {
+                record.m_nState = CAlarmLine::Armed;
+                stoppedHere->push_back(i);
+            }
             changed = true;
         }
     }

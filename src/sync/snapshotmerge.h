@@ -26,8 +26,11 @@ public:
 
     // Brings what the sync changed in the copy into `live`, as described
     // above; the state's items then name the places in `live`. Whether
-    // `live` changed.
-    bool MergeInto(CAlarmDoc& live, SyncState& state);
+    // `live` changed. With `stoppedHere`, a record of `live` showing its
+    // alarm that the sync turned off takes the sync's version but goes on
+    // showing, and its index is added there: the program turns it off its
+    // own way.
+    bool MergeInto(CAlarmDoc& live, SyncState& state, std::vector<size_t>* stoppedHere = nullptr);
 
 private:
     struct Record {

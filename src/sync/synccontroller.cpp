@@ -1,5 +1,8 @@
 #include "sync/synccontroller.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "model/alarmdoc.h"
 #include "model/clock.h"
 #include "sync/recordbinding.h"
@@ -114,12 +117,17 @@ void SyncController::Start() {
     session.state = &m_state;
     session.saveDocument = [this](QString* error) {
         m_merging = true;
-        const bool changed = m_merge->MergeInto(*m_doc, m_state);
+        std::vector<size_t> stopped;
+        const bool changed =
+            m_merge->MergeInto(*m_doc, m_state, m_showingStop ? &stopped : nullptr);
         m_merging = false;
         if (!changed) {
             return true;
         }
         m_doc->UpdateAllViews();
+        if (!stopped.empty()) {
+            m_showingStop(stopped);
+        }
         return m_saveDocument ? m_saveDocument(error) : true;
     };
     session.saveState = [this](QString* error) { return m_store.Save(m_path, m_state, error); };
@@ -130,6 +138,7 @@ void SyncController::Start() {
 void SyncController::Finished(const SyncOutcome& outcome) {
     m_merge.reset();
     m_status.waiting = outcome.waiting;
+    m_status.failure = outcome.failure.kind;
     using Kind = SyncFailure::Kind;
     switch (outcome.failure.kind) {
         case Kind::None:
@@ -138,6 +147,7 @@ void SyncController::Finished(const SyncOutcome& outcome) {
             break;
         case Kind::SignInFailed:
             SetStatus(State::SignInFailed, outcome.failure.message);
+            ResolveWaiting();
             emit signInFailed();
             return;
         case Kind::Unreachable:
@@ -147,9 +157,107 @@ void SyncController::Finished(const SyncOutcome& outcome) {
             SetStatus(State::Failed, outcome.failure.message);
             break;
     }
+    ResolveWaiting();
     if (m_again) {
         m_soon.start();
     }
+}
+
+void SyncController::ResolveWaiting() {
+    const auto waiting = std::exchange(m_resolutions, {});
+    for (const auto& [conflict, keepMine] : waiting) {
+        Resolve(conflict, keepMine);
+    }
+}
+
+std::optional<SyncController::ConflictPlaces> SyncController::Locate(
+    const SyncChange::Conflict& conflict) {
+    if (m_doc == nullptr || m_path.isEmpty() || !LoadState()) {
+        return std::nullopt;
+    }
+    const RecordBinding::Result bound = RecordBinding::Bind(*m_doc, m_state);
+    const auto find = [](const std::vector<std::string>& uids,
+                         const std::string& uid) -> std::optional<size_t> {
+        const auto it = std::find(uids.begin(), uids.end(), uid);
+        return it == uids.end() ? std::nullopt : std::optional<size_t>(size_t(it - uids.begin()));
+    };
+    for (const bool reminders : {true, false}) {
+        const auto& uids = reminders ? bound.uids.reminders : bound.uids.notes;
+        const auto kept = find(uids, conflict.keptUid);
+        const auto copy = find(uids, conflict.copyUid);
+        if (kept && copy) {
+            return ConflictPlaces{reminders, *kept, *copy};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SyncController::ConflictSides> SyncController::Sides(
+    const SyncChange::Conflict& conflict) {
+    const auto places = Locate(conflict);
+    if (!places) {
+        return std::nullopt;
+    }
+    if (places->reminders) {
+        const CAlarmLine& kept = *m_doc->AlarmAt(places->kept);
+        const CAlarmLine& copy = *m_doc->AlarmAt(places->copy);
+        return ConflictSides{copy.m_strText, copy.m_dtTime, kept.m_strText, kept.m_dtTime};
+    }
+    const CDayInfo& kept = *m_doc->DayAt(places->kept);
+    const CDayInfo& copy = *m_doc->DayAt(places->copy);
+    return ConflictSides{copy.m_strText, copy.m_dtDate, kept.m_strText, kept.m_dtDate};
+}
+
+bool SyncController::ResolveConflict(const SyncChange::Conflict& conflict, bool keepMine) {
+    if (!Locate(conflict)) {
+        return false;
+    }
+    if (m_engine.IsRunning()) {
+        m_resolutions.emplace_back(conflict, keepMine);
+        return true;
+    }
+    return Resolve(conflict, keepMine);
+}
+
+bool SyncController::Resolve(const SyncChange::Conflict& conflict, bool keepMine) {
+    const auto places = Locate(conflict);
+    if (!places) {
+        return false;
+    }
+    std::string mine;
+    if (places->reminders) {
+        if (keepMine) {
+            CAlarmLine& kept = *m_doc->AlarmAt(places->kept);
+            const DateTime rang = kept.m_dtRang;
+            m_doc->SetAlarm(*m_doc->AlarmAt(places->copy), places->kept);
+            kept.m_dtRang = rang;
+            mine = RecordBinding::Fingerprint(kept);
+        }
+        m_doc->RemoveAlarm(places->copy);
+    } else {
+        if (keepMine) {
+            m_doc->SetDay(*m_doc->DayAt(places->copy), places->kept);
+            mine = RecordBinding::Fingerprint(*m_doc->DayAt(places->kept));
+        }
+        m_doc->RemoveDay(places->copy);
+    }
+    SyncItem* kept = m_state.ItemByUid(conflict.keptUid);
+    SyncItem* copy = m_state.ItemByUid(conflict.copyUid);
+    if (keepMine && kept != nullptr && copy != nullptr) {
+        // The record is the kept item, now holding this computer's version:
+        // it goes out under the server's UID, over the server's version,
+        // and the copy's item, whose record is gone, is dropped or deleted.
+        kept->local = mine;
+        kept->index = places->kept - (places->copy < places->kept ? 1 : 0);
+        copy->local.clear();
+        m_state.Enqueue({kept->uid, SyncQueueEntry::Op::Put, {}});
+        m_store.Save(m_path, m_state, nullptr);
+    }
+    // An edit like the user's: written, and sent with the next sync.
+    m_doc->SetModifiedFlag();
+    m_doc->UpdateAllViews();
+    DocumentChanged();
+    return true;
 }
 
 void SyncController::SetStatus(State state, const QString& message) {

@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "model/datetime.h"
 #include "sync/syncengine.h"
@@ -42,7 +45,20 @@ public:
         int waiting = 0;
         // The last failure's one line; empty after a good sync.
         QString message;
+        // What kind of failure that was; None after a good sync.
+        SyncFailure::Kind failure = SyncFailure::Kind::None;
     };
+    // The two versions of a conflict as the open document holds them now:
+    // this computer's (the copy added beside) and the server's (kept).
+    struct ConflictSides {
+        std::string mineText;
+        DateTime mineTime;
+        std::string theirsText;
+        DateTime theirsTime;
+    };
+    // Records showing an alarm here that a sync turned off (acknowledged on
+    // another machine), by their index in the document.
+    using ShowingStop = std::function<void(const std::vector<size_t>& reminders)>;
 
     SyncController(QNetworkAccessManager& network, const Clock& clock, SyncStateStore store,
                    QObject* parent = nullptr);
@@ -68,6 +84,22 @@ public:
 
     const Status& status() const { return m_status; }
 
+    // A record showing its alarm here that the server says was turned off
+    // elsewhere is left showing by the merge and handed to `stop`, so the
+    // program ends it the way a turn-off here does (sound, text, popups).
+    // Without it, the record simply takes the server's state.
+    void SetShowingStop(ShowingStop stop) { m_showingStop = std::move(stop); }
+
+    // The versions of a conflict a sync reported; none when its records are
+    // no longer both in the document.
+    std::optional<ConflictSides> Sides(const SyncChange::Conflict& conflict);
+    // The user's answer to a conflict: keeping this computer's version puts
+    // the copy's fields over the record that kept the server's (sent with
+    // If-Match, so it replaces the server's version); either way the copy
+    // goes. While a sync runs it waits for its end. False when the records
+    // are no longer both in the document.
+    bool ResolveConflict(const SyncChange::Conflict& conflict, bool keepMine);
+
 signals:
     void statusChanged(const SyncController::Status& status);
     // Each change a sync makes on either side (conflicts among them).
@@ -80,6 +112,15 @@ private:
     void Finished(const SyncOutcome& outcome);
     void SetStatus(State state, const QString& message = {});
     bool LoadState();
+    // Where the kept record and its copy stand in the document now.
+    struct ConflictPlaces {
+        bool reminders = true;
+        size_t kept = 0;
+        size_t copy = 0;
+    };
+    std::optional<ConflictPlaces> Locate(const SyncChange::Conflict& conflict);
+    bool Resolve(const SyncChange::Conflict& conflict, bool keepMine);
+    void ResolveWaiting();
 
     const Clock& m_clock;
     SyncStateStore m_store;
@@ -95,6 +136,9 @@ private:
     bool m_again = false;
     // The document is being changed by a merge, not by the user.
     bool m_merging = false;
+    ShowingStop m_showingStop;
+    // Answers to conflicts given while a sync ran.
+    std::vector<std::pair<SyncChange::Conflict, bool>> m_resolutions;
     QTimer m_soon;
     QTimer m_period;
     Status m_status;

@@ -7,6 +7,7 @@
 #include "app/appsettings.h"
 #include "app/commandids.h"
 #include "app/core/calendarexchange.h"
+#include "app/core/calendarsynclink.h"
 #include "app/core/documentsession.h"
 #include "app/core/programcore.h"
 #include "app/quickpaste.h"
@@ -28,6 +29,10 @@ void RegisterFileCommands(ProgramCore& core, CommandTable& table) {
     table.Register(kCmdFileImport, {[&calendar, &session] { calendar.OnImport(session.Path()); },
                                     [&calendar] { return !calendar.IsImporting(); }});
     table.Register(kCmdFileExport, {[&calendar, &session] { calendar.OnExport(session.Path()); }});
+    // Only with a calendar account.
+    CalendarSyncLink& sync = core.Sync();
+    table.Register(kCmdSyncNow,
+                   {[&sync] { sync.SyncNow(true); }, [&sync] { return sync.HasAccount(); }});
     for (int index = 0; index < kRecentFileCount; ++index) {
         table.Register(kCmdRecentFile1 + index,
                        {[&session, index] { session.OpenRecent(index); },

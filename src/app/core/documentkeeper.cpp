@@ -42,6 +42,7 @@ void DocumentKeeper::OnModified() {
     if (!m_timer.isActive()) {
         m_timer.start();
     }
+    emit modified();
 }
 
 void DocumentKeeper::OnDocumentReplaced() {
@@ -73,7 +74,15 @@ void DocumentKeeper::Write() {
     if (!m_doc.IsModified() || m_discarded || m_inConflict) {
         return;
     }
-    WriteNow();
+    WriteToFile(nullptr);
+}
+
+bool DocumentKeeper::WriteNow(QString* error) {
+    if (m_session.Path().isEmpty() || m_discarded || m_inConflict) {
+        *error = KeeperText("notWritten").arg(m_session.Path());
+        return false;
+    }
+    return WriteToFile(error);
 }
 
 void DocumentKeeper::KeepValues() {
@@ -81,32 +90,36 @@ void DocumentKeeper::KeepValues() {
     // quick-paste strings, the date format, the countdown): the file has them
     // at once; a document without one keeps them when it is saved.
     if (!m_session.Path().isEmpty() && !m_discarded && !m_inConflict) {
-        WriteNow();
+        WriteToFile(nullptr);
     }
 }
 
-void DocumentKeeper::WriteNow() {
+bool DocumentKeeper::WriteToFile(QString* error) {
     m_timer.stop();
     const QString path = m_session.Path();
     if (path.isEmpty()) {
         WriteRecovery();
-        return;
+        return false;
     }
+    QString problem;
     if (DocumentFileWatch::IsReadOnly(path)) {
         // Replaced only when the user asks for it with File > Save.
-        Tell(KeeperText("readOnlyNotWritten").arg(QFileInfo(path).fileName()));
-        return;
-    }
-    if (!m_session.FileWatch().IsAsLeft()) {
+        problem = KeeperText("readOnlyNotWritten").arg(QFileInfo(path).fileName());
+        Tell(problem);
+    } else if (!m_session.FileWatch().IsAsLeft()) {
+        problem = KeeperText("changedOnDisk").arg(QFileInfo(path).fileName());
         OnChangedOnDisk();
-        return;
+    } else if (!m_session.WriteInPlace(&problem)) {
+        problem = KeeperText("notWritten").arg(problem);
+        Tell(problem);
+    } else {
+        m_told.clear();
+        return true;
     }
-    QString error;
-    if (!m_session.WriteInPlace(&error)) {
-        Tell(KeeperText("notWritten").arg(error));
-        return;
+    if (error != nullptr) {
+        *error = problem;
     }
-    m_told.clear();
+    return false;
 }
 
 void DocumentKeeper::WriteRecovery() {

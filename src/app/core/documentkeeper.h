@@ -41,6 +41,11 @@ public:
     // Values kept in the document that are not an edit of it changed: they
     // go to its file now.
     void KeepValues();
+    // Writes a change that did not come from the user (a calendar sync) to
+    // the document's file now. False, with the reason in `error`, when the
+    // file does not hold it: read-only, changed by another program, or not
+    // written.
+    bool WriteNow(QString* error);
     // A change not yet written.
     bool IsWaiting() const { return m_timer.isActive(); }
     const QString& RecoveryFile() const { return m_recoveryFile; }
@@ -48,13 +53,17 @@ public:
     // written), or null.
     QMessageBox* OpenBox() const { return m_box.data(); }
 
+signals:
+    // The document was changed (by the user, an alarm or an import).
+    void modified();
+
 private:
     void OnModified();
     void OnDocumentReplaced();
     void OnDiscarded();
     void OnChangedOnDisk();
     void Write();
-    void WriteNow();
+    bool WriteToFile(QString* error);
     void WriteRecovery();
     void RemoveRecovery();
     // One non-modal box with `text` (once for each text until a write works).

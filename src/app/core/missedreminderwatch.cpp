@@ -211,6 +211,7 @@ void MissedReminderWatch::OnSleep(bool sleeping) {
     m_wake.Invalidate();
     UpdateWake(now);
     UpdateSleepLock();
+    emit wokeUp();
 }
 
 void MissedReminderWatch::OnDocumentChanged() {

@@ -98,6 +98,8 @@ signals:
     void wakeRefused();
     // What the "Missed reminders" window lists changed.
     void waitingChanged();
+    // The machine woke up from sleep (after the missed windows were listed).
+    void wokeUp();
 
 private:
     void OnSleep(bool sleeping);

@@ -28,6 +28,7 @@
 #include "app/commandids.h"
 #include "app/core/alarmnotificationrelay.h"
 #include "app/core/calendarexchange.h"
+#include "app/core/calendarsynclink.h"
 #include "app/core/currentscreen.h"
 #include "app/core/desktopalarmhost.h"
 #include "app/core/desktopkeys.h"
@@ -143,6 +144,44 @@ ProgramCore::ProgramCore(Parts parts, QObject* parent)
     });
     connect(&m_session, &DocumentSession::written, this, &ProgramCore::SaveRecordExtras);
     RestoreRecordExtras();
+    LinkCalendarSync();
+}
+
+void ProgramCore::LinkCalendarSync() {
+    m_sync = std::make_unique<CalendarSyncLink>(
+        CalendarSyncLink::Parts{m_settings,
+                                m_doc,
+                                m_session,
+                                *m_passwords,
+                                m_clock,
+                                [this](QString* error) { return m_keeper->WriteNow(error); },
+                                {}});
+    m_sync->SetShowingStop(
+        [this](const std::vector<size_t>& reminders) { StopTurnedOffElsewhere(reminders); });
+    connect(m_keeper.get(), &DocumentKeeper::modified, m_sync.get(),
+            &CalendarSyncLink::DocumentModified);
+    connect(&m_session, &DocumentSession::documentChanged, m_sync.get(),
+            &CalendarSyncLink::DocumentReplaced);
+    connect(m_missed.get(), &MissedReminderWatch::wokeUp, m_sync.get(),
+            [this] { m_sync->SyncNow(); });
+    connect(m_sync.get(), &CalendarSyncLink::statusChanged, this, [this](const SyncStatus& status) {
+        m_host->SetSyncStatus(status);
+        // The tray tip tells it at once.
+        m_engine->RefreshDay();
+    });
+}
+
+void ProgramCore::StopTurnedOffElsewhere(const std::vector<size_t>& reminders) {
+    std::vector<ShowingReminder> which;
+    for (const ShowingReminder& showing : m_engine->ShowingReminders()) {
+        for (const size_t index : reminders) {
+            if (index < m_doc.GetAlarmCount() && showing.alarm == m_doc.AlarmAt(index)) {
+                which.push_back(showing);
+            }
+        }
+    }
+    // Its exit action ran where it was turned off.
+    StopAlarms(which, false, 0);
 }
 
 PasswordStore& ProgramCore::Passwords() const {
@@ -253,6 +292,7 @@ void ProgramCore::Start() {
     m_tray->ShowIcon();
     m_notifiers->CreateNotifiers();
     m_missed->Start();
+    m_sync->ApplyAccount();
     // Start-up reads the document, the skins and the fonts and leaves freed
     // memory in the allocator's arenas; the program then idles for hours, so
     // it goes back to the system once the start is done.
@@ -308,6 +348,7 @@ void ProgramCore::ShutDown() {
     }
     m_host->HideAlarmText();
     m_missed->Stop();
+    m_sync->Close();
 }
 
 const QStringList& ProgramCore::HotkeyErrors() const {
@@ -359,6 +400,10 @@ void ProgramCore::ApplySettings(bool documentValuesChanged) {
     if (documentValuesChanged) {
         m_keeper->KeepValues();
     }
+    // The account, or its password, may have changed.
+    if (m_started) {
+        m_sync->ApplyAccount();
+    }
     if (m_clockWindow) {
         ApplyOsdLook(*m_clockWindow, ClockLookOf(m_settings));
         m_clockWindow->SetFormat(QString::fromStdString(m_settings.ClockFormat));
@@ -373,8 +418,26 @@ void ProgramCore::ApplySettings(bool documentValuesChanged) {
 
 bool ProgramCore::StopAlarms(const std::vector<ShowingReminder>& which, bool executeExitAction,
                              int32_t postponeSeconds) {
+    // A postponement goes to the calendar as a snooze of the occurrence.
+    std::vector<std::pair<size_t, DateTime>> postponed;
+    if (postponeSeconds != 0) {
+        for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
+            for (const ShowingReminder& showing : which) {
+                if (showing.alarm == m_doc.AlarmAt(i)) {
+                    postponed.emplace_back(i, m_doc.AlarmAt(i)->m_dtTime);
+                    break;
+                }
+            }
+        }
+    }
     if (!m_engine->StopAlarms(which, executeExitAction, postponeSeconds)) {
         return false;
+    }
+    for (const auto& [index, from] : postponed) {
+        const DateTime& until = m_doc.AlarmAt(index)->m_dtTime;
+        if (!until.SameAs(from)) {
+            m_sync->NotePostponed(index, from, until);
+        }
     }
     // Turned off or moved on: the reminders' stored state or time changed,
     // which the document keeps like any other change.

@@ -23,6 +23,7 @@ class CAlarmDoc;
 class CClockStatic;
 class CSystemTray;
 class CalendarExchange;
+class CalendarSyncLink;
 class Clock;
 class DesktopAlarmHost;
 class DesktopKeys;
@@ -145,6 +146,8 @@ public:
     // this session's memory.
     PasswordStore& Passwords() const;
     CalendarExchange& Calendar() const { return *m_calendar; }
+    // The sync of the open document with the calendar account.
+    CalendarSyncLink& Sync() const { return *m_sync; }
     DocumentKeeper& Keeper() const { return *m_keeper; }
     WallpaperChanger& Wallpaper() const { return *m_wallpaper; }
     bool IsTicking() const { return m_pulse.IsActive(); }
@@ -165,6 +168,10 @@ signals:
 
 private:
     void BuildDesktopParts();
+    void LinkCalendarSync();
+    // Reminders showing here that another machine turned off end as a
+    // turn-off here does.
+    void StopTurnedOffElsewhere(const std::vector<size_t>& reminders);
     void WatchTrayHost();
     void OnTrayHost(bool available);
     // The tray menu's entries show the state of their commands.
@@ -213,6 +220,7 @@ private:
     std::unique_ptr<KeychainPasswordStore> m_passwords;
     std::unique_ptr<CalendarExchange> m_calendar;
     std::unique_ptr<DocumentKeeper> m_keeper;
+    std::unique_ptr<CalendarSyncLink> m_sync;
     std::unique_ptr<DesktopKeys> m_keys;
     RecordExtrasStore m_extras;
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <memory>
 #include <tuple>
@@ -11,9 +12,11 @@
 #include "app/config/setcommondlgbar.h"
 #include "app/config/settingscopy.h"
 #include "app/config/settingsdlg.h"
+#include "app/core/calendarsynclink.h"
 #include "app/core/desktopalarmhost.h"
 #include "app/core/missedreminderwatch.h"
 #include "app/core/programcore.h"
+#include "app/syncui/conflictdlg.h"
 #include "app/tools/stopwatchdlg.h"
 #include "app/tools/symbolsdlg.h"
 #include "app/tray/syncstatustext.h"
@@ -51,6 +54,62 @@ FrameDialogs::FrameDialogs(QWidget& window, ProgramCore& core, const PluginList&
             m_settings->GeneralPage()->SetWakeRefused(true);
         }
     });
+    // The account page's requests are the core's to answer; the page shows
+    // the answers while it is open.
+    CalendarSyncLink& sync = m_core.Sync();
+    connect(this, &FrameDialogs::syncNowRequested, &sync, &CalendarSyncLink::SyncNowWith);
+    connect(this, &FrameDialogs::calendarListRequested, &sync, &CalendarSyncLink::ListCalendars);
+    connect(&sync, &CalendarSyncLink::requestAnswered, this, [this](const QString& result) {
+        if (m_settings) {
+            m_settings->AccountPage()->SetLastResult(result);
+            m_settings->AccountPage()->SetBusy(false);
+        }
+    });
+    connect(&sync, &CalendarSyncLink::calendarsListed, this,
+            [this](const QList<CalendarLocator::Calendar>& calendars) {
+                if (!m_settings) {
+                    return;
+                }
+                QList<CalendarChoice> choices;
+                for (const CalendarLocator::Calendar& calendar : calendars) {
+                    choices.append({calendar.url.toString(), calendar.name});
+                }
+                m_settings->AccountPage()->SetCalendars(choices);
+            });
+    connect(&sync, &CalendarSyncLink::conflictFound, this, &FrameDialogs::OnConflict);
+}
+
+void FrameDialogs::OnConflict(const SyncChange::Conflict& conflict) {
+    m_conflicts.push_back(conflict);
+    if (!m_conflict) {
+        AskNextConflict();
+    }
+}
+
+void FrameDialogs::AskNextConflict() {
+    while (!m_conflicts.empty()) {
+        const SyncChange::Conflict conflict = m_conflicts.front();
+        m_conflicts.pop_front();
+        // Answered meanwhile (the copy deleted, say): nothing to ask.
+        const auto sides = m_core.Sync().Sides(conflict);
+        if (!sides) {
+            continue;
+        }
+        auto* dialog = new CConflictDlg({sides->mineText, sides->mineTime},
+                                        {sides->theirsText, sides->theirsTime}, &m_window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        m_conflict = dialog;
+        connect(dialog, &CConflictDlg::chosen, this, [this, conflict](CConflictDlg::Choice choice) {
+            m_core.Sync().ResolveConflict(conflict, choice == CConflictDlg::Choice::kKeepMine);
+        });
+        // "Decide later" keeps both; the next conflict is asked then.
+        connect(dialog, &QDialog::finished, this,
+                [this] { QTimer::singleShot(0, this, &FrameDialogs::AskNextConflict); });
+        // Not modal: the tick and the window go on while it is up.
+        dialog->setWindowModality(Qt::NonModal);
+        dialog->show();
+        return;
+    }
 }
 
 void FrameDialogs::OnConfiguration() {
@@ -93,6 +152,15 @@ void FrameDialogs::ConnectAccountPage(CSetAccountDlgBar& page) {
             }
         });
     }
+    // The page waits until the answer comes (requestAnswered).
+    QPointer<CSetAccountDlgBar> shown(&page);
+    const auto busy = [shown] {
+        if (shown) {
+            shown->SetBusy(true);
+        }
+    };
+    connect(&page, &CSetAccountDlgBar::syncNowRequested, this, busy);
+    connect(&page, &CSetAccountDlgBar::calendarListRequested, this, busy);
     connect(&page, &CSetAccountDlgBar::syncNowRequested, this, &FrameDialogs::syncNowRequested);
     connect(&page, &CSetAccountDlgBar::calendarListRequested, this,
             &FrameDialogs::calendarListRequested);

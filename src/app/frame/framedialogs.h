@@ -4,13 +4,16 @@
 #include <QPointer>
 #include <QString>
 
+#include <deque>
 #include <functional>
 
 #include "app/calendaraccount.h"
 #include "app/config/settingsdlg.h"
+#include "app/syncui/conflictdlg.h"
 #include "app/tools/stopwatchdlg.h"
 #include "app/tools/symbolsdlg.h"
 #include "platform/autostartentry.h"
+#include "sync/syncoutcome.h"
 
 class PluginList;
 class ProgramCore;
@@ -18,7 +21,8 @@ class QWidget;
 struct CSettingsCopy;
 
 // The main window's own dialogs: Tools > Configuration, Tools > Stopwatch,
-// Tools > Special symbols and Help > About. Each opens once at a time, modal
+// Tools > Special symbols, Help > About, and the choice between two versions
+// of a reminder a calendar sync found changed on both sides. Each opens once at a time, modal
 // to the window but without a loop of its own, so the tick goes on.
 class FrameDialogs : public QObject {
     Q_OBJECT
@@ -37,6 +41,8 @@ public:
     CSettingsDlg* Settings() const { return m_settings.data(); }
     CStopWatchDlg* Stopwatch() const { return m_stopwatch.data(); }
     CSpecialSymDlg* Symbols() const { return m_symbols.data(); }
+    // The conflict of a calendar sync being asked about, or null.
+    CConflictDlg* Conflict() const { return m_conflict.data(); }
 
 signals:
     // The Calendar account page's requests, with the account as typed there
@@ -56,6 +62,10 @@ private:
     // A password typed goes to the password store under the account's name;
     // a password kept under a name the account no longer has follows it.
     void KeepAccountPassword(const CalendarAccount& before, const CSettingsCopy& copy);
+    // A conflict a sync found is asked about, one at a time, without holding
+    // up the tick; the user's choice goes back to the sync.
+    void OnConflict(const SyncChange::Conflict& conflict);
+    void AskNextConflict();
 
     QWidget& m_window;
     ProgramCore& m_core;
@@ -65,4 +75,6 @@ private:
     QPointer<CSettingsDlg> m_settings;
     QPointer<CStopWatchDlg> m_stopwatch;
     QPointer<CSpecialSymDlg> m_symbols;
+    QPointer<CConflictDlg> m_conflict;
+    std::deque<SyncChange::Conflict> m_conflicts;
 };
