@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "interchange/calendarevent.h"
 #include "interchange/calendarimport.h"
 #include "model/alarmdoc.h"
 #include "model/datetime.h"
@@ -21,18 +22,19 @@ inline constexpr const char* kCalendarModuleFile = "libzrvcalendar.so";
 // Its one export, found by name.
 inline constexpr const char* kCalendarModuleEntry = "ZrvCalendarModule";
 // Raised whenever the entries or what they mean change.
-inline constexpr uint32_t kCalendarModuleVersion = 3;
+inline constexpr uint32_t kCalendarModuleVersion = 4;
 
 // The sizes of the types that cross, so that a module built from other
 // headers (an older installation found first) is refused, not called.
 constexpr uint32_t CalendarModuleLayout() {
     return static_cast<uint32_t>(sizeof(CAlarmDoc) * 1000003u + sizeof(CAlarmLine) * 10007u +
                                  sizeof(CDayInfo) * 101u + sizeof(CalendarImport::Result) * 7u +
-                                 sizeof(CalendarImport::Options) + sizeof(DateTime) * 3u);
+                                 sizeof(CalendarImport::Options) + sizeof(DateTime) * 3u +
+                                 sizeof(CalendarEvent::Item) * 13u);
 }
 
 // The same as CalendarImport::FromText and FromFile, CalendarExport::ToText
-// and WriteFile.
+// and WriteFile, and CalendarEvent's Read, two Writes and Title.
 struct CalendarModuleEntries {
     uint32_t version;
     uint32_t layout;
@@ -43,6 +45,13 @@ struct CalendarModuleEntries {
     std::string (*toText)(const CAlarmDoc& doc, const DateTime& stamp);
     bool (*writeFile)(const std::string& path, const CAlarmDoc& doc, const DateTime& stamp,
                       std::string* error, const ItemUids* uids);
+    CalendarEvent::Item (*readEvent)(std::string_view resource, const DateTime& now);
+    std::string (*writeReminderEvent)(const CAlarmLine& a, const std::string& uid,
+                                      const DateTime& now, const std::string& base, bool foreign,
+                                      const DateTime& snoozedUntil);
+    std::string (*writeNoteEvent)(const CDayInfo& d, const std::string& uid, const DateTime& now,
+                                  const std::string& base, bool foreign);
+    std::string (*eventTitle)(const CalendarEvent::Item& item);
 };
 
 extern "C" {

@@ -36,12 +36,13 @@ public:
     // Whether the module has been loaded (by an import or export).
     bool IsLoaded() const { return m_module.IsOpen(); }
 
+    // The module's entries, loading it when needed; null, with the reason
+    // (beginning with kLoadFailed) in `error`, without it.
+    const CalendarModuleEntries* Entries(std::string& error);
+
     static const char* const kDefaultFile;
     static constexpr const char* kLoadFailed = "iCalendar support could not be loaded: ";
 
 private:
-    // The module's entries, loading it when needed; null with the reason.
-    const CalendarModuleEntries* Entries(std::string& error);
-
     OwnModule m_module;
 };

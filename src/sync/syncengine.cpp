@@ -59,6 +59,14 @@ bool SyncEngine::Start(const Account& account, const Session& session) {
     m_itemFailure = SyncFailure();
     m_sentCount = 0;
     m_listedAfterSending = false;
+    m_client.reset();
+    m_items.reset();
+    // Records are read and written through the iCalendar module: without it
+    // nothing is touched, and the sync says why.
+    if (std::string why; !EventMapping::Available(&why)) {
+        Finish({SyncFailure::Kind::LocalError, QString::fromStdString(why)});
+        return true;
+    }
     m_client = std::make_unique<DavClient>(m_network, account.user, account.password, m_timeoutMs);
     m_items = std::make_unique<DocumentItems>(*session.doc, *session.state, m_now);
     m_items->Bind();

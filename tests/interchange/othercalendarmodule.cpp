@@ -4,8 +4,16 @@
 
 namespace {
 
-constexpr CalendarModuleEntries kEntries{
-    kCalendarModuleVersion, CalendarModuleLayout() + 1, nullptr, nullptr, nullptr, nullptr};
+constexpr CalendarModuleEntries kEntries{kCalendarModuleVersion,
+                                         CalendarModuleLayout() + 1,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
 
 }  // namespace
 

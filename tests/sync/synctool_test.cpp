@@ -2,6 +2,7 @@
 // file, and a stand-in server in this process that holds a write on demand.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -153,3 +154,28 @@ TEST_F(SyncToolTest, FailuresExitWithOneClearLine) {
 }
 
 }  // namespace
+
+// Records are read and written through the program's iCalendar module. A
+// tool that cannot load it says so and touches nothing: no request goes
+// out and the document stays as it was.
+TEST_F(SyncToolTest, WithoutTheCalendarModuleNothingIsTouched) {
+    const QString alone = dir.filePath("alone");
+    ASSERT_TRUE(QDir().mkpath(alone));
+    const QString tool = alone + "/zorvane-tool";
+    ASSERT_TRUE(QFile::copy(ZRV_TOOL_PATH, tool));
+    QFile original(Document());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    QProcess p;
+    p.start(tool, Args(server.CalendarUrl()));
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(RunUntil([&] { return p.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_TRUE(err.contains("iCalendar support could not be loaded")) << err.toStdString();
+    EXPECT_TRUE(server.Requests().empty());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
+}
