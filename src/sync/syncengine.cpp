@@ -239,16 +239,22 @@ void SyncEngine::ListAll() {
                    });
 }
 
+bool SyncEngine::ReadMultistatus(const DavReply& reply, const QString& doing,
+                                 DavXml::Multistatus& ms) {
+    ms = reply.status == 207 ? DavXml::Parse(reply.body) : DavXml::Multistatus{};
+    if (!ms.ok) {
+        Finish(reply.status == 207 ? SyncFailure{SyncFailure::Kind::ServerError, ms.error}
+                                   : FailureOf(reply, doing));
+    }
+    return ms.ok;
+}
+
 void SyncEngine::ListEtags() {
     m_client->Send(
         {"PROPFIND", QUrl(m_session.state->calendarUrl), DavXml::ListEtags(), {{"Depth", "1"}}},
         [this](const DavReply& reply) {
-            const DavXml::Multistatus ms =
-                reply.status == 207 ? DavXml::Parse(reply.body) : DavXml::Multistatus{};
-            if (!ms.ok) {
-                Finish(reply.status == 207
-                           ? SyncFailure{SyncFailure::Kind::ServerError, ms.error}
-                           : FailureOf(reply, QStringLiteral("listing the calendar")));
+            DavXml::Multistatus ms;
+            if (!ReadMultistatus(reply, QStringLiteral("listing the calendar"), ms)) {
                 return;
             }
             std::set<std::string> present;
@@ -281,12 +287,8 @@ void SyncEngine::Fetch() {
     m_client->Send(
         {"REPORT", QUrl(m_session.state->calendarUrl), DavXml::Multiget(batch), {{"Depth", "1"}}},
         [this](const DavReply& reply) {
-            const DavXml::Multistatus ms =
-                reply.status == 207 ? DavXml::Parse(reply.body) : DavXml::Multistatus{};
-            if (!ms.ok) {
-                Finish(reply.status == 207
-                           ? SyncFailure{SyncFailure::Kind::ServerError, ms.error}
-                           : FailureOf(reply, QStringLiteral("fetching changed items")));
+            DavXml::Multistatus ms;
+            if (!ReadMultistatus(reply, QStringLiteral("fetching changed items"), ms)) {
                 return;
             }
             for (const DavXml::Resource& r : ms.resources) {

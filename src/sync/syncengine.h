@@ -91,6 +91,9 @@ private:
     void ListAll();
     void ListEtags();
     void Fetch();
+    // The multistatus of `reply` to a listing; false, with the sync ended
+    // (`doing` naming the step), when there is none to read.
+    bool ReadMultistatus(const DavReply& reply, const QString& doing, DavXml::Multistatus& ms);
     void ApplyRemote();
     void ApplyOne(const DavXml::Resource& resource);
     void ApplyRemoval(const QString& href);
