@@ -13,28 +13,11 @@
 
 #include "app/folderfilewrite.h"
 #include "app/lastseenstore.h"
+#include "app/momentjson.h"
 
 namespace {
 
 constexpr int kFormat = 1;
-
-QJsonObject MomentJson(const DateTime& moment) {
-    QJsonObject json{{"status", static_cast<int>(moment.status())}, {"ole", moment.ole()}};
-    if (moment.IsValid()) {
-        json["iso"] = QString::fromStdString(moment.ToIso());  // for a reader's eyes only
-    }
-    return json;
-}
-
-bool MomentOf(const QJsonValue& value, DateTime& out) {
-    const QJsonObject json = value.toObject();
-    const int status = json["status"].toInt(-1);
-    if (!json["ole"].isDouble() || status < DateTime::Valid || status > DateTime::Null) {
-        return false;
-    }
-    out = DateTime(json["ole"].toDouble(), static_cast<DateTime::Status>(status));
-    return true;
-}
 
 QJsonObject ReminderJson(const MissedReminder& missed) {
     return QJsonObject{

@@ -13,6 +13,7 @@
 
 #include "app/folderfilewrite.h"
 #include "app/lastseenstore.h"
+#include "app/momentjson.h"
 #include "model/alarmdoc.h"
 
 namespace {
@@ -23,25 +24,6 @@ void SetError(QString* error, const QString& message) {
     if (error != nullptr) {
         *error = message;
     }
-}
-
-// A local moment exactly: its status and its number.
-QJsonObject MomentJson(const DateTime& moment) {
-    QJsonObject json{{"status", static_cast<int>(moment.status())}, {"ole", moment.ole()}};
-    if (moment.IsValid()) {
-        json["iso"] = QString::fromStdString(moment.ToIso());  // for a reader's eyes only
-    }
-    return json;
-}
-
-bool MomentOf(const QJsonValue& value, DateTime& out) {
-    const QJsonObject json = value.toObject();
-    const int status = json["status"].toInt(-1);
-    if (!json["ole"].isDouble() || status < DateTime::Valid || status > DateTime::Null) {
-        return false;
-    }
-    out = DateTime(json["ole"].toDouble(), static_cast<DateTime::Status>(status));
-    return true;
 }
 
 QJsonObject EndJson(const RepeatEnd& end) {
