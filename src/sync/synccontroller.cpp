@@ -17,6 +17,11 @@ SyncController::SyncController(QNetworkAccessManager& network, const Clock& cloc
     connect(&m_period, &QTimer::timeout, this, &SyncController::Start);
     connect(&m_engine, &SyncEngine::changed, this, &SyncController::changed);
     connect(&m_engine, &SyncEngine::finished, this, &SyncController::Finished);
+    connect(&m_engine, &SyncEngine::progress, this, [this](int sent, int total) {
+        m_status.sent = sent;
+        m_status.toSend = total;
+        emit progress(m_status);
+    });
 }
 
 SyncController::~SyncController() = default;
@@ -137,6 +142,8 @@ void SyncController::Start() {
 
 void SyncController::Finished(const SyncOutcome& outcome) {
     m_merge.reset();
+    m_status.sent = 0;
+    m_status.toSend = 0;
     m_status.waiting = outcome.waiting;
     m_status.failure = outcome.failure.kind;
     using Kind = SyncFailure::Kind;

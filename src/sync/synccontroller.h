@@ -47,6 +47,10 @@ public:
         QString message;
         // What kind of failure that was; None after a good sync.
         SyncFailure::Kind failure = SyncFailure::Kind::None;
+        // While a sync sends: how many of how many changes have gone out
+        // (both 0 otherwise).
+        int sent = 0;
+        int toSend = 0;
     };
     // The two versions of a conflict as the open document holds them now:
     // this computer's (the copy added beside) and the server's (kept).
@@ -102,6 +106,8 @@ public:
 
 signals:
     void statusChanged(const SyncController::Status& status);
+    // A sync under way sent another change (the status's sent of toSend).
+    void progress(const SyncController::Status& status);
     // Each change a sync makes on either side (conflicts among them).
     void changed(const SyncChange& change);
     void signInFailed();

@@ -3,6 +3,9 @@
 // a new password, and offline changes wait.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
@@ -81,6 +84,20 @@ protected:
     std::vector<State> states;
     int saved = 0;
 };
+
+// A first upload tells how far it has come before each change it sends,
+// and the figures are gone once it ends.
+TEST_F(SyncControllerTest, AnUploadReportsHowManyOfHowManyWentOut) {
+    std::vector<std::pair<int, int>> steps;
+    QObject::connect(
+        &controller, &SyncController::progress,
+        [&steps](const SyncController::Status& s) { steps.emplace_back(s.sent, s.toSend); });
+    Open(server.CalendarUrl());
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}}));
+    EXPECT_EQ(controller.status().sent, 0);
+    EXPECT_EQ(controller.status().toSend, 0);
+}
 
 TEST_F(SyncControllerTest, ChangesGoOutSoonAndTheStatusSaysWhen) {
     Open(server.CalendarUrl());

@@ -83,6 +83,7 @@ SyncController& CalendarSyncLink::MakeController() {
     }
     m_controller->SetShowingStop(m_showingStop);
     connect(m_controller.get(), &SyncController::statusChanged, this, &CalendarSyncLink::OnStatus);
+    connect(m_controller.get(), &SyncController::progress, this, &CalendarSyncLink::OnStatus);
     connect(m_controller.get(), &SyncController::changed, this, [this](const SyncChange& change) {
         // Asked about once the sync has brought both versions into the
         // document.

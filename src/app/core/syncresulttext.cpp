@@ -17,6 +17,8 @@ SyncStatus TraySyncStatus(const SyncController::Status& status, const SyncStatus
             // Told as it stood until the sync ends.
             out = before;
             out.changesWaiting = status.waiting;
+            out.sent = status.sent;
+            out.toSend = status.toSend;
             break;
         case State::Idle:
             break;

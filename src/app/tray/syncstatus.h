@@ -13,6 +13,9 @@ struct SyncStatus {
     bool signInFailed = false;  // the server refused the user and password
     bool offline = false;       // the server could not be reached
     bool failed = false;        // the last attempt failed otherwise
+    // A sync under way sending changes: how many of how many have gone out.
+    int sent = 0;
+    int toSend = 0;
 
     bool operator==(const SyncStatus&) const = default;
 };

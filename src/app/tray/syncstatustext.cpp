@@ -23,6 +23,10 @@ QString WithWaiting(const char* key, int waiting) {
 }  // namespace
 
 QString SyncStatusText(const SyncStatus& status, const DateTime& now) {
+    if (status.toSend > 0) {
+        // A long first upload shows how far it has come.
+        return Text("sending").arg(status.sent).arg(status.toSend);
+    }
     if (status.signInFailed) {
         return Text("signInFailed");
     }

@@ -44,6 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SyncStatusTextTest,
     ::testing::Values(
         StatusCase{"SyncedToday", kEn, {kThisMorning, 0, false, false}, "Synced 10:42 AM"},
+        // A sync under way sending a long first upload says how far it is.
+        StatusCase{"Sending",
+                   kEn,
+                   {std::nullopt, 9880, false, false, false, 120, 10000},
+                   "Sending 120 of 10000"},
+        StatusCase{
+            "SendingRu", kRu, {kThisMorning, 5, false, false, false, 3, 5}, "Отправка: 3 из 5"},
+        StatusCase{
+            "SendingUk", kUk, {kThisMorning, 5, false, false, false, 3, 5}, "Надсилання: 3 з 5"},
         StatusCase{
             "SyncedTodayRu", kRu, {kThisMorning, 0, false, false}, "Синхронизировано: 10:42"},
         StatusCase{"SyncedTodayUk", kUk, {kThisMorning, 0, false, false}, "Синхронізовано: 10:42"},
