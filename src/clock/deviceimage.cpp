@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include <QtMath>
-
 QImage BlackDeviceImage(QSize logical, qreal ratio) {
     const QSize size = logical.expandedTo(QSize(1, 1));
     QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
