@@ -205,6 +205,15 @@ QStringList MprisPlayer::TrackIds() {
     return ids;
 }
 
+QString MprisPlayer::TrackIdAt(int index) {
+    const QStringList ids = TrackIds();
+    return index >= 0 && index < ids.size() ? ids[index] : QString();
+}
+
+int MprisPlayer::AudaciousLength() {
+    return std::max(0, FirstArgument(CallAudacious(QStringLiteral("Length"))).toInt());
+}
+
 QString MprisPlayer::CurrentUri() {
     const QString url = Metadata().value(QStringLiteral("xesam:url")).toString();
     return url.isEmpty() ? QString() : NormalUri(url);
@@ -378,7 +387,7 @@ int MprisPlayer::GetListLength() {
         case ListKind::TrackList:
             return static_cast<int>(TrackIds().size());
         case ListKind::Audacious:
-            return std::max(0, FirstArgument(CallAudacious(QStringLiteral("Length"))).toInt());
+            return AudaciousLength();
         default:
             CurrentUriIndex();
             return static_cast<int>(m_uris.size());
@@ -409,11 +418,10 @@ void MprisPlayer::SetListPos(int index) {
     }
     switch (Kind()) {
         case ListKind::TrackList: {
-            const QStringList ids = TrackIds();
-            if (index < ids.size()) {
+            if (const QString id = TrackIdAt(index); !id.isEmpty()) {
                 const int state = GetPlayState();
                 CallMpris(kTrackListInterface, QStringLiteral("GoTo"),
-                          {QVariant::fromValue(QDBusObjectPath(ids[index]))});
+                          {QVariant::fromValue(QDBusObjectPath(id))});
                 // Moving in the list does not start a stopped player.
                 if (state == Stopped) {
                     Stop();
@@ -423,7 +431,7 @@ void MprisPlayer::SetListPos(int index) {
         }
         case ListKind::Audacious:
             // Audacious keeps a stopped player stopped by itself.
-            if (index < FirstArgument(CallAudacious(QStringLiteral("Length"))).toInt()) {
+            if (index < AudaciousLength()) {
                 CallAudacious(QStringLiteral("Jump"), {QVariant::fromValue(uint(index))});
             }
             break;
@@ -471,16 +479,14 @@ void MprisPlayer::RemoveEntry(int index) {
         return;
     }
     switch (Kind()) {
-        case ListKind::TrackList: {
-            const QStringList ids = TrackIds();
-            if (index < ids.size()) {
+        case ListKind::TrackList:
+            if (const QString id = TrackIdAt(index); !id.isEmpty()) {
                 CallMpris(kTrackListInterface, QStringLiteral("RemoveTrack"),
-                          {QVariant::fromValue(QDBusObjectPath(ids[index]))});
+                          {QVariant::fromValue(QDBusObjectPath(id))});
             }
             break;
-        }
         case ListKind::Audacious:
-            if (index < FirstArgument(CallAudacious(QStringLiteral("Length"))).toInt()) {
+            if (index < AudaciousLength()) {
                 CallAudacious(QStringLiteral("Delete"), {QVariant::fromValue(uint(index))});
             }
             break;

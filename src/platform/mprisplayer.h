@@ -76,6 +76,10 @@ private:
     QVariantMap Metadata();
     ListKind Kind();
     QStringList TrackIds();
+    // The track list's id of the entry at `index`; "" when there is none.
+    QString TrackIdAt(int index);
+    // How many entries Audacious's own playlist holds.
+    int AudaciousLength();
     // The current track's address, "" when there is none.
     QString CurrentUri();
     // Index of the current track's address in m_uris, appended when new;

@@ -29,10 +29,9 @@ protected:
     void SetUp() override {
         QString why;
         server = CalDavServer::Start(GetParam(), &why);
-        if (!server) {
-            GTEST_SKIP() << CalDavServer::Name(GetParam())
-                         << " cannot run here: " << why.toStdString();
-        }
+        // The setup installs both servers: one that cannot start is a fault.
+        ASSERT_TRUE(server) << CalDavServer::Name(GetParam())
+                            << " could not be started: " << why.toStdString();
         QFile file(server->PasswordFile());
         file.open(QIODevice::ReadOnly);
         account = {server->Url(), CalDavServer::kUser, QString::fromUtf8(file.readLine()).trimmed(),

@@ -51,13 +51,23 @@ protected:
 
     void TearDown() override { m_app.reset(); }
 
-    bool StartServer() {
+    // The setup installs Radicale: one that cannot start is a fault.
+    void StartServer() {
         QString why;
         m_server = CalDavServer::Start(CalDavServer::Kind::Radicale, &why);
-        if (!m_server) {
-            std::cerr << "Radicale cannot run here: " << why.toStdString() << "\n";
-        }
-        return m_server != nullptr;
+        ASSERT_TRUE(m_server) << "Radicale could not be started: " << why.toStdString();
+    }
+
+    // The program on `texts` with the account, signed in once its password
+    // is given, and `other`, another computer on the same calendar, synced.
+    void StartSignedIn(const std::vector<std::string>& texts, SyncMachine& other) {
+        StartServer();
+        ASSERT_TRUE(m_server);
+        ASSERT_TRUE(Start(texts, true));
+        ASSERT_TRUE(Settled(State::SignInFailed));
+        GivePassword();
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(other.Sync(Account()).ok());
     }
 
     // The program on a document holding `texts`, each a reminder at 11:00
@@ -154,9 +164,7 @@ TEST_F(CalendarSyncTest, WithoutAnAccountNothingOfTheSyncRuns) {
 }
 
 TEST_F(CalendarSyncTest, ChangesOnEitherComputerReachTheOther) {
-    if (!StartServer()) {
-        GTEST_SKIP();
-    }
+    ASSERT_NO_FATAL_FAILURE(StartServer());
     ASSERT_TRUE(Start({"Dentist", "Pay rent"}, true));
     EXPECT_TRUE(Core().Commands().IsEnabled(kCmdSyncNow));
     // No password kept yet: the server refuses, the tray says so.
@@ -194,15 +202,8 @@ TEST_F(CalendarSyncTest, ChangesOnEitherComputerReachTheOther) {
 }
 
 TEST_F(CalendarSyncTest, AnAlarmTurnedOffOnTheOtherComputerStopsHere) {
-    if (!StartServer()) {
-        GTEST_SKIP();
-    }
-    ASSERT_TRUE(Start({"Stretch"}, true));
-    ASSERT_TRUE(Settled(State::SignInFailed));
-    GivePassword();
-    ASSERT_TRUE(Settled());
     SyncMachine other(kStart);
-    ASSERT_TRUE(other.Sync(Account()).ok());
+    ASSERT_NO_FATAL_FAILURE(StartSignedIn({"Stretch"}, other));
 
     // Both ring at 11:00; the other computer's user turns it off.
     const DateTime due(2026, 12, 14, 11, 0, 0);
@@ -230,15 +231,8 @@ TEST_F(CalendarSyncTest, AnAlarmTurnedOffOnTheOtherComputerStopsHere) {
 }
 
 TEST_F(CalendarSyncTest, AConflictIsAskedAboutAndTheChoiceReachesTheServer) {
-    if (!StartServer()) {
-        GTEST_SKIP();
-    }
-    ASSERT_TRUE(Start({"Dentist", "Pay rent"}, true));
-    ASSERT_TRUE(Settled(State::SignInFailed));
-    GivePassword();
-    ASSERT_TRUE(Settled());
     SyncMachine other(kStart);
-    ASSERT_TRUE(other.Sync(Account()).ok());
+    ASSERT_NO_FATAL_FAILURE(StartSignedIn({"Dentist", "Pay rent"}, other));
 
     const struct {
         const char* was;
@@ -283,15 +277,8 @@ TEST_F(CalendarSyncTest, AConflictIsAskedAboutAndTheChoiceReachesTheServer) {
 }
 
 TEST_F(CalendarSyncTest, APostponementGoesOutAsASnoozeOfThatOccurrence) {
-    if (!StartServer()) {
-        GTEST_SKIP();
-    }
-    ASSERT_TRUE(Start({"Stretch"}, true));
-    ASSERT_TRUE(Settled(State::SignInFailed));
-    GivePassword();
-    ASSERT_TRUE(Settled());
     SyncMachine other(kStart);
-    ASSERT_TRUE(other.Sync(Account()).ok());
+    ASSERT_NO_FATAL_FAILURE(StartSignedIn({"Stretch"}, other));
 
     const DateTime due(2026, 12, 14, 11, 0, 0);
     m_clock.Set(due);
@@ -315,9 +302,7 @@ TEST_F(CalendarSyncTest, APostponementGoesOutAsASnoozeOfThatOccurrence) {
 }
 
 TEST_F(CalendarSyncTest, TheAccountPageListsCalendarsAndSyncsWithWhatWasTyped) {
-    if (!StartServer()) {
-        GTEST_SKIP();
-    }
+    ASSERT_NO_FATAL_FAILURE(StartServer());
     ASSERT_TRUE(Start({"Dentist"}, false));
     // The calendar is there once a first sync made it.
     SyncMachine other(kStart);
