@@ -102,7 +102,7 @@ TEST_F(ScriptingTest, TheServiceDescribesItselfAsItsDescriptionFileDoes) {
     const std::vector<DBusMember> described =
         InterfaceMembers(ReadText(ZRV_SERVICE_DESCRIPTION), kInterface, &error);
     ASSERT_TRUE(error.isEmpty()) << Text(error);
-    ASSERT_EQ(described.size(), 11u);
+    ASSERT_EQ(described.size(), 12u);
     EXPECT_EQ(InterfaceMembers(QString::fromUtf8(introspected.out), kInterface, &error), described)
         << introspected.out.toStdString();
 }
@@ -169,7 +169,7 @@ TEST_F(ScriptingTest, GdbusAndTheCommandLineDriveTheRunningProgram) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
               "zorvane: unknown action \"dance\"; the actions are toggle-clock, toggle-window, "
-              "turn-off, change-wallpaper, paste-1, paste-2, paste-3, stopwatch\n");
+              "turn-off, change-wallpaper, paste-1, paste-2, paste-3, stopwatch, sync\n");
     run = Request({"--add", "at 25:99 tea"});
     EXPECT_EQ(run.exitCode, 2) << Describe(run);
     EXPECT_TRUE(run.err.startsWith("zorvane: Cannot read \"at 25:99 tea\": ")) << Describe(run);
@@ -206,6 +206,10 @@ TEST_F(ScriptingTest, GdbusAndTheCommandLineDriveTheRunningProgram) {
     run = Request({"--action", "change-wallpaper"});
     EXPECT_EQ(run.exitCode, 1) << Describe(run);
     EXPECT_TRUE(run.err.startsWith("zorvane: The wallpaper changer is off")) << Describe(run);
+    // Nor has a new user a calendar account to sync with.
+    run = Request({"--action", "sync"});
+    EXPECT_EQ(run.exitCode, 1) << Describe(run);
+    EXPECT_TRUE(run.err.startsWith("zorvane: No calendar account is set up")) << Describe(run);
 
     EXPECT_TRUE(TerminateProgram(&m_program)) << ProgramLog();
 }
@@ -262,7 +266,7 @@ TEST_F(ScriptingTest, HelpListsTheRequestsWithoutADisplay) {
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
     for (const char* expected :
          {"--add", "--action", "toggle-clock", "toggle-window", "turn-off", "change-wallpaper",
-          "paste-1", "paste-2", "paste-3", "stopwatch"}) {
+          "paste-1", "paste-2", "paste-3", "stopwatch", "sync"}) {
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n"
                                                             << text.toStdString();
     }

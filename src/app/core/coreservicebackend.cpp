@@ -100,6 +100,19 @@ ServiceReply CoreServiceBackend::OpenStopwatch() {
     return Command(kCmdStopwatch);
 }
 
+ServiceReply CoreServiceBackend::SyncNow() {
+    if (Closing()) {
+        return ClosingReply();
+    }
+    if (!m_core.Commands().IsEnabled(kCmdSyncNow)) {
+        return ServiceReply::Refused(
+            ServiceReply::Error::NoAccount,
+            QStringLiteral("No calendar account is set up (Tools > Configuration > "
+                           "Calendar account)"));
+    }
+    return Command(kCmdSyncNow);
+}
+
 ServiceReply CoreServiceBackend::ChangeWallpaper() {
     if (Closing()) {
         return ClosingReply();

@@ -26,6 +26,7 @@ public:
     ServiceReply ChangeWallpaper() override;
     ServiceReply PasteQuick(int index) override;
     ServiceReply OpenStopwatch() override;
+    ServiceReply SyncNow() override;
 
 private:
     bool Closing() const;

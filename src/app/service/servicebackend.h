@@ -32,6 +32,9 @@ public:
     // `index`: 1, 2 or 3.
     virtual ServiceReply PasteQuick(int index) = 0;
     virtual ServiceReply OpenStopwatch() = 0;
+    // Starts a sync with the calendar account (its result shows in the tray
+    // tip); refused when no account is set up.
+    virtual ServiceReply SyncNow() = 0;
 
 signals:
     // A reminder began showing (once for each showing of each reminder).

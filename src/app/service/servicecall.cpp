@@ -8,10 +8,15 @@ struct Action {
     unsigned index;  // PasteQuick's argument; 0 for methods without one
 };
 constexpr Action kActions[] = {
-    {"toggle-clock", "ToggleClock", 0}, {"toggle-window", "ToggleWindow", 0},
-    {"turn-off", "TurnOff", 0},         {"change-wallpaper", "ChangeWallpaper", 0},
-    {"paste-1", "PasteQuick", 1},       {"paste-2", "PasteQuick", 2},
-    {"paste-3", "PasteQuick", 3},       {"stopwatch", "OpenStopwatch", 0},
+    {"toggle-clock", "ToggleClock", 0},
+    {"toggle-window", "ToggleWindow", 0},
+    {"turn-off", "TurnOff", 0},
+    {"change-wallpaper", "ChangeWallpaper", 0},
+    {"paste-1", "PasteQuick", 1},
+    {"paste-2", "PasteQuick", 2},
+    {"paste-3", "PasteQuick", 3},
+    {"stopwatch", "OpenStopwatch", 0},
+    {"sync", "SyncNow", 0},
 };
 
 }  // namespace

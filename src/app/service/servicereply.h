@@ -13,6 +13,7 @@ struct ServiceReply {
         NoQuickString,  // the document has no quick-paste string of that number
         NoWallpaper,    // the wallpaper changer is off, blocked today or has no picture
         NotReady,       // the program is closing
+        NoAccount,      // no calendar account is set up to sync with
     };
 
     Error error = Error::None;

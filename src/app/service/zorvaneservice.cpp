@@ -23,9 +23,9 @@ struct MethodSignature {
     const char* in;
 };
 constexpr MethodSignature kMethods[] = {
-    {"AddReminder", "ss"},   {"ListReminders", ""}, {"TurnOff", ""},
-    {"Postpone", "u"},       {"ToggleClock", ""},   {"ToggleWindow", ""},
-    {"ChangeWallpaper", ""}, {"PasteQuick", "u"},   {"OpenStopwatch", ""},
+    {"AddReminder", "ss"}, {"ListReminders", ""}, {"TurnOff", ""},         {"Postpone", "u"},
+    {"ToggleClock", ""},   {"ToggleWindow", ""},  {"ChangeWallpaper", ""}, {"PasteQuick", "u"},
+    {"OpenStopwatch", ""}, {"SyncNow", ""},
 };
 
 const MethodSignature* FindMethod(const QString& name) {
@@ -203,6 +203,9 @@ QString ZorvaneService::ErrorName(ServiceReply::Error error) {
         case ServiceReply::Error::NotReady:
             name = "NotReady";
             break;
+        case ServiceReply::Error::NoAccount:
+            name = "NoAccount";
+            break;
     }
     return QLatin1String(kErrorPrefix) + QLatin1String(name);
 }
@@ -281,6 +284,8 @@ QDBusMessage ZorvaneService::Answer(const QDBusMessage& call) {
         done = m_backend.ChangeWallpaper();
     } else if (member == QLatin1String("OpenStopwatch")) {
         done = m_backend.OpenStopwatch();
+    } else if (member == QLatin1String("SyncNow")) {
+        done = m_backend.SyncNow();
     }
     return done.Ok() ? call.createReply() : Refusal(call, done);
 }

@@ -20,6 +20,7 @@
 #include "app/config/setaccountdlgbar.h"
 #include "app/config/settingsdlg.h"
 #include "app/core/calendarsynclink.h"
+#include "app/core/coreservicebackend.h"
 #include "app/core/desktopalarmhost.h"
 #include "app/core/missedreminderwatch.h"
 #include "app/core/programcore.h"
@@ -156,6 +157,11 @@ TEST_F(CalendarSyncTest, WithoutAnAccountNothingOfTheSyncRuns) {
     EXPECT_EQ(Controller(), nullptr);
     EXPECT_FALSE(Core().Commands().IsEnabled(kCmdSyncNow));
     Core().Commands().Run(kCmdSyncNow);
+    // A script asking for a sync hears why there is none.
+    CoreServiceBackend scripts(Core());
+    const ServiceReply reply = scripts.SyncNow();
+    EXPECT_EQ(reply.error, ServiceReply::Error::NoAccount);
+    EXPECT_FALSE(reply.message.isEmpty());
     Doc().AlarmAt(0)->m_strText = "Dentist at 9";
     Doc().SetModifiedFlag();
     Core().ApplySettings(false);
@@ -188,11 +194,12 @@ TEST_F(CalendarSyncTest, ChangesOnEitherComputerReachTheOther) {
     ASSERT_TRUE(other.Sync(Account()).ok());
     EXPECT_EQ(other.Texts(), (std::vector<std::string>{"Dentist, room 4", "Pay rent"}));
 
-    // What the other computer adds comes with "Sync now" and is written
-    // to the document's file.
+    // What the other computer adds comes with "Sync now", here asked for by
+    // a script over the bus, and is written to the document's file.
     other.AddReminder("Call mother", DateTime(2026, 12, 14, 19, 0, 0));
     ASSERT_TRUE(other.Sync(Account()).ok());
-    Core().Commands().Run(kCmdSyncNow);
+    CoreServiceBackend scripts(Core());
+    ASSERT_TRUE(scripts.SyncNow().Ok());
     ASSERT_TRUE(RunUntil([&] { return Find("Call mother") >= 0; }));
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(RunUntil([&] { return !Doc().IsModified(); }));

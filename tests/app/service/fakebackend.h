@@ -30,6 +30,7 @@ public:
         return Note(QStringLiteral("PasteQuick %1").arg(index));
     }
     ServiceReply OpenStopwatch() override { return Note(QStringLiteral("OpenStopwatch")); }
+    ServiceReply SyncNow() override { return Note(QStringLiteral("SyncNow")); }
 
     QStringList calls;
     ServiceReply reply;

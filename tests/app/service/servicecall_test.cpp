@@ -20,6 +20,7 @@ TEST(ServiceCallTest, EachActionCallsItsMethod) {
         {"paste-2", "PasteQuick", {QVariant::fromValue(2u)}},
         {"paste-3", "PasteQuick", {QVariant::fromValue(3u)}},
         {"stopwatch", "OpenStopwatch", {}},
+        {"sync", "SyncNow", {}},
     };
     QStringList names;
     for (const ActionCase& c : cases) {

@@ -134,7 +134,7 @@ TEST_F(ZorvaneServiceTest, IntrospectionGivesTheDescriptionFileOfTheTree) {
     const std::vector<DBusMember> described =
         InterfaceMembers(ReadFile(ZRV_SERVICE_DESCRIPTION), kInterface, &error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    ASSERT_EQ(described.size(), 11u) << "nine methods and two signals";
+    ASSERT_EQ(described.size(), 12u) << "ten methods and two signals";
     EXPECT_EQ(InterfaceMembers(served, kInterface, &error), described);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     // Beside it, what every object has.
@@ -179,6 +179,7 @@ TEST_F(ZorvaneServiceTest, CallsReachTheBackendWithTheirArguments) {
         {"PasteQuick", {QVariant::fromValue(1u)}, "PasteQuick 1"},
         {"PasteQuick", {QVariant::fromValue(3u)}, "PasteQuick 3"},
         {"OpenStopwatch", {}, "OpenStopwatch"},
+        {"SyncNow", {}, "SyncNow"},
     };
     for (const MethodCase& c : cases) {
         SCOPED_TRACE(c.backendCall);
@@ -244,6 +245,7 @@ TEST_F(ZorvaneServiceTest, RefusalsOfTheProgramBecomeNamedErrors) {
         {ServiceReply::Error::NoQuickString, "org.zorvane.Zorvane1.Error.NoQuickString"},
         {ServiceReply::Error::NoWallpaper, "org.zorvane.Zorvane1.Error.NoWallpaper"},
         {ServiceReply::Error::NotReady, "org.zorvane.Zorvane1.Error.NotReady"},
+        {ServiceReply::Error::NoAccount, "org.zorvane.Zorvane1.Error.NoAccount"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
