@@ -183,7 +183,19 @@ void SetSnooze(icalcomponent* item, const std::string& uid, const icaltimetype& 
         icalcomponent_free(alarm);
     }
     if (original == nullptr) {
-        return;  // nothing rings, nothing to snooze
+        // The occurrence's own alarm was left out because its moment has
+        // passed (a missed reminder put off later); the snooze still has to
+        // name the alarm it stands for, so that one comes back, answered.
+        original = icalcomponent_new(ICAL_VALARM_COMPONENT);
+        icalcomponent_add_property(original, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        const char* summary = icalcomponent_get_summary(item);
+        icalcomponent_add_property(
+            original, icalproperty_new_description(summary != nullptr ? summary : "Zorvane"));
+        icaltriggertype atStart;
+        atStart.time = icaltime_null_time();
+        atStart.duration = icaldurationtype_null_duration();
+        icalcomponent_add_property(original, icalproperty_new_trigger(atStart));
+        icalcomponent_add_component(item, original);
     }
     const char* originalUid = icalcomponent_get_uid(original);
     std::string related = originalUid != nullptr ? originalUid : "";

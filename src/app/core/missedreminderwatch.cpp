@@ -16,6 +16,7 @@
 #include "app/lastseenstore.h"
 #include "app/windowplacement.h"
 #include "model/alarmdoc.h"
+#include "model/alarmline.h"
 #include "model/clock.h"
 #include "model/datetimespan.h"
 #include "platform/logindsleepwatch.h"
@@ -265,9 +266,7 @@ void MissedReminderWatch::Report(const std::vector<MissedReminder>& found) {
             [this](const MissedReminder& missed) {
                 MissedReminderActions::ShowNow(m_doc, missed, m_clock.Now());
             },
-            [this](const MissedReminder& missed, int32_t seconds) {
-                MissedReminderActions::Postpone(m_doc, missed, m_clock.Now(), seconds);
-            },
+            [this](const MissedReminder& missed, int32_t seconds) { Postpone(missed, seconds); },
             [this](const MissedReminder& missed) {
                 MissedReminderActions::Dismiss(m_doc, missed);
             }};
@@ -293,6 +292,21 @@ void MissedReminderWatch::Report(const std::vector<MissedReminder>& found) {
     m_dialog->show();
     KeepDialogClearOfClock();
     RaiseDialog();
+}
+
+void MissedReminderWatch::Postpone(const MissedReminder& missed, int32_t seconds) {
+    const CAlarmLine* alarm = MissedReminderActions::Find(m_doc, missed);
+    const DateTime from = alarm != nullptr ? alarm->m_dtTime : DateTime::MakeInvalid();
+    if (!MissedReminderActions::Postpone(m_doc, missed, m_clock.Now(), seconds) ||
+        alarm == nullptr || seconds == 0) {
+        return;
+    }
+    for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
+        if (m_doc.AlarmAt(i) == alarm) {
+            emit reminderPostponed(i, from, alarm->m_dtTime);
+            return;
+        }
+    }
 }
 
 void MissedReminderWatch::RaiseDialog() {

@@ -100,11 +100,15 @@ signals:
     void waitingChanged();
     // The machine woke up from sleep (after the missed windows were listed).
     void wokeUp();
+    // The user put the missed reminder at `index` off from the "Missed
+    // reminders" window: its time moved from `from` to `until`.
+    void reminderPostponed(size_t index, const DateTime& from, const DateTime& until);
 
 private:
     void OnSleep(bool sleeping);
     void OnDocumentChanged();
     void Report(const std::vector<MissedReminder>& found);
+    void Postpone(const MissedReminder& missed, int32_t seconds);
     void KeepDialogClearOfClock();
     // The list as it stands goes to the document's file of waiting reminders.
     void SaveWaiting(const QString& path);

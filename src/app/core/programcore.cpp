@@ -164,6 +164,10 @@ void ProgramCore::LinkCalendarSync() {
             &CalendarSyncLink::DocumentReplaced);
     connect(m_missed.get(), &MissedReminderWatch::wokeUp, m_sync.get(),
             [this] { m_sync->SyncNow(); });
+    // Put off from the missed list, as from the alarm: a snooze of that
+    // occurrence, never a new start of the series.
+    connect(m_missed.get(), &MissedReminderWatch::reminderPostponed, m_sync.get(),
+            &CalendarSyncLink::NotePostponed);
     connect(m_sync.get(), &CalendarSyncLink::statusChanged, this, [this](const SyncStatus& status) {
         m_host->SetSyncStatus(status);
         // The tray tip tells it at once.

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -302,6 +303,43 @@ TEST_F(CalendarSyncTest, APostponementGoesOutAsASnoozeOfThatOccurrence) {
     EXPECT_TRUE(other.Reminder("Stretch")->m_dtTime.SameAs(until))
         << other.Reminder("Stretch")->m_dtTime.ToIso();
     // Sent as a snooze: the state keeps the occurrence it moved.
+    SyncState state;
+    ASSERT_TRUE(SyncStateStore().Load(Path(), state, nullptr));
+    ASSERT_EQ(state.items.size(), 1u);
+    EXPECT_EQ(state.items[0].snoozedFrom, due.ToIso());
+}
+
+TEST_F(CalendarSyncTest, AMissedReminderPutOffFromTheListGoesOutAsASnooze) {
+    SyncMachine other(kStart);
+    ASSERT_NO_FATAL_FAILURE(StartSignedIn({"Stretch"}, other));
+    Core().Missed().SetPostponeAsker([](const std::vector<MissedReminder>&,
+                                        std::function<void(int32_t)> chosen) { chosen(600); });
+
+    // The clock jumps past the window (a sleep nobody announced): listed.
+    const DateTime due(2026, 12, 14, 11, 0, 0);
+    m_clock.Set(DateTime(2026, 12, 14, 11, 30, 0));
+    Core().OnTick();
+    CMissedRemindersDlg* listed = Core().Missed().Dialog();
+    ASSERT_NE(listed, nullptr);
+    auto* list = listed->findChild<QTreeWidget*>("missedList");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->itemWidget(list->topLevelItem(0), 2)->findChild<QPushButton*>("postponeButton")->click();
+    const DateTime until = Doc().AlarmAt(0)->m_dtTime;
+    EXPECT_EQ(until.ToIso(), "2026-12-14T11:40:00");
+    // The jump itself may have started a sync; the move goes out after it.
+    ASSERT_TRUE(SyncedAgain());
+    ASSERT_TRUE(Settled());
+    {
+        SyncState st;
+        SyncStateStore().Load(Path(), st, nullptr);
+        fprintf(stderr, "DBG snooze %s %s q%zu doc %s base %s\n", st.items[0].snoozedFrom.c_str(),
+                st.items[0].snoozedUntil.c_str(), st.queue.size(),
+                Doc().AlarmAt(0)->m_dtTime.ToIso().c_str(), st.items[0].base.c_str());
+    }
+
+    ASSERT_TRUE(other.Sync(Account()).ok());
+    EXPECT_TRUE(other.Reminder("Stretch")->m_dtTime.SameAs(until))
+        << other.Reminder("Stretch")->m_dtTime.ToIso();
     SyncState state;
     ASSERT_TRUE(SyncStateStore().Load(Path(), state, nullptr));
     ASSERT_EQ(state.items.size(), 1u);

@@ -475,14 +475,23 @@ TEST_F(MissedReminderWatchTest, TheWindowsButtonsShowPostponeAndDismiss) {
     Watch().Start();
     ASSERT_EQ(Listed().size(), 3u);
 
-    // "Postpone..." on the second row: the daily reminder comes back in ten minutes.
+    // "Postpone..." on the second row: the daily reminder comes back in ten
+    // minutes, and the move is announced (the calendar sends it as a snooze).
+    Lines postponed;
+    QObject::connect(
+        &Watch(), &MissedReminderWatch::reminderPostponed,
+        [&](size_t index, const DateTime& from, const DateTime& until) {
+            postponed.push_back(std::to_string(index) + " " + from.ToIso() + " " + until.ToIso());
+        });
     RowButton(1, "postponeButton")->click();
     EXPECT_EQ(asked, Lines{"Standup"});
     EXPECT_EQ(m_doc.AlarmAt(1)->m_dtTime.ToIso(), "2024-05-15T10:10:00");
     EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(postponed, Lines{"1 2020-01-01T09:00:00 2024-05-15T10:10:00"});
     // "Dismiss" on Tea marks it fired as its alarm would have.
     RowButton(1, "dismissButton")->click();
     EXPECT_EQ(m_doc.AlarmAt(2)->m_nState, CAlarmLine::Fired);
+    EXPECT_EQ(postponed.size(), 1u);
     EXPECT_EQ(Listed(), Lines{"5/15/2024 8:00 AM Pills"});
     // "Show now" runs Pills' alarm from the next tick, and the window, empty, closes.
     RowButton(0, "showNowButton")->click();
