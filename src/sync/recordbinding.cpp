@@ -244,6 +244,18 @@ std::string RecordBinding::ChangePrint(const CAlarmLine& a, const DateTime& now)
     return Fingerprint(armed);
 }
 
+bool RecordBinding::IsChangePrintOf(const std::string& print, const CAlarmLine& a) {
+    if (print == Fingerprint(a)) {
+        return true;
+    }
+    if (a.m_nState != CAlarmLine::Fired) {
+        return false;
+    }
+    CAlarmLine armed(a);
+    armed.m_nState = CAlarmLine::Armed;
+    return print == Fingerprint(armed);
+}
+
 std::string RecordBinding::Fingerprint(const CDayInfo& d) {
     Fields f;
     f.Text(d.m_strText).Time(d.m_dtDate).Int(d.m_nWeekDay).Int(d.m_nInterval).Int(d.m_nRepeat);

@@ -48,6 +48,9 @@ public:
     // behind while another alarm is in progress (armed again when that
     // ends), no change of this reminder's own.
     static std::string ChangePrint(const CAlarmLine& a, const DateTime& now);
+    // Whether `print` is the change print of `a` at some moment (in its
+    // window or outside it).
+    static bool IsChangePrintOf(const std::string& print, const CAlarmLine& a);
 
     // The record's text a fingerprint holds.
     static std::string TextOf(const std::string& fingerprint);

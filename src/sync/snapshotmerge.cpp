@@ -75,14 +75,20 @@ bool SnapshotMerge::MergeInto(CAlarmDoc& live, SyncState& state, std::vector<siz
     }
     const RecordBinding::Result open = RecordBinding::Bind(live, base);
 
-    // Where each of the sync's items stands in the copy now.
+    // Where each of the sync's items stands in the copy now. The sync notes
+    // a reminder by its change print, which leaves out the finished mark
+    // outside its window (a reminder turned off elsewhere, read after its
+    // window here, is still the same record, not a deleted one).
     std::unordered_map<std::string, size_t> copyReminders, copyNotes;
     for (const SyncItem& item : state.items) {
-        const bool reminder = item.kind == SyncItem::Kind::Reminder;
-        if (item.index < (reminder ? m_copy->GetAlarmCount() : m_copy->GetDayCount()) &&
-            item.local == (reminder ? Print(*m_copy->AlarmAt(item.index))
-                                    : Print(*m_copy->DayAt(item.index)))) {
-            (reminder ? copyReminders : copyNotes).emplace(item.uid, item.index);
+        if (item.kind == SyncItem::Kind::Reminder) {
+            if (item.index < m_copy->GetAlarmCount() &&
+                RecordBinding::IsChangePrintOf(item.local, *m_copy->AlarmAt(item.index))) {
+                copyReminders.emplace(item.uid, item.index);
+            }
+        } else if (item.index < m_copy->GetDayCount() &&
+                   item.local == Print(*m_copy->DayAt(item.index))) {
+            copyNotes.emplace(item.uid, item.index);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "sync/synccontroller.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "model/alarmdoc.h"
@@ -126,21 +127,47 @@ void SyncController::Start() {
         const bool changed =
             m_merge->MergeInto(*m_doc, m_state, m_showingStop ? &stopped : nullptr);
         m_merging = false;
-        if (!changed) {
-            return true;
+        if (changed) {
+            m_doc->UpdateAllViews();
+            if (!stopped.empty()) {
+                m_showingStop(stopped);
+            }
         }
-        m_doc->UpdateAllViews();
-        if (!stopped.empty()) {
-            m_showingStop(stopped);
-        }
-        return m_saveDocument ? m_saveDocument(error) : true;
+        TellAnswered();
+        return changed && m_saveDocument ? m_saveDocument(error) : true;
     };
     session.saveState = [this](QString* error) { return m_store.Save(m_path, m_state, error); };
+    m_received.clear();
+    if (m_answered) {
+        session.answered = [this](const std::string& uid, const DateTime& when) {
+            m_received.emplace_back(uid, when);
+        };
+    }
     SetStatus(State::Syncing);
     m_engine.Start(m_account, session);
 }
 
+void SyncController::TellAnswered() {
+    if (m_received.empty() || !m_answered) {
+        return;
+    }
+    const ItemUids uids = RecordBinding::Remember(*m_doc, m_state);
+    std::unordered_map<std::string, size_t> places;
+    for (size_t i = 0; i < uids.reminders.size(); ++i) {
+        places.emplace(uids.reminders[i], i);
+    }
+    const auto received = std::move(m_received);
+    m_received.clear();
+    for (const auto& [uid, when] : received) {
+        if (const auto at = places.find(uid); at != places.end()) {
+            m_answered(at->second, when);
+        }
+    }
+}
+
 void SyncController::Finished(const SyncOutcome& outcome) {
+    // Those read with nothing to change in the document are told here.
+    TellAnswered();
     m_merge.reset();
     m_status.sent = 0;
     m_status.toSend = 0;

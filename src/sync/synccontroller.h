@@ -63,6 +63,9 @@ public:
     // Records showing an alarm here that a sync turned off (acknowledged on
     // another machine), by their index in the document.
     using ShowingStop = std::function<void(const std::vector<size_t>& reminders)>;
+    // A reminder, by its index in the document, that the server says was
+    // turned off elsewhere at `when` (local).
+    using Answered = std::function<void(size_t reminder, const DateTime& when)>;
 
     SyncController(QNetworkAccessManager& network, const Clock& clock, SyncStateStore store,
                    QObject* parent = nullptr);
@@ -93,6 +96,10 @@ public:
     // program ends it the way a turn-off here does (sound, text, popups).
     // Without it, the record simply takes the server's state.
     void SetShowingStop(ShowingStop stop) { m_showingStop = std::move(stop); }
+    // Every acknowledgement a sync brings, once the document holds what it
+    // received: whatever of that reminder waits for an answer here (a
+    // missed window) was answered on the other machine.
+    void SetAnswered(Answered answered) { m_answered = std::move(answered); }
 
     // The versions of a conflict a sync reported; none when its records are
     // no longer both in the document.
@@ -127,6 +134,7 @@ private:
     std::optional<ConflictPlaces> Locate(const SyncChange::Conflict& conflict);
     bool Resolve(const SyncChange::Conflict& conflict, bool keepMine);
     void ResolveWaiting();
+    void TellAnswered();
 
     const Clock& m_clock;
     SyncStateStore m_store;
@@ -143,6 +151,9 @@ private:
     // The document is being changed by a merge, not by the user.
     bool m_merging = false;
     ShowingStop m_showingStop;
+    Answered m_answered;
+    // Acknowledgements received in the sync under way, by UID.
+    std::vector<std::pair<std::string, DateTime>> m_received;
     // Answers to conflicts given while a sync ran.
     std::vector<std::pair<SyncChange::Conflict, bool>> m_resolutions;
     QTimer m_soon;

@@ -15,6 +15,14 @@ namespace {
 using Kind = SyncChange::Kind;
 using Side = SyncChange::Side;
 
+// A reminder read from the server that was turned off elsewhere.
+void TellAnswered(const SyncEngine::Session& session, const std::string& uid,
+                  const EventMapping::Item& read) {
+    if (session.answered && read.reminder && read.acknowledged.IsValid()) {
+        session.answered(uid, read.acknowledged);
+    }
+}
+
 QString Quoted(const std::string& text) {
     return QLatin1Char('"') + QString::fromStdString(text) + QLatin1Char('"');
 }
@@ -348,6 +356,7 @@ void SyncEngine::ApplyOne(const DavXml::Resource& resource) {
         // Postponed elsewhere: the same postponement here.
         taken->snoozedFrom = read.snoozedUntil.IsValid() ? read.snoozedFrom.ToIso() : "";
         taken->snoozedUntil = read.snoozedUntil.IsValid() ? read.snoozedUntil.ToIso() : "";
+        TellAnswered(m_session, uid, read);
     };
     if (item == nullptr) {
         take(m_items->Add(read));
@@ -385,6 +394,7 @@ void SyncEngine::Merge(SyncItem& item, const QString& href, const DavXml::Resour
     if (!read.ok || !base.ok) {
         return;  // this copy goes over it, as it stands
     }
+    TellAnswered(m_session, uid, read);
     const std::string mineNow = m_items->Fingerprint(uid);
     if ((read.reminder && mineNow == RecordBinding::ChangePrint(*read.reminder, m_now)) ||
         (read.note && mineNow == RecordBinding::Fingerprint(*read.note))) {

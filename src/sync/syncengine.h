@@ -62,6 +62,9 @@ public:
         SyncState* state = nullptr;
         std::function<bool(QString* error)> saveDocument;
         std::function<bool(QString* error)> saveState;
+        // A reminder received from the server turned off (acknowledged)
+        // elsewhere at `when`, local; told for each item read.
+        std::function<void(const std::string& uid, const DateTime& when)> answered;
     };
 
     SyncEngine(QNetworkAccessManager& network, const Clock& clock, QObject* parent = nullptr);

@@ -264,6 +264,21 @@ void CMissedRemindersDlg::Remove(const MissedReminder& missed) {
     emit missedChanged();
 }
 
+void CMissedRemindersDlg::Drop(const std::function<bool(const MissedReminder&)>& answered) {
+    bool dropped = false;
+    for (int row = static_cast<int>(m_missed.size()) - 1; row >= 0; --row) {
+        if (answered(m_missed[row])) {
+            m_missed.erase(m_missed.begin() + row);
+            delete m_list->takeTopLevelItem(row);
+            dropped = true;
+        }
+    }
+    if (dropped) {
+        emit missedChanged();
+        CloseWhenEmpty();
+    }
+}
+
 void CMissedRemindersDlg::Clear() {
     const bool changed = !m_missed.empty();
     m_missed.clear();

@@ -65,6 +65,8 @@ public:
     void AddMissed(const std::vector<MissedReminder>& missed);
     // Empties the list (the document they came from was replaced).
     void Clear();
+    // Takes those answered elsewhere off the list; closes it when empty.
+    void Drop(const std::function<bool(const MissedReminder&)>& answered);
     const std::vector<MissedReminder>& Missed() const { return m_missed; }
     // How many of them are alarms not answered (what the tray tells of).
     size_t NotAnsweredCount() const;

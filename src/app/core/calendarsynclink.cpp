@@ -63,6 +63,13 @@ void CalendarSyncLink::SetShowingStop(SyncController::ShowingStop stop) {
     }
 }
 
+void CalendarSyncLink::SetAnswered(SyncController::Answered answered) {
+    m_answered = std::move(answered);
+    if (m_controller) {
+        m_controller->SetAnswered(m_answered);
+    }
+}
+
 bool CalendarSyncLink::HasAccount() const {
     return m_settings.SyncAccount.IsSet();
 }
@@ -82,6 +89,7 @@ SyncController& CalendarSyncLink::MakeController() {
         m_controller->SetTimeout(m_timeoutMs);
     }
     m_controller->SetShowingStop(m_showingStop);
+    m_controller->SetAnswered(m_answered);
     connect(m_controller.get(), &SyncController::statusChanged, this, &CalendarSyncLink::OnStatus);
     connect(m_controller.get(), &SyncController::progress, this, &CalendarSyncLink::OnStatus);
     connect(m_controller.get(), &SyncController::changed, this, [this](const SyncChange& change) {

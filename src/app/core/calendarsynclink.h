@@ -81,6 +81,9 @@ public:
     // Records showing an alarm that another machine turned off are handed
     // to `stop` (see SyncController::SetShowingStop).
     void SetShowingStop(SyncController::ShowingStop stop);
+    // Acknowledgements received are handed to `answered` (see
+    // SyncController::SetAnswered).
+    void SetAnswered(SyncController::Answered answered);
 
     // The two versions of a conflict reported, and the user's answer.
     std::optional<SyncController::ConflictSides> Sides(const SyncChange::Conflict& conflict);
@@ -125,6 +128,7 @@ private:
     int m_periodMs = 60000;
     int m_timeoutMs = 0;
     SyncController::ShowingStop m_showingStop;
+    SyncController::Answered m_answered;
 
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<SyncController> m_controller;

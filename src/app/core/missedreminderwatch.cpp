@@ -294,6 +294,16 @@ void MissedReminderWatch::Report(const std::vector<MissedReminder>& found) {
     RaiseDialog();
 }
 
+void MissedReminderWatch::AnsweredElsewhere(size_t index, const DateTime& when) {
+    const CAlarmLine* alarm = m_doc.AlarmAt(index);
+    if (!m_dialog || alarm == nullptr || !when.IsValid()) {
+        return;
+    }
+    m_dialog->Drop([&](const MissedReminder& missed) {
+        return missed.IsReminder(*alarm) && !(when < missed.due);
+    });
+}
+
 void MissedReminderWatch::Postpone(const MissedReminder& missed, int32_t seconds) {
     const CAlarmLine* alarm = MissedReminderActions::Find(m_doc, missed);
     const DateTime from = alarm != nullptr ? alarm->m_dtTime : DateTime::MakeInvalid();

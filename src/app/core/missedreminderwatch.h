@@ -72,6 +72,9 @@ public:
     void Stop();
     // Alarms that ended with nobody answering them: listed until the user does.
     void ReportUnanswered(const std::vector<MissedReminder>& unanswered);
+    // The reminder at `index` was turned off on another machine at `when`:
+    // its windows listed here that began by then are answered.
+    void AnsweredElsewhere(size_t index, const DateTime& when);
     // How many listed alarms were not answered.
     int NotAnsweredCount() const;
 

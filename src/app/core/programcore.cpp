@@ -158,6 +158,9 @@ void ProgramCore::LinkCalendarSync() {
                                 {}});
     m_sync->SetShowingStop(
         [this](const std::vector<size_t>& reminders) { StopTurnedOffElsewhere(reminders); });
+    m_sync->SetAnswered([this](size_t reminder, const DateTime& when) {
+        m_missed->AnsweredElsewhere(reminder, when);
+    });
     connect(m_keeper.get(), &DocumentKeeper::modified, m_sync.get(),
             &CalendarSyncLink::DocumentModified);
     connect(&m_session, &DocumentSession::documentChanged, m_sync.get(),

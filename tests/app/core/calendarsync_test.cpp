@@ -309,6 +309,39 @@ TEST_F(CalendarSyncTest, APostponementGoesOutAsASnoozeOfThatOccurrence) {
     EXPECT_EQ(state.items[0].snoozedFrom, due.ToIso());
 }
 
+TEST_F(CalendarSyncTest, AReminderMissedHereButTurnedOffOnTheOtherComputerIsNoLongerListed) {
+    SyncMachine other(kStart);
+    ASSERT_NO_FATAL_FAILURE(StartSignedIn({"Stretch", "Tea"}, other));
+    Doc().AlarmAt(Find("Tea"))->m_dtTime = DateTime(2026, 12, 14, 11, 10, 0);
+    Doc().SetModifiedFlag();
+    ASSERT_TRUE(SyncedAgain());
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(other.Sync(Account()).ok());
+
+    // This computer sleeps through both; the other one rings Stretch at
+    // 11:00 and its user turns it off.
+    other.clock().Set(DateTime(2026, 12, 14, 11, 0, 20));
+    other.Reminder("Stretch")->m_nState = CAlarmLine::Fired;
+    ASSERT_TRUE(other.Sync(Account()).ok());
+    m_clock.Set(DateTime(2026, 12, 14, 11, 30, 0));
+    Core().OnTick();
+    CMissedRemindersDlg* listed = Core().Missed().Dialog();
+    ASSERT_NE(listed, nullptr);
+    ASSERT_EQ(listed->Missed().size(), 2u);
+
+    // What the other computer answered leaves the list; Tea, answered
+    // nowhere, stays.
+    Core().Commands().Run(kCmdSyncNow);
+    ASSERT_TRUE(RunUntil([&] { return listed->Missed().size() == 1; }));
+    EXPECT_EQ(listed->Missed()[0].text, "Tea");
+    EXPECT_TRUE(listed->isVisible());
+    // Turned off there, kept here: read after its window, the turn-off is
+    // not taken for a deletion.
+    ASSERT_EQ(Doc().GetAlarmCount(), 2u);
+    ASSERT_GE(Find("Stretch"), 0);
+    EXPECT_EQ(Doc().AlarmAt(Find("Stretch"))->m_nState, CAlarmLine::Fired);
+}
+
 TEST_F(CalendarSyncTest, AMissedReminderPutOffFromTheListGoesOutAsASnooze) {
     SyncMachine other(kStart);
     ASSERT_NO_FATAL_FAILURE(StartSignedIn({"Stretch"}, other));
@@ -329,13 +362,6 @@ TEST_F(CalendarSyncTest, AMissedReminderPutOffFromTheListGoesOutAsASnooze) {
     // The jump itself may have started a sync; the move goes out after it.
     ASSERT_TRUE(SyncedAgain());
     ASSERT_TRUE(Settled());
-    {
-        SyncState st;
-        SyncStateStore().Load(Path(), st, nullptr);
-        fprintf(stderr, "DBG snooze %s %s q%zu doc %s base %s\n", st.items[0].snoozedFrom.c_str(),
-                st.items[0].snoozedUntil.c_str(), st.queue.size(),
-                Doc().AlarmAt(0)->m_dtTime.ToIso().c_str(), st.items[0].base.c_str());
-    }
 
     ASSERT_TRUE(other.Sync(Account()).ok());
     EXPECT_TRUE(other.Reminder("Stretch")->m_dtTime.SameAs(until))
