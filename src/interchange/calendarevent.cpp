@@ -256,11 +256,21 @@ bool TurnedOffNow(const CAlarmLine& a, const DateTime& now) {
     return a.m_nState == CAlarmLine::Fired && a.IsActiveAt(now);
 }
 
+// An acknowledgement from the server that covers the occurrence showing now
+// turns it off here.
+void StopAcknowledged(CAlarmLine& a, const DateTime& acknowledged, const DateTime& now) {
+    if (a.m_nState == CAlarmLine::Armed && a.IsActiveAt(now) &&
+        !(acknowledged < a.GetAlarmTime(now))) {
+        a.m_nState = CAlarmLine::Fired;
+    }
+}
+
 // The acknowledgement to write: the record's turn-off (now), else the one
 // the server's copy already has.
-icaltimetype AckToWrite(const CAlarmLine* a, const DateTime& now, icalcomponent* baseItem) {
+icaltimetype AckToWrite(const CAlarmLine* a, const DateTime& now, icalcomponent* baseItem,
+                        bool otherTurnedOff) {
     icaltimetype ack = LatestAck(baseItem);
-    if (a != nullptr && TurnedOffNow(*a, now)) {
+    if (otherTurnedOff || (a != nullptr && TurnedOffNow(*a, now))) {
         const icaltimetype turnedOff = CalendarTime::Utc(now);
         if (Later(turnedOff, ack)) {
             ack = turnedOff;
@@ -381,8 +391,9 @@ std::string Stamped(icalcomponent* calendar, icalcomponent* item, const std::str
 
 // The acknowledgement and the snooze a reminder's resource carries.
 void SetAlarmState(icalcomponent* item, const std::string& uid, const CAlarmLine* a,
-                   const DateTime& now, icalcomponent* baseItem, const DateTime& snoozedUntil) {
-    icaltimetype ack = AckToWrite(a, now, baseItem);
+                   const DateTime& now, icalcomponent* baseItem, const DateTime& snoozedUntil,
+                   bool otherTurnedOff = false) {
+    icaltimetype ack = AckToWrite(a, now, baseItem, otherTurnedOff);
     if (snoozedUntil.IsValid()) {
         // Postponing answers the alarm that rang.
         const icaltimetype postponed = CalendarTime::Utc(now);
@@ -452,13 +463,21 @@ CalendarEvent::Item CalendarEvent::Read(std::string_view resource, const DateTim
             out.snoozedUntil = CalendarTime::ToLocal(snooze, icaltimezone_get_utc_timezone());
             a.m_dtTime = out.snoozedUntil;
         }
+        for (size_t i = 1; i < doc.GetAlarmCount(); ++i) {
+            out.moreReminders.push_back(*doc.AlarmAt(i));
+        }
         // Turned off elsewhere: the occurrence showing now stops here.
-        if (out.acknowledged.IsValid() && a.m_nState == CAlarmLine::Armed && a.IsActiveAt(now) &&
-            !(out.acknowledged < a.GetAlarmTime(now))) {
-            a.m_nState = CAlarmLine::Fired;
+        if (out.acknowledged.IsValid()) {
+            StopAcknowledged(a, out.acknowledged, now);
+            for (CAlarmLine& more : out.moreReminders) {
+                StopAcknowledged(more, out.acknowledged, now);
+            }
         }
     } else if (doc.GetDayCount() > 0) {
         out.note = *doc.DayAt(0);
+        for (size_t i = 1; i < doc.GetDayCount(); ++i) {
+            out.moreNotes.push_back(*doc.DayAt(i));
+        }
     } else {
         out.error = "the event gives neither a reminder nor a day note";
         return out;
@@ -469,7 +488,7 @@ CalendarEvent::Item CalendarEvent::Read(std::string_view resource, const DateTim
 
 std::string CalendarEvent::Write(const CAlarmLine& a, const std::string& uid, const DateTime& now,
                                  const std::string& base, bool foreign,
-                                 const DateTime& snoozedUntil) {
+                                 const DateTime& snoozedUntil, bool otherTurnedOff) {
     ComponentPtr baseCalendar = base.empty() ? nullptr : Parse(base);
     icalcomponent* baseItem = ItemOf(baseCalendar.get());
     if (!foreign || baseItem == nullptr) {
@@ -487,8 +506,8 @@ std::string CalendarEvent::Write(const CAlarmLine& a, const std::string& uid, co
     }
     // The copy is patched in place: a snooze the server has already stays.
     if (snoozedUntil.IsValid() || !icaltime_is_null_time(PendingSnooze(baseItem)) ||
-        TurnedOffNow(a, now)) {
-        SetAlarmState(baseItem, uid, &a, now, baseItem, snoozedUntil);
+        TurnedOffNow(a, now) || otherTurnedOff) {
+        SetAlarmState(baseItem, uid, &a, now, baseItem, snoozedUntil, otherTurnedOff);
     }
     return Stamped(baseCalendar.get(), baseItem, before, base, now);
 }

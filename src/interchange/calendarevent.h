@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/alarmline.h"
 #include "model/datetime.h"
@@ -33,6 +34,11 @@ public:
         // One of them: the first record the item gives.
         std::optional<CAlarmLine> reminder;
         std::optional<CDayInfo> note;
+        // The other records it gives, as the import makes them: one
+        // reminder for each further alarm, one day note for each further
+        // day of an event of several days.
+        std::vector<CAlarmLine> moreReminders;
+        std::vector<CDayInfo> moreNotes;
         // The latest acknowledgement in it, local time; invalid when none.
         DateTime acknowledged = DateTime::MakeInvalid();
         // A snooze not yet acknowledged (RFC 9074, or X-MOZ-SNOOZE-TIME):
@@ -49,10 +55,12 @@ public:
     // `snoozedUntil` sends a postponement: the record's moment (the series
     // as it was) stays, the alarm is acknowledged, and an RFC 9074 snooze
     // alarm (RELATED-TO;RELTYPE=SNOOZE) and X-MOZ-SNOOZE-TIME say when it
-    // rings again.
+    // rings again. `otherTurnedOff`: another record the item gave (one of
+    // its further alarms) was turned off now, which acknowledges the item.
     static std::string Write(const CAlarmLine& a, const std::string& uid, const DateTime& now,
                              const std::string& base, bool foreign,
-                             const DateTime& snoozedUntil = DateTime::MakeInvalid());
+                             const DateTime& snoozedUntil = DateTime::MakeInvalid(),
+                             bool otherTurnedOff = false);
     static std::string Write(const CDayInfo& d, const std::string& uid, const DateTime& now,
                              const std::string& base, bool foreign);
 

@@ -5,7 +5,7 @@
 namespace {
 
 using WriteReminder = std::string (*)(const CAlarmLine&, const std::string&, const DateTime&,
-                                      const std::string&, bool, const DateTime&);
+                                      const std::string&, bool, const DateTime&, bool);
 using WriteNote = std::string (*)(const CDayInfo&, const std::string&, const DateTime&,
                                   const std::string&, bool);
 

@@ -22,7 +22,7 @@ inline constexpr const char* kCalendarModuleFile = "libzrvcalendar.so";
 // Its one export, found by name.
 inline constexpr const char* kCalendarModuleEntry = "ZrvCalendarModule";
 // Raised whenever the entries or what they mean change.
-inline constexpr uint32_t kCalendarModuleVersion = 4;
+inline constexpr uint32_t kCalendarModuleVersion = 5;
 
 // The sizes of the types that cross, so that a module built from other
 // headers (an older installation found first) is refused, not called.
@@ -48,7 +48,7 @@ struct CalendarModuleEntries {
     CalendarEvent::Item (*readEvent)(std::string_view resource, const DateTime& now);
     std::string (*writeReminderEvent)(const CAlarmLine& a, const std::string& uid,
                                       const DateTime& now, const std::string& base, bool foreign,
-                                      const DateTime& snoozedUntil);
+                                      const DateTime& snoozedUntil, bool otherTurnedOff);
     std::string (*writeNoteEvent)(const CDayInfo& d, const std::string& uid, const DateTime& now,
                                   const std::string& base, bool foreign);
     std::string (*eventTitle)(const CalendarEvent::Item& item);

@@ -35,7 +35,13 @@ size_t DocumentItems::Bind() {
             item.snoozedFrom.clear();
             item.snoozedUntil.clear();
         }
-        if (it->second->local != fingerprint || it->second->href.empty()) {
+        if (!item.partOf.empty()) {
+            // It follows its item; turned off here, it acknowledges it.
+            if (item.local != fingerprint && kind == SyncItem::Kind::Reminder &&
+                TurnedOffNow(*m_doc.AlarmAt(index))) {
+                m_state.Enqueue({item.partOf, SyncQueueEntry::Op::Put, ""});
+            }
+        } else if (item.local != fingerprint || item.href.empty()) {
             m_state.Enqueue({uid, SyncQueueEntry::Op::Put, ""});
         }
         // From here the queue tells what changed; the fingerprint finds the
@@ -55,6 +61,17 @@ size_t DocumentItems::Bind() {
     }
     for (const std::string& uid : bound.vanished) {
         SyncItem* item = m_state.ItemByUid(uid);
+        if (item == nullptr) {
+            continue;  // a further record of an item deleted before it
+        }
+        if (!item->partOf.empty()) {
+            // Nothing of its own on the server to delete.
+            m_state.RemoveItem(uid);
+            continue;
+        }
+        // The item goes with all its records.
+        RemoveParts(uid);
+        item = m_state.ItemByUid(uid);
         if (item->href.empty()) {
             m_state.Dequeue(uid);
             m_state.RemoveItem(uid);
@@ -78,14 +95,20 @@ CDayInfo* DocumentItems::Note(const std::string& uid) {
 std::string DocumentItems::Resource(const SyncItem& item) const {
     auto& self = const_cast<DocumentItems&>(*this);
     if (const CAlarmLine* a = self.Reminder(item.uid)) {
+        bool partTurnedOff = false;
+        for (const std::string& part : m_state.PartsOf(item.uid)) {
+            const CAlarmLine* other = self.Reminder(part);
+            partTurnedOff = partTurnedOff || (other != nullptr && TurnedOffNow(*other));
+        }
         if (!item.snoozedUntil.empty()) {
             // The series keeps its moment; the postponement goes as a snooze.
             CAlarmLine series(*a);
             series.m_dtTime = DateTime::FromIso(item.snoozedFrom);
             return EventMapping::Write(series, item.uid, m_now, item.base, item.foreign,
-                                       DateTime::FromIso(item.snoozedUntil));
+                                       DateTime::FromIso(item.snoozedUntil), partTurnedOff);
         }
-        return EventMapping::Write(*a, item.uid, m_now, item.base, item.foreign);
+        return EventMapping::Write(*a, item.uid, m_now, item.base, item.foreign,
+                                   DateTime::MakeInvalid(), partTurnedOff);
     }
     if (const CDayInfo* d = self.Note(item.uid)) {
         return EventMapping::Write(*d, item.uid, m_now, item.base, item.foreign);
@@ -152,6 +175,66 @@ void DocumentItems::Replace(const std::string& uid, const EventMapping::Item& re
         *d = *read.note;
         m_changed = true;
     }
+}
+
+void DocumentItems::SetParts(const std::string& uid, const EventMapping::Item& read) {
+    std::vector<std::string> reminders, notes;
+    for (const std::string& part : m_state.PartsOf(uid)) {
+        const bool reminder = m_state.ItemByUid(part)->kind == SyncItem::Kind::Reminder;
+        (reminder ? reminders : notes).push_back(part);
+    }
+    const auto newPart = [&](SyncItem::Kind kind) {
+        SyncItem item;
+        item.uid = RecordBinding::NewUid();
+        item.kind = kind;
+        item.foreign = true;
+        item.partOf = uid;
+        m_state.items.push_back(item);
+        return item.uid;
+    };
+    for (size_t i = 0; i < read.moreReminders.size(); ++i) {
+        const CAlarmLine& record = read.moreReminders[i];
+        if (CAlarmLine* a = i < reminders.size() ? Reminder(reminders[i]) : nullptr) {
+            const DateTime rang = a->m_dtRang;
+            *a = record;
+            a->m_dtRang = rang;
+            continue;
+        }
+        const std::string part =
+            i < reminders.size() ? reminders[i] : newPart(SyncItem::Kind::Reminder);
+        m_doc.AddAlarm(record);
+        m_reminders[part] = m_doc.AlarmAt(m_doc.GetAlarmCount() - 1);
+    }
+    for (size_t i = 0; i < read.moreNotes.size(); ++i) {
+        if (CDayInfo* d = i < notes.size() ? Note(notes[i]) : nullptr) {
+            *d = read.moreNotes[i];
+            continue;
+        }
+        const std::string part = i < notes.size() ? notes[i] : newPart(SyncItem::Kind::DayNote);
+        m_doc.AddDay(read.moreNotes[i]);
+        m_notes[part] = m_doc.GetDay(m_doc.GetDayCount() - 1);
+    }
+    const auto dropExtra = [&](const std::vector<std::string>& parts, size_t keep) {
+        for (size_t i = keep; i < parts.size(); ++i) {
+            Remove(parts[i]);
+            m_state.RemoveItem(parts[i]);
+        }
+    };
+    dropExtra(reminders, read.moreReminders.size());
+    dropExtra(notes, read.moreNotes.size());
+    m_changed = m_changed || !reminders.empty() || !notes.empty() || !read.moreReminders.empty() ||
+                !read.moreNotes.empty();
+}
+
+void DocumentItems::RemoveParts(const std::string& uid) {
+    for (const std::string& part : m_state.PartsOf(uid)) {
+        Remove(part);
+        m_state.RemoveItem(part);
+    }
+}
+
+bool DocumentItems::TurnedOffNow(const CAlarmLine& a) const {
+    return a.m_nState == CAlarmLine::Fired && a.IsActiveAt(m_now);
 }
 
 std::string DocumentItems::AddLocal(const CAlarmLine& a) {

@@ -41,7 +41,13 @@ public:
     // be sent; its UID.
     std::string AddLocal(const CAlarmLine& a);
     std::string AddLocal(const CDayInfo& d);
+    // Removes the record, at Commit.
     void Remove(const std::string& uid);
+    // The further records of the item `uid` become those `read` gives: the
+    // ones it has are changed in place, more are added, fewer removed.
+    void SetParts(const std::string& uid, const EventMapping::Item& read);
+    // Removes the further records of the item `uid` and forgets them.
+    void RemoveParts(const std::string& uid);
     // A record was changed through Reminder() or Note().
     void Touch() { m_changed = true; }
 
@@ -51,6 +57,9 @@ public:
     bool Changed() const { return m_changed; }
 
 private:
+    // Turned off in the window it is in now (as a turn-off is sent).
+    bool TurnedOffNow(const CAlarmLine& a) const;
+
     CAlarmDoc& m_doc;
     SyncState& m_state;
     DateTime m_now;

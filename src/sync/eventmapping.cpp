@@ -36,12 +36,12 @@ EventMapping::Item EventMapping::Read(std::string_view resource, const DateTime&
 }
 
 std::string EventMapping::Write(const CAlarmLine& a, const std::string& uid, const DateTime& now,
-                                const std::string& base, bool foreign,
-                                const DateTime& snoozedUntil) {
+                                const std::string& base, bool foreign, const DateTime& snoozedUntil,
+                                bool otherTurnedOff) {
     const CalendarModuleEntries* entries = Module(nullptr);
-    return entries != nullptr
-               ? entries->writeReminderEvent(a, uid, now, base, foreign, snoozedUntil)
-               : std::string();
+    return entries != nullptr ? entries->writeReminderEvent(a, uid, now, base, foreign,
+                                                            snoozedUntil, otherTurnedOff)
+                              : std::string();
 }
 
 std::string EventMapping::Write(const CDayInfo& d, const std::string& uid, const DateTime& now,

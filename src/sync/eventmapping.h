@@ -35,7 +35,8 @@ public:
     // The resource for a record (see CalendarEvent::Write).
     static std::string Write(const CAlarmLine& a, const std::string& uid, const DateTime& now,
                              const std::string& base, bool foreign,
-                             const DateTime& snoozedUntil = DateTime::MakeInvalid());
+                             const DateTime& snoozedUntil = DateTime::MakeInvalid(),
+                             bool otherTurnedOff = false);
     static std::string Write(const CDayInfo& d, const std::string& uid, const DateTime& now,
                              const std::string& base, bool foreign);
     // The text a report names a record by.

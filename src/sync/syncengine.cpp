@@ -15,14 +15,6 @@ namespace {
 using Kind = SyncChange::Kind;
 using Side = SyncChange::Side;
 
-// A reminder read from the server that was turned off elsewhere.
-void TellAnswered(const SyncEngine::Session& session, const std::string& uid,
-                  const EventMapping::Item& read) {
-    if (session.answered && read.reminder && read.acknowledged.IsValid()) {
-        session.answered(uid, read.acknowledged);
-    }
-}
-
 QString Quoted(const std::string& text) {
     return QLatin1Char('"') + QString::fromStdString(text) + QLatin1Char('"');
 }
@@ -356,7 +348,7 @@ void SyncEngine::ApplyOne(const DavXml::Resource& resource) {
         // Postponed elsewhere: the same postponement here.
         taken->snoozedFrom = read.snoozedUntil.IsValid() ? read.snoozedFrom.ToIso() : "";
         taken->snoozedUntil = read.snoozedUntil.IsValid() ? read.snoozedUntil.ToIso() : "";
-        TellAnswered(m_session, uid, read);
+        Follow(uid, read);
     };
     if (item == nullptr) {
         take(m_items->Add(read));
@@ -383,6 +375,21 @@ void SyncEngine::ApplyOne(const DavXml::Resource& resource) {
     Report(Side::Received, Kind::Changed, EventMapping::Title(read));
 }
 
+void SyncEngine::Follow(const std::string& uid, const EventMapping::Item& read) {
+    // The item's further records are the server's as they come: changes
+    // here to them are not sent (but a turn-off is, as the item's).
+    m_items->SetParts(uid, read);
+    if (!m_session.answered || !read.reminder || !read.acknowledged.IsValid()) {
+        return;
+    }
+    m_session.answered(uid, read.acknowledged);
+    for (const std::string& part : m_session.state->PartsOf(uid)) {
+        if (m_items->Reminder(part) != nullptr) {
+            m_session.answered(part, read.acknowledged);
+        }
+    }
+}
+
 void SyncEngine::Merge(SyncItem& item, const QString& href, const DavXml::Resource& theirs) {
     const std::string uid = item.uid;
     const EventMapping::Item read = EventMapping::Read(theirs.calendarData.toStdString(), m_now);
@@ -394,7 +401,7 @@ void SyncEngine::Merge(SyncItem& item, const QString& href, const DavXml::Resour
     if (!read.ok || !base.ok) {
         return;  // this copy goes over it, as it stands
     }
-    TellAnswered(m_session, uid, read);
+    Follow(uid, read);
     const std::string mineNow = m_items->Fingerprint(uid);
     if ((read.reminder && mineNow == RecordBinding::ChangePrint(*read.reminder, m_now)) ||
         (read.note && mineNow == RecordBinding::Fingerprint(*read.note))) {
@@ -452,6 +459,7 @@ void SyncEngine::ApplyRemoval(const QString& href) {
     const std::string text = m_items->Title(uid);
     state.Dequeue(uid);
     m_items->Remove(uid);
+    m_items->RemoveParts(uid);
     state.RemoveItem(uid);
     Report(Side::Received, Kind::Deleted, text);
 }

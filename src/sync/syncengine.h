@@ -13,6 +13,7 @@
 
 #include "model/datetime.h"
 #include "sync/davxml.h"
+#include "sync/eventmapping.h"
 #include "sync/syncoutcome.h"
 #include "sync/syncstate.h"
 
@@ -102,6 +103,9 @@ private:
     void ApplyRemoval(const QString& href);
     // Merges the server's copy into a record changed here too.
     void Merge(SyncItem& item, const QString& href, const DavXml::Resource& theirs);
+    // What follows an item read from the server: its further records, and
+    // the acknowledgement it carries.
+    void Follow(const std::string& uid, const EventMapping::Item& read);
     void SendNext();
     void Put(const std::string& uid);
     void Delete(const std::string& uid);

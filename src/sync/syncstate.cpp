@@ -21,6 +21,16 @@ void SyncState::RemoveItem(const std::string& uid) {
     std::erase_if(items, [&](const SyncItem& i) { return i.uid == uid; });
 }
 
+std::vector<std::string> SyncState::PartsOf(const std::string& uid) const {
+    std::vector<std::string> parts;
+    for (const SyncItem& item : items) {
+        if (item.partOf == uid) {
+            parts.push_back(item.uid);
+        }
+    }
+    return parts;
+}
+
 void SyncState::Enqueue(const SyncQueueEntry& entry) {
     const auto it = std::find_if(queue.begin(), queue.end(),
                                  [&](const SyncQueueEntry& e) { return e.uid == entry.uid; });

@@ -35,6 +35,11 @@ struct SyncItem {
     // the series' own, and the moment it rings again, sent as a snooze.
     std::string snoozedFrom;
     std::string snoozedUntil;
+    // One of the further records another program's item gave (a second
+    // alarm, another day): the UID of that item, whose resource it belongs
+    // to; empty for an item of its own. Such a record is never sent on its
+    // own: it follows its item, and its turn-off acknowledges the item.
+    std::string partOf;
 };
 
 // A change made here that the server has not taken yet. The record itself is
@@ -63,6 +68,9 @@ struct SyncState {
     SyncItem* ItemByUid(const std::string& uid);
     SyncItem* ItemByHref(const std::string& href);
     void RemoveItem(const std::string& uid);
+    // The UIDs of the further records of the item `uid`, in the order the
+    // item gives them.
+    std::vector<std::string> PartsOf(const std::string& uid) const;
     // Adds a change, merged with what already waits for the item: a put
     // after a put is one put, a deletion replaces a waiting put.
     void Enqueue(const SyncQueueEntry& entry);

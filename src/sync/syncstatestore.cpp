@@ -102,7 +102,7 @@ bool SyncStateStore::Load(const QString& path, SyncState& state, QString* error)
         item.index = static_cast<size_t>(index);
         item.foreign = json["foreign"].toBool();
         if (!Text(json, "snoozedFrom", item.snoozedFrom) ||
-            !Text(json, "snoozedUntil", item.snoozedUntil)) {
+            !Text(json, "snoozedUntil", item.snoozedUntil) || !Text(json, "partOf", item.partOf)) {
             return damaged();
         }
         state.items.push_back(std::move(item));
@@ -141,6 +141,9 @@ bool SyncStateStore::Save(const QString& path, const SyncState& state, QString* 
         if (!item.snoozedUntil.empty()) {
             json["snoozedFrom"] = Q(item.snoozedFrom);
             json["snoozedUntil"] = Q(item.snoozedUntil);
+        }
+        if (!item.partOf.empty()) {
+            json["partOf"] = Q(item.partOf);
         }
         items.append(json);
     }

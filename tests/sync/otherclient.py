@@ -5,6 +5,7 @@ Usage: otherclient.py URL USER PASSWORD_FILE CALENDAR_URL COMMAND [ARG]
   put FILE.ics   stores the event of the file (python3-caldav's save_event)
   get UID        prints the server's copy of the event
   list           prints each event's UID and SUMMARY, one per line
+  delete UID     deletes the event
 """
 import sys
 
@@ -22,6 +23,8 @@ def main():
             calendar.save_event(f.read())
     elif command == "get":
         sys.stdout.write(calendar.event_by_uid(sys.argv[6]).data)
+    elif command == "delete":
+        calendar.event_by_uid(sys.argv[6]).delete()
     elif command == "list":
         for event in calendar.events():
             component = event.icalendar_instance.walk("VEVENT")[0]

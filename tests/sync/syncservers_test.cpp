@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "caldavserver.h"
 #include "syncmachine.h"
 
@@ -301,6 +303,99 @@ TEST_P(SyncServersTest, EditingAnotherProgramsReminderKeepsItsOwnFields) {
     EXPECT_TRUE(stored.contains("LOCATION:Office")) << stored.toStdString();
     EXPECT_TRUE(stored.contains("X-PHONE-COLOUR:red")) << stored.toStdString();
     EXPECT_TRUE(stored.contains("DURATION:PT30M")) << stored.toStdString();
+}
+
+// A phone's event with two alarms (an hour and ten minutes before), and an
+// all-day event of three days.
+const char kDentist[] =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Phone//EN\r\n"
+    "BEGIN:VEVENT\r\nUID:dentist@phone\r\nDTSTAMP:20240501T120000Z\r\n"
+    "DTSTART:20240605T080000Z\r\nDURATION:PT30M\r\nSUMMARY:%1\r\n"
+    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Soon\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\n"
+    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Now\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\n"
+    "END:VEVENT\r\nEND:VCALENDAR\r\n";
+const char kHoliday[] =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Phone//EN\r\n"
+    "BEGIN:VEVENT\r\nUID:holiday@phone\r\nDTSTAMP:20240501T120000Z\r\n"
+    "DTSTART;VALUE=DATE:20240610\r\nDTEND;VALUE=DATE:20240613\r\nSUMMARY:Holiday\r\n"
+    "END:VEVENT\r\nEND:VCALENDAR\r\n";
+
+// The moments of the reminders with `text`, sorted.
+std::vector<std::string> MomentsOf(SyncMachine& machine, const std::string& text) {
+    std::vector<std::string> moments;
+    for (size_t i = 0; i < machine.doc().GetAlarmCount(); ++i) {
+        const CAlarmLine* a = machine.doc().AlarmAt(i);
+        if (a->m_strText == text) {
+            moments.push_back(a->m_dtTime.ToIso());
+        }
+    }
+    std::sort(moments.begin(), moments.end());
+    return moments;
+}
+
+CAlarmLine* ReminderAt(SyncMachine& machine, const std::string& iso) {
+    for (size_t i = 0; i < machine.doc().GetAlarmCount(); ++i) {
+        if (machine.doc().AlarmAt(i)->m_dtTime.ToIso() == iso) {
+            return machine.doc().AlarmAt(i);
+        }
+    }
+    return nullptr;
+}
+
+TEST_P(SyncServersTest, AnEventThatGivesSeveralRecordsBringsThemAllAndKeepsThemTogether) {
+    SyncMachine a(DateTime(2024, 6, 1, 12, 0, 0));
+    SyncMachine b(DateTime(2024, 6, 1, 12, 0, 0));
+    ExpectSynced(a, 0, 0);
+    const auto put = [&](const QString& name, const QString& text) {
+        const QString file = server->Folder() + "/" + name;
+        QFile ics(file);
+        ASSERT_TRUE(ics.open(QIODevice::WriteOnly));
+        ics.write(text.toUtf8());
+        ics.close();
+        Other(a, {QStringLiteral("put"), file});
+    };
+    put("dentist.ics", QString::fromLatin1(kDentist).arg("Dentist"));
+    put("holiday.ics", QString::fromLatin1(kHoliday));
+
+    // Both alarms ring (08:00Z is 10:00 here), each day of the holiday is marked.
+    ExpectSynced(a, 0, 2);
+    const std::vector<std::string> both{"2024-06-05T09:00:00", "2024-06-05T09:50:00"};
+    EXPECT_EQ(MomentsOf(a, "Dentist"), both);
+    EXPECT_EQ(a.Texts(), (std::vector<std::string>{"Dentist", "Dentist", "note: Holiday",
+                                                   "note: Holiday", "note: Holiday"}));
+    // What the event gave is the server's: nothing goes back, not even
+    // after a restart, and another computer gets the same.
+    ExpectSynced(a, 0, 0);
+    a.Restart();
+    ExpectSynced(a, 0, 0);
+    ExpectSynced(b, 0, 2);
+    EXPECT_EQ(b.Texts(), a.Texts());
+
+    // The second alarm is turned off here when it rings: the event is
+    // acknowledged, and the other computer stops it too.
+    a.clock().Set(DateTime(2024, 6, 5, 9, 50, 20));
+    ASSERT_NE(ReminderAt(a, "2024-06-05T09:50:00"), nullptr);
+    ReminderAt(a, "2024-06-05T09:50:00")->m_nState = CAlarmLine::Fired;
+    ExpectSynced(a, 1, 0);
+    const QByteArray acknowledged = Other(a, {QStringLiteral("get"), "dentist@phone"});
+    EXPECT_TRUE(acknowledged.contains("ACKNOWLEDGED:20240605T075020Z"))
+        << acknowledged.toStdString();
+    EXPECT_TRUE(acknowledged.contains("TRIGGER:-PT10M")) << acknowledged.toStdString();
+    b.clock().Set(DateTime(2024, 6, 5, 9, 50, 30));
+    ASSERT_NE(ReminderAt(b, "2024-06-05T09:50:00"), nullptr);
+    ExpectSynced(b, 0, 1);
+    ASSERT_NE(ReminderAt(b, "2024-06-05T09:50:00"), nullptr);
+    EXPECT_EQ(ReminderAt(b, "2024-06-05T09:50:00")->m_nState, CAlarmLine::Fired);
+    EXPECT_EQ(b.Texts().size(), 5u);
+
+    // The other program renames the event: both records follow, none is
+    // added; it deletes the holiday: all three days go.
+    put("dentist.ics", QString::fromLatin1(kDentist).arg("Dentist, room 4"));
+    Other(a, {QStringLiteral("delete"), "holiday@phone"});
+    ExpectSynced(a, 0, 2);
+    EXPECT_EQ(MomentsOf(a, "Dentist, room 4"), both);
+    EXPECT_EQ(a.Texts(), (std::vector<std::string>{"Dentist, room 4", "Dentist, room 4"}));
+    ExpectSynced(a, 0, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncServersTest,
