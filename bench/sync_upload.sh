@@ -4,7 +4,7 @@
 # `zorvane-tool sync` to a fresh Radicale on 127.0.0.1 (started here, in a
 # folder of its own, with a user and password), then synced again.
 #
-# Prints for each sync the wall time and the tool's peak memory, the requests
+# Prints for each sync the wall time, the tool's CPU time and peak memory, the requests
 # the server answered by method, and the server's own time per PUT at the
 # start and at the end of the upload (from its log): a server that keeps a
 # history per collection takes longer for each item the calendar already
@@ -97,11 +97,11 @@ awk -v n="$count" 'BEGIN {
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 requests() { grep -c "request for" "$work/log" || true; }
 sync_once() {
-    /usr/bin/time -f "%e %M" -o "$work/time" "$tool" sync "$work/reminders.alr" \
+    /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$tool" sync "$work/reminders.alr" \
         --url "http://127.0.0.1:$port/" --user anna --password-file "$work/password" \
         >"$work/out" 2>&1 || { cat "$work/out" >&2; fail "the sync failed"; }
-    read -r seconds kb <"$work/time"
-    echo "$1: $seconds s, peak $((kb / 1024)) MB; $(tail -n 1 "$work/out")"
+    read -r seconds kb user system <"$work/time"
+    echo "$1: $seconds s (the tool's CPU: $user s user, $system s system), peak $((kb / 1024)) MB; $(tail -n 1 "$work/out")"
 }
 
 echo "first upload of $count reminders to Radicale $(radicale --version 2>/dev/null)"
