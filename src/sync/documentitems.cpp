@@ -1,5 +1,7 @@
 #include "sync/documentitems.h"
 
+#include <type_traits>
+
 #include "model/alarmdoc.h"
 #include "sync/recordbinding.h"
 
@@ -192,9 +194,21 @@ void DocumentItems::SetParts(const std::string& uid, const EventMapping::Item& r
         m_state.items.push_back(item);
         return item.uid;
     };
+    // A record kept under `part`, taken back if it was to be removed.
+    const auto kept = [&](auto& records, const std::vector<std::string>& parts, size_t i) {
+        using Record = std::remove_pointer_t<typename std::decay_t<decltype(records)>::mapped_type>;
+        Record* record = nullptr;
+        if (i < parts.size()) {
+            if (const auto it = records.find(parts[i]); it != records.end()) {
+                record = it->second;
+                m_removed.erase(parts[i]);
+            }
+        }
+        return record;
+    };
     for (size_t i = 0; i < read.moreReminders.size(); ++i) {
         const CAlarmLine& record = read.moreReminders[i];
-        if (CAlarmLine* a = i < reminders.size() ? Reminder(reminders[i]) : nullptr) {
+        if (CAlarmLine* a = kept(m_reminders, reminders, i)) {
             const DateTime rang = a->m_dtRang;
             *a = record;
             a->m_dtRang = rang;
@@ -206,7 +220,7 @@ void DocumentItems::SetParts(const std::string& uid, const EventMapping::Item& r
         m_reminders[part] = m_doc.AlarmAt(m_doc.GetAlarmCount() - 1);
     }
     for (size_t i = 0; i < read.moreNotes.size(); ++i) {
-        if (CDayInfo* d = i < notes.size() ? Note(notes[i]) : nullptr) {
+        if (CDayInfo* d = kept(m_notes, notes, i)) {
             *d = read.moreNotes[i];
             continue;
         }
