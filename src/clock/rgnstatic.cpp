@@ -13,7 +13,6 @@
 #include "clock/deviceimage.h"
 #include "clock/nativeshape.h"
 #include "clock/onscreenwindows.h"
-#include "clock/x11connection.h"
 #include "desktop/regionfrombitmap.h"
 
 namespace {
@@ -152,14 +151,10 @@ void CRgnStatic::ApplyShape(const QRegion& devicePixels, qreal ratio) {
     const QRegion offWindow(-1, -1, 1, 1);
     if (IsUnitRatio(ratio)) {
         m_nativeShape = false;
-        setMask(devicePixels.isEmpty() ? offWindow : devicePixels);
-        // The X server answers a shape that grows with an Expose of the new
-        // pixels. Sent now, before the window is drawn, that event arrives
-        // while the drawing goes on and is taken in the same turn, instead
-        // of waking the program again just after it.
-        if (xcb_connection_t* x = QtX11Connection(); x != nullptr && isWindow()) {
-            xcb_flush(x);
-        }
+        // The window is drawn whole after its shape changes: the server's
+        // Expose of what it gained would only wake the program again.
+        m_quietShape.Change(*this,
+                            [&] { setMask(devicePixels.isEmpty() ? offWindow : devicePixels); });
         return;
     }
     if (!isWindow()) {

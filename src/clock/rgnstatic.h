@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "clock/onscreensurface.h"
+#include "clock/x11quietshape.h"
 
 // A window drawn straight onto the desktop in exactly the shape of what it
 // shows: its shape is cut from a black-and-white mask (black is cut away).
@@ -111,6 +112,7 @@ private:
     qreal m_shapeRatio = 1.0;
     // The shape is the X server's own, in device pixels, not Qt's mask.
     bool m_nativeShape = false;
+    X11QuietShape m_quietShape;
     bool m_ratioRebuildQueued = false;
     // A left-button drag: where it started, and whether the window moves.
     bool m_pressed = false;
