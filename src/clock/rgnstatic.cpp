@@ -170,7 +170,7 @@ void CRgnStatic::ApplyShape(const QRegion& devicePixels, qreal ratio) {
         }
         // Until the native window exists this does nothing; it is given the
         // shape when it is made (see event()).
-        SetNativeShape(this, devicePixels);
+        m_quietShape.Change(*this, [&] { SetNativeShape(this, devicePixels); });
         return;
     }
     // Elsewhere the mask counts whole logical pixels: those the shape touches.
