@@ -31,8 +31,8 @@ int64_t ReminderSchedule::NextPossibleStart(const CAlarmLine& alarm, const DateT
     // Seconds are rounded the same way for every moment, so a start at or
     // before a tick never gets a later second than the tick.
     int64_t best = kNever;
-    if (alarm.m_dtLateStart.IsValid() && now < alarm.m_dtLateStart) {
-        best = std::min(best, SecondOf(alarm.m_dtLateStart));
+    if (const DateTime late = alarm.GetLateStart(); late.IsValid() && now < late) {
+        best = std::min(best, SecondOf(late));
     }
     if (!alarm.m_bDaily) {
         if (alarm.m_dtTime.IsValid() && now < alarm.m_dtTime) {
