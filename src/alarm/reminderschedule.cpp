@@ -59,7 +59,11 @@ int64_t ReminderSchedule::NextPossibleStart(const CAlarmLine& alarm, const DateT
 void ReminderSchedule::Reset(size_t count) {
     m_generation.assign(count, 0);
     m_watched.clear();
-    m_wakes = {};
+    // Room for every reminder's entry at once: a large list would otherwise
+    // grow the heap by doubling and leave the smaller copies behind.
+    std::vector<Entry> wakes;
+    wakes.reserve(count);
+    m_wakes = decltype(m_wakes)(std::greater<Entry>(), std::move(wakes));
     m_inactiveStickers.clear();
 }
 
