@@ -163,9 +163,7 @@ SharedString::Table* SharedString::CurrentTable() {
 }
 
 void SharedString::UseTable(Table* table) {
-    if (table != &Table::Instance()) {
-        Table::Use(table);
-    }
+    Table::Use(table);
 }
 
 std::ostream& operator<<(std::ostream& out, const SharedString& s) {
