@@ -79,6 +79,11 @@ public:
         }
         out = v.toString().toStdString();
     }
+    void String(const char* key, SharedString& out) {
+        std::string text = out;
+        String(key, text);
+        out = text;
+    }
     void Time(const char* key, DateTime& out) {
         const QJsonValue v = m_o.value(QLatin1String(key));
         if (v.isUndefined()) {

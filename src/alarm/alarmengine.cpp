@@ -130,7 +130,7 @@ void AlarmEngine::TickReminder(CAlarmLine& alarm, const DateTime& now, int64_t& 
     if (active && r->m_nState != CAlarmLine::Inactive) {
         if (r->m_nShownTicks == 0 && r->m_nState == CAlarmLine::Armed) {
             // The moment it rang, shown with it once it is done.
-            r->m_dtRang = now;
+            r->SetRang(now);
         }
         // A reminder starts an alarm, effects and all, when none is in
         // progress, and also when none of those showing has been on screen:
@@ -246,7 +246,7 @@ void AlarmEngine::FollowLocalTime(const DateTime& now, int32_t utcOffset) {
         const DateTime start = counted.start + by;
         const DateTime end = r->WindowEnd(start);
         if (start <= now && end.IsValid() && !(end < now)) {
-            r->m_dtLateStart = start;
+            r->SetLateStart(start);
             m_showing.Moved(*r, counted.start, start);
         }
     }
@@ -578,12 +578,12 @@ bool AlarmEngine::StopShowing(CAlarmLine& alarm, bool executeExitAction, int32_t
 void AlarmEngine::StopAlarm(CAlarmLine& alarm, bool executeExitAction, int32_t postponeSeconds) {
     alarm.m_nShownTicks = 0;
     const DateTimeSpan by = DateTimeSpan::FromSeconds(postponeSeconds);
-    if (alarm.m_dtLateStart.IsValid() && WindowAt(alarm, m_lastTick).start == alarm.m_dtLateStart) {
+    const DateTime lateStart = alarm.GetLateStart();
+    if (lateStart.IsValid() && WindowAt(alarm, m_lastTick).start == lateStart) {
         // Shown late, away from its own time: moving that time would bring it
         // back in the past, that is never. The late window itself moves, and a
         // turn-off ends it.
-        alarm.m_dtLateStart =
-            postponeSeconds != 0 ? alarm.m_dtLateStart + by : DateTime::MakeInvalid();
+        alarm.SetLateStart(postponeSeconds != 0 ? lateStart + by : DateTime::MakeInvalid());
     } else if (postponeSeconds != 0) {
         alarm.m_dtTime = alarm.m_dtTime + by;
     }

@@ -12,10 +12,10 @@ int WeekdayOf(int64_t day) {
 AlarmWindow AlarmWindow::At(const CAlarmLine& alarm, const DateTime& now) {
     // A window the user opened late (a missed reminder shown now) stands in for
     // the reminder's own while it lasts; then its own windows count again.
-    if (alarm.m_dtLateStart.IsValid() && alarm.m_dtLateStart <= now) {
-        const DateTime end = alarm.WindowEnd(alarm.m_dtLateStart);
+    if (const DateTime late = alarm.GetLateStart(); late.IsValid() && late <= now) {
+        const DateTime end = alarm.WindowEnd(late);
         if (end.IsValid() && !(end < now)) {
-            return {alarm.m_dtLateStart, end, true};
+            return {late, end, true};
         }
     }
     if (!alarm.m_bDaily) {

@@ -25,7 +25,7 @@ bool MissedReminderActions::ShowNow(CAlarmDoc& doc, const MissedReminder& missed
         return false;
     }
     // The tick takes this window for the reminder's own from the next tick on.
-    alarm->m_dtLateStart = now;
+    alarm->SetLateStart(now);
     alarm->m_nState = CAlarmLine::Armed;
     alarm->m_nShownTicks = 0;
     doc.UpdateAllViews();

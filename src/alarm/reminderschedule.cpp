@@ -31,8 +31,8 @@ int64_t ReminderSchedule::NextPossibleStart(const CAlarmLine& alarm, const DateT
     // Seconds are rounded the same way for every moment, so a start at or
     // before a tick never gets a later second than the tick.
     int64_t best = kNever;
-    if (alarm.m_dtLateStart.IsValid() && now < alarm.m_dtLateStart) {
-        best = std::min(best, SecondOf(alarm.m_dtLateStart));
+    if (const DateTime late = alarm.GetLateStart(); late.IsValid() && now < late) {
+        best = std::min(best, SecondOf(late));
     }
     if (!alarm.m_bDaily) {
         if (alarm.m_dtTime.IsValid() && now < alarm.m_dtTime) {
@@ -59,7 +59,11 @@ int64_t ReminderSchedule::NextPossibleStart(const CAlarmLine& alarm, const DateT
 void ReminderSchedule::Reset(size_t count) {
     m_generation.assign(count, 0);
     m_watched.clear();
-    m_wakes = {};
+    // Room for every reminder's entry at once: a large list would otherwise
+    // grow the heap by doubling and leave the smaller copies behind.
+    std::vector<Entry> wakes;
+    wakes.reserve(count);
+    m_wakes = decltype(m_wakes)(std::greater<Entry>(), std::move(wakes));
     m_inactiveStickers.clear();
 }
 

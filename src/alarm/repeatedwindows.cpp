@@ -38,7 +38,7 @@ void RepeatedWindows::Note(const CAlarmDoc& doc, const DateTime& from, const Dat
         if (alarm.m_nState == CAlarmLine::Inactive) {
             continue;
         }
-        const int64_t late = ReminderSchedule::SecondOf(alarm.m_dtLateStart);
+        const int64_t late = ReminderSchedule::SecondOf(alarm.GetLateStart());
         if (late != ReminderSchedule::kNever) {
             noteIfOpen(alarm, late);
         }

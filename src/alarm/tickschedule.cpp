@@ -137,8 +137,8 @@ void TickSchedule::Settle(const DateTime& now, int64_t alarmFrom, int32_t showTi
         }
         const bool alarmHere = alarmAt(i);
         CAlarmLine& r = *m_doc.AlarmAt(i);
-        Placed* placed = i < m_placed.size() ? &m_placed[i] : nullptr;
-        if (placed != nullptr && placed->validUntil > nowSecond && placed->passed &&
+        const bool tracked = i < m_validUntil.size();
+        if (tracked && m_validUntil[i] > nowSecond && (m_flags[i] & kWindowPassed) != 0 &&
             r.m_nShownTicks == 0 && r.m_nState != CAlarmLine::Inactive && showTime >= 0) {
             // Its tick comes to this: armed again, then marked finished while
             // the alarm is in progress at its place, as its window has ended;
@@ -156,11 +156,11 @@ void TickSchedule::Settle(const DateTime& now, int64_t alarmFrom, int32_t showTi
         } else {
             TickLeftOut(i, now, alarmHere, noTicks, changed);
             Place(i, now);
-            if (listedPassed && placed != nullptr && placed->validUntil > nowSecond &&
-                placed->endValid && !placed->passed) {
+            if (listedPassed && tracked && m_validUntil[i] > nowSecond &&
+                (m_flags[i] & (kEndValid | kWindowPassed)) == kEndValid) {
                 // Its window is ahead again (a daily one on a new day): it is
                 // listed once more when that window has passed.
-                m_isPassed[i] = 0;
+                m_flags[i] &= ~kListedPassed;
                 continue;
             }
         }
@@ -204,8 +204,8 @@ void TickSchedule::PlaceAll(const DateTime& now) {
     m_schedule.Reset(count);
     m_passed.clear();
     m_newlyPassed.clear();
-    m_isPassed.assign(count, 0);
-    m_placed.assign(count, Placed{});
+    m_validUntil.assign(count, INT64_MIN);
+    m_flags.assign(count, 0);
     m_finished.clear();
     m_finishedSorted = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -219,9 +219,9 @@ void TickSchedule::PlaceAll(const DateTime& now) {
 
 void TickSchedule::Place(uint32_t index, const DateTime& now) {
     const CAlarmLine& r = *m_doc.AlarmAt(index);
-    Placed* placed = index < m_placed.size() ? &m_placed[index] : nullptr;
-    if (placed != nullptr) {
-        placed->validUntil = INT64_MIN;
+    const bool tracked = index < m_validUntil.size();
+    if (tracked) {
+        m_validUntil[index] = INT64_MIN;
     }
     if (r.m_nShownTicks != 0) {
         m_schedule.Watch(index);
@@ -236,8 +236,8 @@ void TickSchedule::Place(uint32_t index, const DateTime& now) {
         m_schedule.Watch(index);
         return;
     }
-    if ((!w.end.IsValid() || w.end < now) && index < m_isPassed.size() && !m_isPassed[index]) {
-        m_isPassed[index] = 1;
+    if ((!w.end.IsValid() || w.end < now) && tracked && (m_flags[index] & kListedPassed) == 0) {
+        m_flags[index] |= kListedPassed;
         m_newlyPassed.push_back(index);
     }
     if (r.m_nState > CAlarmLine::Armed) {
@@ -256,11 +256,14 @@ void TickSchedule::Place(uint32_t index, const DateTime& now) {
         wake = std::min(wake, (nowSecond / 86400 - (nowSecond % 86400 < 0 ? 1 : 0) + 1) * 86400);
     }
     m_schedule.WakeAt(index, wake);
-    if (placed != nullptr) {
+    if (tracked) {
         // Until it wakes nothing that decides its window changes, as
-        // m_placed needs.
-        placed->validUntil = wake;
-        placed->endValid = w.end.IsValid();
-        placed->passed = placed->endValid && w.end < now;
+        // m_validUntil needs.
+        m_validUntil[index] = wake;
+        const bool endValid = w.end.IsValid();
+        const bool passed = endValid && w.end < now;
+        m_flags[index] =
+            static_cast<uint8_t>((m_flags[index] & kListedPassed) | (endValid ? kEndValid : 0) |
+                                 (passed ? kWindowPassed : 0));
     }
 }

@@ -101,7 +101,6 @@ private:
     // those placed since the last alarm start wait in m_newlyPassed.
     std::vector<uint32_t> m_passed;
     std::vector<uint32_t> m_newlyPassed;
-    std::vector<uint8_t> m_isPassed;
     // What placing a reminder outside its window worked out, so that an alarm
     // starting or ending can mark a passed one, as its tick would, without
     // working its window out again (about half the list, at every start and
@@ -109,12 +108,15 @@ private:
     // possible start, and for a daily one the day's end. Whatever else
     // decides its window is changed only by an edit, which places every
     // reminder again, or while it shows, when it is watched instead.
-    struct Placed {
-        int64_t validUntil = INT64_MIN;  // the second the schedule wakes it at
-        bool passed = false;             // its window had ended when it was placed
-        bool endValid = false;
+    // One entry per reminder in each of two arrays, the second of flags, so
+    // that a large list costs little.
+    std::vector<int64_t> m_validUntil;  // the second the schedule wakes it at
+    enum Flag : uint8_t {
+        kListedPassed = 1,  // in m_passed or m_newlyPassed
+        kWindowPassed = 2,  // its window had ended when it was placed
+        kEndValid = 4,      // its window had an end when it was placed
     };
-    std::vector<Placed> m_placed;
+    std::vector<uint8_t> m_flags;
     // Reminders placed finished outside their window, as that rule leaves
     // them: all that the end of an alarm arms again.
     std::vector<uint32_t> m_finished;

@@ -169,8 +169,8 @@ size_t RecordExtrasStore::Restore(const QString& path, CAlarmDoc& doc, QString* 
                 index, doc.GetAlarmCount(), claimed,
                 [&](size_t i) { return key.Names(*doc.AlarmAt(i)); }, found)) {
             CAlarmLine& a = *doc.AlarmAt(found);
-            a.m_dtRang = rang;
-            a.m_RepeatEnd = end;
+            a.SetRang(rang);
+            a.SetRepeatEnd(end);
             ++restored;
         }
     }
@@ -211,7 +211,9 @@ bool RecordExtrasStore::Save(const QString& path, const CAlarmDoc& doc, QString*
     QJsonArray reminders;
     for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
         const CAlarmLine& a = *doc.AlarmAt(i);
-        if (!a.m_dtRang.IsValid() && !a.m_RepeatEnd.IsSet()) {
+        const DateTime rang = a.GetRang();
+        const RepeatEnd end = a.GetRepeatEnd();
+        if (!rang.IsValid() && !end.IsSet()) {
             continue;
         }
         QJsonObject entry{{"index", static_cast<qint64>(i)},
@@ -219,11 +221,11 @@ bool RecordExtrasStore::Save(const QString& path, const CAlarmDoc& doc, QString*
                           {"time", MomentJson(a.m_dtTime)},
                           {"daily", a.m_bDaily != 0},
                           {"timer", a.m_bTimer != 0}};
-        if (a.m_dtRang.IsValid()) {
-            entry["rang"] = static_cast<double>(a.m_dtRang.ToTimeT());
+        if (rang.IsValid()) {
+            entry["rang"] = static_cast<double>(rang.ToTimeT());
         }
-        if (a.m_RepeatEnd.IsSet()) {
-            entry["end"] = EndJson(a.m_RepeatEnd);
+        if (end.IsSet()) {
+            entry["end"] = EndJson(end);
         }
         reminders.append(entry);
     }

@@ -7,8 +7,8 @@
 class CAlarmDoc;
 
 // What a document file has no room for about its records, kept per document
-// between runs: the moment each reminder last rang (CAlarmLine::m_dtRang),
-// and where a repetition taken from a calendar ends (m_RepeatEnd of
+// between runs: the moment each reminder last rang (CAlarmLine::GetRang),
+// and where a repetition taken from a calendar ends (the repeat end of
 // reminders and day notes). Each document has a small JSON file of its own
 // in a folder beside the settings, named as its last moment seen is (see
 // LastSeenStore); the whole file is written at once and atomically, and a

@@ -127,7 +127,7 @@ icalcomponent* Reminder(const CAlarmLine& a, const DateTime& now) {
                                    icalproperty_new_dtstart(CalendarTime::Floating(start, false)));
         if (a.m_bDaily) {
             icalrecurrencetype rule = RecurrenceMapping::Weekly(days);
-            RecurrenceMapping::SetEnd(rule, a.m_RepeatEnd,
+            RecurrenceMapping::SetEnd(rule, a.GetRepeatEnd(),
                                       CalendarTime::DaysBetween(a.m_dtTime, start) == 0, false);
             icalcomponent_add_property(event, icalproperty_new_rrule(rule));
         }

@@ -20,6 +20,7 @@ constexpr CalendarModuleEntries kEntries{
     static_cast<WriteReminder>(&CalendarEvent::Write),
     static_cast<WriteNote>(&CalendarEvent::Write),
     &CalendarEvent::Title,
+    &SharedString::UseTable,
 };
 
 }  // namespace

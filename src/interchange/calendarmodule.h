@@ -8,6 +8,7 @@
 #include "interchange/calendarimport.h"
 #include "model/alarmdoc.h"
 #include "model/datetime.h"
+#include "model/sharedstring.h"
 
 // The loadable module that holds the iCalendar import and export and libical
 // under them. The program loads it when the user first imports or exports
@@ -15,7 +16,8 @@
 // Both sides are this program, built by the same compiler with the same
 // flags: the entries take its own types by reference. The module keeps no
 // state of its own; what the program's document and clock hold is reached
-// through the document passed in.
+// through the document passed in, and the records' shared texts through the
+// program's table (useStrings).
 
 // The module's file name.
 inline constexpr const char* kCalendarModuleFile = "libzrvcalendar.so";
@@ -52,6 +54,9 @@ struct CalendarModuleEntries {
     std::string (*writeNoteEvent)(const CDayInfo& d, const std::string& uid, const DateTime& now,
                                   const std::string& base, bool foreign);
     std::string (*eventTitle)(const CalendarEvent::Item& item);
+    // Called before any other entry, with the program's table of the records'
+    // shared texts (SharedString), so that texts cross as the same numbers.
+    void (*useStrings)(SharedString::Table* table);
 };
 
 extern "C" {

@@ -577,10 +577,11 @@ void ForeignComponentReader::AddReminders(Item& item, const Trigger& trigger,
         alarm.m_nWeekDays = RecurrenceMapping::ShiftWeekDays(item.shape.weekDays, shift);
         if (item.shape.limited) {
             // The record cannot end; it carries the end for an export.
-            alarm.m_RepeatEnd = EndOf(item, trigger);
+            const RepeatEnd end = EndOf(item, trigger);
+            alarm.SetRepeatEnd(end);
             bool ended = false;
-            if (alarm.m_RepeatEnd.last.IsValid()) {
-                ended = alarm.m_RepeatEnd.last < m_now;
+            if (end.last.IsValid()) {
+                ended = end.last < m_now;
             } else {
                 NextMoment(item, trigger, ended);
             }

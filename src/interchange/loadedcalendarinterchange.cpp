@@ -10,8 +10,12 @@ LoadedCalendarInterchange::LoadedCalendarInterchange(std::string folder, std::st
     : m_module(std::move(folder), std::move(fileName)) {}
 
 const CalendarModuleEntries* LoadedCalendarInterchange::Entries(std::string& error) {
-    return m_module.FindEntries<CalendarModuleEntries>(kCalendarModuleEntry, kCalendarModuleVersion,
-                                                       CalendarModuleLayout(), kLoadFailed, error);
+    const CalendarModuleEntries* entries = m_module.FindEntries<CalendarModuleEntries>(
+        kCalendarModuleEntry, kCalendarModuleVersion, CalendarModuleLayout(), kLoadFailed, error);
+    if (entries != nullptr) {
+        entries->useStrings(SharedString::CurrentTable());
+    }
+    return entries;
 }
 
 CalendarImport::Result LoadedCalendarInterchange::FromText(std::string_view text, CAlarmDoc& doc,

@@ -27,6 +27,7 @@ public:
 
     bool Int(const char* name, int32_t& out) { return Read(name, out, &Codec::DecodeInt); }
     bool Text(const char* name, std::string& out) { return Read(name, out, &Codec::DecodeText); }
+    bool Text(const char* name, SharedString& out) { return Read(name, out, &Codec::DecodeText); }
     bool Time(const char* name, DateTime& out) { return Read(name, out, &Codec::DecodeDateTime); }
     bool Bool(const char* name, bool& out) {
         int32_t value = out ? 1 : 0;
@@ -138,7 +139,7 @@ void ZorvaneComponentReader::ReadReminder(icalcomponent* component, icalcomponen
     f.Text(P::kProgram, a.m_strProgram);
     f.Int(P::kWeekDays, a.m_nWeekDays);
     if (a.m_bDaily) {
-        a.m_RepeatEnd = EndOfRule(component, calendar);
+        a.SetRepeatEnd(EndOfRule(component, calendar));
     }
 
     // A file from elsewhere must not start programs or power the machine down

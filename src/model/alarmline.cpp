@@ -8,6 +8,17 @@
 #include "model/datetimespan.h"
 #include "model/utf8.h"
 
+namespace {
+
+void ReadShared(ArchiveReader& ar, SharedString& out) {
+    std::string text;
+    if (ar.ReadString(text)) {
+        out = text;
+    }
+}
+
+}  // namespace
+
 bool CAlarmLine::TextFits(std::string_view text) {
     // A character takes at least one byte.
     return text.size() <= kMaxTextLength || Utf8Prefix(text, kMaxTextLength) == text.size();
@@ -48,10 +59,34 @@ CAlarmLine& CAlarmLine::operator=(const CAlarmLine& other) {
     m_nAfterAction = other.m_nAfterAction;
     m_strProgram = other.m_strProgram;
     m_nWeekDays = other.m_nWeekDays;
-    m_dtRang = other.m_dtRang;
-    m_RepeatEnd = other.m_RepeatEnd;
+    SetExtras(GetLateStart(), other.GetRang(), other.GetRepeatEnd());
     m_nShownTicks = keptTicks;
     return *this;
+}
+
+void CAlarmLine::SetLateStart(DateTime start) {
+    SetExtras(start, GetRang(), GetRepeatEnd());
+}
+
+void CAlarmLine::SetRang(DateTime rang) {
+    SetExtras(GetLateStart(), rang, GetRepeatEnd());
+}
+
+void CAlarmLine::SetRepeatEnd(RepeatEnd end) {
+    SetExtras(GetLateStart(), GetRang(), end);
+}
+
+void CAlarmLine::SetExtras(DateTime lateStart, DateTime rang, RepeatEnd end) {
+    // Exactly the defaults, bit for bit: anything else is kept as it was given.
+    const DateTime none = DateTime::MakeInvalid();
+    if (lateStart.SameAs(none) && rang.SameAs(none) && end.count == 0 && end.last.SameAs(none)) {
+        m_extras.reset();
+        return;
+    }
+    if (!m_extras) {
+        m_extras = std::make_unique<RunTimeExtras>();
+    }
+    *m_extras = {lateStart, rang, end};
 }
 
 DateTime CAlarmLine::GetAlarmTime(const DateTime& now) const {
@@ -111,7 +146,8 @@ bool CAlarmLine::IsFinishedAt(const DateTime& now) const {
     }
     // "end < now" is false for an invalid end: a reminder that never falls
     // due is never done.
-    if (m_dtLateStart.IsValid() && !(WindowEnd(m_dtLateStart) < now)) {
+    const DateTime lateStart = GetLateStart();
+    if (lateStart.IsValid() && !(WindowEnd(lateStart) < now)) {
         return false;
     }
     return m_dtTime.IsValid() && WindowEnd(m_dtTime) < now;
@@ -171,9 +207,7 @@ bool CAlarmLine::Load(ArchiveReader& ar, uint16_t schema) {
     m_strSound.clear();
     m_strProgram.clear();
     m_nShownTicks = 0;
-    m_dtLateStart = DateTime::MakeInvalid();
-    m_dtRang = DateTime::MakeInvalid();
-    m_RepeatEnd = RepeatEnd();
+    m_extras.reset();
     m_bShowOSD = 1;
     m_strNotifier.clear();
     m_strWallpaper.clear();
@@ -186,9 +220,9 @@ bool CAlarmLine::Load(ArchiveReader& ar, uint16_t schema) {
     ar.ReadString(m_strText);
     // Written by another program, or by a version without the limit.
     m_strText = FittingText(std::move(m_strText));
-    ar.ReadString(m_strSound);
+    ReadShared(ar, m_strSound);
     ar.ReadInt32(m_nTimerMinutes);
-    ar.ReadString(m_strProgram);
+    ReadShared(ar, m_strProgram);
     ar.ReadInt32(m_nAfterAction);
     ar.ReadInt32(m_nWeekDays);
     if (schema >= 10) {
@@ -196,9 +230,9 @@ bool CAlarmLine::Load(ArchiveReader& ar, uint16_t schema) {
     }
     if (schema >= 11) {
         ar.ReadInt32(m_bShowOSD);
-        ar.ReadString(m_strNotifier);
-        ar.ReadString(m_strWallpaper);
-        ar.ReadString(m_strSticker);
+        ReadShared(ar, m_strNotifier);
+        ReadShared(ar, m_strWallpaper);
+        ReadShared(ar, m_strSticker);
     }
     return ar.ok();
 }

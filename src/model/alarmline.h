@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "model/datetime.h"
 #include "model/repeatend.h"
+#include "model/sharedstring.h"
 
 class ArchiveReader;
 class ArchiveWriter;
@@ -74,30 +76,49 @@ public:
     bool Load(ArchiveReader& ar, uint16_t schema);
 
     DateTime m_dtTime;
+    std::string m_strText;
     int32_t m_nState = Armed;
     int32_t m_bTimer = 0;
     int32_t m_bDaily = 0;
     int32_t m_nTimerMinutes = 0;
-    std::string m_strText;
-    std::string m_strSound;
     int32_t m_nShownTicks = 0;  // run time only: never stored, never copied
+    int32_t m_nShowSeconds = 0;
+    int32_t m_bShowOSD = 1;
+    int32_t m_nAfterAction = DoNothing;
+    int32_t m_nWeekDays = kAllWeekDays;  // bit 0 Sunday ... bit 6 Saturday
+    // The effects: most reminders have none, or one that many others share.
+    SharedString m_strSound;
+    SharedString m_strNotifier;
+    SharedString m_strWallpaper;
+    SharedString m_strSticker;
+    SharedString m_strProgram;
+
     // Run time only, never stored, never copied: a window the user opened late
     // (a missed reminder shown now), which stands in for the reminder's own
     // while it lasts; invalid when there is none.
-    DateTime m_dtLateStart = DateTime::MakeInvalid();
-    int32_t m_nShowSeconds = 0;
-    int32_t m_bShowOSD = 1;
-    std::string m_strNotifier;
-    std::string m_strWallpaper;
-    std::string m_strSticker;
-    int32_t m_nAfterAction = DoNothing;
-    std::string m_strProgram;
-    int32_t m_nWeekDays = kAllWeekDays;  // bit 0 Sunday ... bit 6 Saturday
-
+    DateTime GetLateStart() const {
+        return m_extras ? m_extras->lateStart : DateTime::MakeInvalid();
+    }
+    void SetLateStart(DateTime start);
     // Run time only, never stored, but copied with the record: the moment its
     // alarm last started, where the program saw it (invalid when not known),
     // and where a daily repetition taken from a calendar ends. The program
     // keeps both beside its settings between runs.
-    DateTime m_dtRang = DateTime::MakeInvalid();
-    RepeatEnd m_RepeatEnd;
+    DateTime GetRang() const { return m_extras ? m_extras->rang : DateTime::MakeInvalid(); }
+    void SetRang(DateTime rang);
+    RepeatEnd GetRepeatEnd() const { return m_extras ? m_extras->repeatEnd : RepeatEnd(); }
+    void SetRepeatEnd(RepeatEnd end);
+
+private:
+    // The three above live apart, and only for the few records where one of
+    // them differs from its default, so a large document does not carry them
+    // in every record.
+    struct RunTimeExtras {
+        DateTime lateStart;
+        DateTime rang;
+        RepeatEnd repeatEnd;
+    };
+    void SetExtras(DateTime lateStart, DateTime rang, RepeatEnd end);
+
+    std::unique_ptr<RunTimeExtras> m_extras;
 };

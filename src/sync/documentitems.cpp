@@ -169,9 +169,9 @@ std::string DocumentItems::Add(const EventMapping::Item& read) {
 void DocumentItems::Replace(const std::string& uid, const EventMapping::Item& read) {
     if (CAlarmLine* a = Reminder(uid); a != nullptr && read.reminder) {
         // What only this machine knows of it stays.
-        const DateTime rang = a->m_dtRang;
+        const DateTime rang = a->GetRang();
         *a = *read.reminder;
-        a->m_dtRang = rang;
+        a->SetRang(rang);
         m_changed = true;
     } else if (CDayInfo* d = Note(uid); d != nullptr && read.note) {
         *d = *read.note;
@@ -209,9 +209,9 @@ void DocumentItems::SetParts(const std::string& uid, const EventMapping::Item& r
     for (size_t i = 0; i < read.moreReminders.size(); ++i) {
         const CAlarmLine& record = read.moreReminders[i];
         if (CAlarmLine* a = kept(m_reminders, reminders, i)) {
-            const DateTime rang = a->m_dtRang;
+            const DateTime rang = a->GetRang();
             *a = record;
-            a->m_dtRang = rang;
+            a->SetRang(rang);
             continue;
         }
         const std::string part =

@@ -69,7 +69,7 @@ MergeResult<CAlarmLine> ItemMerge::Merge(const CAlarmLine& base, const CAlarmLin
         base, mine, theirs, m, [](auto& a) -> auto& { return a.m_nAfterAction; });
     MergeGroup(
         base, mine, theirs, m, [](auto& a) -> auto& { return a.m_strProgram; });
-    m.m_dtRang = mine.m_dtRang;
+    m.SetRang(mine.GetRang());
     return out;
 }
 

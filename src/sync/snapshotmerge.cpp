@@ -24,7 +24,7 @@ SnapshotMerge::SnapshotMerge(const CAlarmDoc& live, SyncState& state, const Cloc
     for (size_t i = 0; i < live.GetAlarmCount(); ++i) {
         m_copy->AddAlarm(*live.AlarmAt(i));
         // What only this machine knows goes with the copy.
-        m_copy->AlarmAt(i)->m_dtRang = live.AlarmAt(i)->m_dtRang;
+        m_copy->AlarmAt(i)->SetRang(live.AlarmAt(i)->GetRang());
     }
     for (size_t i = 0; i < live.GetDayCount(); ++i) {
         m_copy->AddDay(*live.DayAt(i));
@@ -107,11 +107,11 @@ bool SnapshotMerge::MergeInto(CAlarmDoc& live, SyncState& state, std::vector<siz
             dropReminders.push_back(i);
         } else if (Print(*m_copy->AlarmAt(now->second)) != was->second) {
             CAlarmLine& record = *live.AlarmAt(i);
-            const DateTime rang = record.m_dtRang;
+            const DateTime rang = record.GetRang();
             // The count of ticks shown stays with the record (see CAlarmLine).
             const bool showing = record.m_nState == CAlarmLine::Armed && record.m_nShownTicks > 0;
             live.SetAlarm(*m_copy->AlarmAt(now->second), i);
-            record.m_dtRang = rang;
+            record.SetRang(rang);
             if (stoppedHere != nullptr && showing && record.m_nState == CAlarmLine::Fired) {
                 record.m_nState = CAlarmLine::Armed;
                 stoppedHere->push_back(i);

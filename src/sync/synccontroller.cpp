@@ -262,9 +262,9 @@ bool SyncController::Resolve(const SyncChange::Conflict& conflict, bool keepMine
     if (places->reminders) {
         if (keepMine) {
             CAlarmLine& kept = *m_doc->AlarmAt(places->kept);
-            const DateTime rang = kept.m_dtRang;
+            const DateTime rang = kept.GetRang();
             m_doc->SetAlarm(*m_doc->AlarmAt(places->copy), places->kept);
-            kept.m_dtRang = rang;
+            kept.SetRang(rang);
             mine = RecordBinding::Fingerprint(kept);
         }
         m_doc->RemoveAlarm(places->copy);

@@ -526,7 +526,7 @@ TEST_F(EngineTest, AReminderShownLateIsPostponedFromWhereItShows) {
         doc.DeleteAllAlarms();
         sim.reset();
         CAlarmLine& pills = Add("pills", At(8, 0, 0));
-        pills.m_dtLateStart = At(15, 0, 0);
+        pills.SetLateStart(At(15, 0, 0));
         Sim(600).At(At(15, 0, 20), c.action);
         Sim().Run(At(14, 59, 59), At(15, 10, 0));
         EXPECT_EQ(Lines({"ShowAlarmText", "HideAlarmText"}), c.expected);

@@ -106,7 +106,7 @@ TEST(AlarmSimulationTest, SkippingIdleSecondsChangesNoLine) {
         {"a late window and a program that closes the program",
          [](CAlarmDoc& doc) {
              CAlarmLine pills = Reminder("pills", At(15, 8, 0, 0), 60);
-             pills.m_dtLateStart = At(15, 15, 0, 0);
+             pills.SetLateStart(At(15, 15, 0, 0));
              doc.AddAlarm(pills);
              CAlarmLine bye = Reminder("bye", At(16, 18, 0, 0), 10);
              bye.m_nAfterAction = CAlarmLine::CloseProgram;
@@ -126,7 +126,7 @@ TEST(AlarmSimulationTest, SkippingIdleSecondsChangesNoLine) {
              doc.AddAlarm(lunch);
              doc.AddAlarm(Reminder("short", At(15, 10, 0, 0), 5));
              CAlarmLine late = Reminder("late", At(15, 8, 0, 0), 600);
-             late.m_dtLateStart = At(15, 9, 45, 0);
+             late.SetLateStart(At(15, 9, 45, 0));
              doc.AddAlarm(late);
          },
          [](AlarmSimulation& sim) {

@@ -171,7 +171,7 @@ TEST_F(MissedActionsTest, AnInactiveReminderIsNotShown) {
     const MissedReminder missed = Missed(0);
     doc.AlarmAt(0)->m_nState = CAlarmLine::Inactive;
     EXPECT_FALSE(MissedReminderActions::ShowNow(doc, missed, clock.Now()));
-    EXPECT_FALSE(doc.AlarmAt(0)->m_dtLateStart.IsValid());
+    EXPECT_FALSE(doc.AlarmAt(0)->GetLateStart().IsValid());
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ private:
         if (Pick(200) == 0)
             a.m_nAfterAction = CAlarmLine::CloseProgram;
         if (Pick(8) == 0)
-            a.m_dtLateStart = time + DateTimeSpan::FromSeconds(3600 * Pick(30));
+            a.SetLateStart(time + DateTimeSpan::FromSeconds(3600 * Pick(30)));
         return a;
     }
 
@@ -202,7 +202,7 @@ private:
                 });
                 break;
             default:
-                Both([&](Program& p) { p.doc.AlarmAt(at)->m_dtLateStart = p.clock.Now(); });
+                Both([&](Program& p) { p.doc.AlarmAt(at)->SetLateStart(p.clock.Now()); });
         }
         Both([](Program& p) { p.doc.UpdateAllViews(); });
     }
@@ -246,7 +246,7 @@ private:
                     ASSERT_EQ(a.m_nShownTicks, b.m_nShownTicks) << "reminder " << i << " at " << at;
                 }
                 ASSERT_TRUE(a.m_dtTime.SameAs(b.m_dtTime)) << "reminder " << i << " at " << at;
-                ASSERT_TRUE(a.m_dtLateStart.SameAs(b.m_dtLateStart))
+                ASSERT_TRUE(a.GetLateStart().SameAs(b.GetLateStart()))
                     << "reminder " << i << " at " << at;
             }
         }

@@ -30,9 +30,8 @@ protected:
         course.m_strText = "Course";
         course.m_nRepeat = CDayInfo::Weekly;
         doc.AddDay(course);
-        doc.GetAlarm(0)->m_dtRang = DateTime(2024, 5, 14, 9, 0, 2);
-        doc.GetAlarm(1)->m_RepeatEnd.count = 10;
-        doc.GetAlarm(1)->m_RepeatEnd.last = DateTime(2024, 7, 15, 9, 30, 0);
+        doc.GetAlarm(0)->SetRang(DateTime(2024, 5, 14, 9, 0, 2));
+        doc.GetAlarm(1)->SetRepeatEnd({10, DateTime(2024, 7, 15, 9, 30, 0)});
         doc.GetDay(0)->m_RepeatEnd.last = DateTime(2024, 7, 1);
     }
     void AddReminder(const char* text, const DateTime& time, bool daily = false) {
@@ -45,8 +44,8 @@ protected:
     void Reload(CAlarmDoc& fresh) const {
         for (size_t i = 0; i < doc.GetAlarmCount(); ++i) {
             CAlarmLine a = *doc.AlarmAt(i);
-            a.m_dtRang = DateTime::MakeInvalid();
-            a.m_RepeatEnd = RepeatEnd();
+            a.SetRang(DateTime::MakeInvalid());
+            a.SetRepeatEnd(RepeatEnd());
             fresh.AddAlarm(a);
         }
         for (size_t i = 0; i < doc.GetDayCount(); ++i) {
@@ -60,9 +59,9 @@ protected:
         for (size_t i = 0; i < d.GetAlarmCount(); ++i) {
             const CAlarmLine& a = *d.AlarmAt(i);
             out += a.m_strText + " " +
-                   (a.m_dtRang.IsValid() ? a.m_dtRang.ToIso() : std::string("-")) + " " +
-                   std::to_string(a.m_RepeatEnd.count) + " " +
-                   (a.m_RepeatEnd.last.IsValid() ? a.m_RepeatEnd.last.ToIso() : "-") + ";";
+                   (a.GetRang().IsValid() ? a.GetRang().ToIso() : std::string("-")) + " " +
+                   std::to_string(a.GetRepeatEnd().count) + " " +
+                   (a.GetRepeatEnd().last.IsValid() ? a.GetRepeatEnd().last.ToIso() : "-") + ";";
         }
         for (size_t i = 0; i < d.GetDayCount(); ++i) {
             const CDayInfo& n = *d.DayAt(i);
@@ -116,10 +115,10 @@ TEST_F(RecordExtrasStoreTest, RecordsAreFoundByWhatTheyHoldNotWhereTheyStood) {
     changed.AddAlarm(added);
     CAlarmLine dentist = *doc.AlarmAt(0);
     dentist.m_strText = "Dentist at 9";
-    dentist.m_dtRang = DateTime::MakeInvalid();
+    dentist.SetRang(DateTime::MakeInvalid());
     changed.AddAlarm(dentist);
     CAlarmLine standup = *doc.AlarmAt(1);
-    standup.m_RepeatEnd = RepeatEnd();
+    standup.SetRepeatEnd(RepeatEnd());
     changed.AddAlarm(standup);
     changed.AddAlarm(standup);
     EXPECT_EQ(store.Restore(kPath, changed), 1u);
@@ -167,7 +166,7 @@ TEST_F(RecordExtrasStoreTest, ADamagedFileCostsOnlyWhatIsDamaged) {
         EXPECT_EQ(store.Restore(kPath, loaded, &error), c.restored);
         EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
         if (c.restored == 1) {
-            EXPECT_EQ(loaded.AlarmAt(0)->m_dtRang.ToIso(), "2024-05-14T09:00:02");
+            EXPECT_EQ(loaded.AlarmAt(0)->GetRang().ToIso(), "2024-05-14T09:00:02");
         }
     }
 }
@@ -185,8 +184,8 @@ TEST_F(RecordExtrasStoreTest, RingMomentsAreKeptInUtc) {
     store.Restore(kPath, loaded);
     setenv("TZ", before.c_str(), 1);
     tzset();
-    EXPECT_EQ(loaded.AlarmAt(0)->m_dtRang.ToIso(), "2024-05-14T03:00:02");
-    EXPECT_EQ(loaded.AlarmAt(1)->m_RepeatEnd.last.ToIso(), "2024-07-15T09:30:00");
+    EXPECT_EQ(loaded.AlarmAt(0)->GetRang().ToIso(), "2024-05-14T03:00:02");
+    EXPECT_EQ(loaded.AlarmAt(1)->GetRepeatEnd().last.ToIso(), "2024-07-15T09:30:00");
 }
 
 }  // namespace

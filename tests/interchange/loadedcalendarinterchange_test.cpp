@@ -144,6 +144,43 @@ TEST_F(LoadedCalendarInterchangeTest, LoadsOnFirstUseAndReadsAndWritesCalendars)
     }
 }
 
+// The module carries its own copy of the model: the effects' shared texts
+// cross both ways as the program's own, equal to those the program makes and
+// gone with the program's last holder.
+TEST_F(LoadedCalendarInterchangeTest, SharedTextsCrossAsTheProgramsOwn) {
+    const std::string sound = "/music/loadedcalendarinterchange_test.ogg";
+    const std::string sticker = "loadedcalendarinterchange_test sticker";
+    const size_t before = SharedString::DistinctCount();
+    {
+        CAlarmDoc doc(m_clock);
+        for (int i = 0; i < 3; ++i) {
+            CAlarmLine a(kNow + DateTimeSpan::FromSeconds(3600 * (i + 1)), 60);
+            a.m_strText = "Tea " + std::to_string(i);
+            a.m_strSound = sound;
+            a.m_strSticker = i == 1 ? "" : sticker;
+            doc.AddAlarm(a);
+        }
+        LoadedCalendarInterchange interchange("", LoadedCalendarInterchange::kDefaultFile);
+        std::string error;
+        const std::optional<std::string> text = interchange.ToText(doc, kNow, &error);
+        ASSERT_TRUE(text.has_value()) << error;
+        EXPECT_NE(text->find(sound), std::string::npos);
+
+        CAlarmDoc back(m_clock);
+        const CalendarImport::Result r = interchange.FromText(*text, back, m_options);
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(back.GetAlarmCount(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            const CAlarmLine copy = *back.AlarmAt(i);
+            EXPECT_TRUE(copy.m_strSound == doc.AlarmAt(i)->m_strSound) << i;
+            EXPECT_TRUE(copy.m_strSticker == doc.AlarmAt(i)->m_strSticker) << i;
+            EXPECT_EQ(copy.m_strSound.str(), sound) << i;
+        }
+        EXPECT_EQ(SharedString::DistinctCount(), before + 2);
+    }
+    EXPECT_EQ(SharedString::DistinctCount(), before);
+}
+
 TEST_F(LoadedCalendarInterchangeTest, WithoutItsModuleNothingIsReadOrWritten) {
     ASSERT_FALSE(m_dir.empty());
     const fs::path empty = m_dir / "empty";

@@ -13,6 +13,7 @@ constexpr CalendarModuleEntries kEntries{kCalendarModuleVersion,
                                          nullptr,
                                          nullptr,
                                          nullptr,
+                                         nullptr,
                                          nullptr};
 
 }  // namespace

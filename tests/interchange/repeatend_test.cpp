@@ -43,7 +43,7 @@ std::string Records(const CAlarmDoc& doc) {
         const CAlarmLine& a = *doc.AlarmAt(i);
         out += (a.m_bDaily ? "daily " + std::to_string(a.m_nWeekDays) : std::string("once")) + " " +
                a.m_dtTime.ToIso() + (a.m_nState == CAlarmLine::Inactive ? " off" : "") +
-               End(a.m_RepeatEnd) + ";";
+               End(a.GetRepeatEnd()) + ";";
     }
     for (size_t i = 0; i < doc.GetDayCount(); ++i) {
         const CDayInfo& d = *doc.DayAt(i);
@@ -136,7 +136,7 @@ TEST_P(RepeatEndTest, TheEndIsCarriedAndWrittenBack) {
     const CalendarImport::Result again = CalendarImport::FromText(exported, back, options);
     ASSERT_TRUE(again.ok) << again.error;
     for (size_t i = 0; i < doc.GetAlarmCount() && i < back.GetAlarmCount(); ++i) {
-        EXPECT_EQ(back.AlarmAt(i)->m_RepeatEnd.count, doc.AlarmAt(i)->m_RepeatEnd.count);
+        EXPECT_EQ(back.AlarmAt(i)->GetRepeatEnd().count, doc.AlarmAt(i)->GetRepeatEnd().count);
     }
     EXPECT_EQ(Rules(CalendarExport::ToText(back, kNow)), c.exported);
 }
@@ -149,13 +149,12 @@ INSTANTIATE_TEST_SUITE_P(Series, RepeatEndTest, ::testing::ValuesIn(kCases),
 TEST(RepeatEndRecordTest, CopiedWithTheRecord) {
     CAlarmLine a(kNow, 60);
     a.m_bDaily = 1;
-    a.m_RepeatEnd.count = 4;
-    a.m_RepeatEnd.last = DateTime(2025, 2, 5, 9, 0, 0);
+    a.SetRepeatEnd({4, DateTime(2025, 2, 5, 9, 0, 0)});
     CAlarmLine copy(kNow, 30);
     copy = a;
-    EXPECT_EQ(copy.m_RepeatEnd.count, 4);
-    EXPECT_TRUE(copy.m_RepeatEnd.last.SameAs(a.m_RepeatEnd.last));
-    EXPECT_EQ(CAlarmLine(a).m_RepeatEnd.count, 4);
+    EXPECT_EQ(copy.GetRepeatEnd().count, 4);
+    EXPECT_TRUE(copy.GetRepeatEnd().last.SameAs(a.GetRepeatEnd().last));
+    EXPECT_EQ(CAlarmLine(a).GetRepeatEnd().count, 4);
 }
 
 }  // namespace

@@ -28,19 +28,19 @@ TEST(CAlarmLine, HasTheDefaultsOfANewReminder) {
 TEST(CAlarmLine, CopyingLeavesTheShownTicksAndTheLateWindowAlone) {
     CAlarmLine showing(At(2024, 5, 15, 10, 0), 60);
     showing.m_nShownTicks = 7;
-    showing.m_dtLateStart = At(2024, 5, 15, 12, 0);
+    showing.SetLateStart(At(2024, 5, 15, 12, 0));
     showing.m_strText = "tea";
     const CAlarmLine copy(showing);
     EXPECT_EQ(copy.m_nShownTicks, 0);
-    EXPECT_FALSE(copy.m_dtLateStart.IsValid());
+    EXPECT_FALSE(copy.GetLateStart().IsValid());
     EXPECT_EQ(copy.m_strText, "tea");
 
     CAlarmLine target(At(2020, 1, 1, 0, 0), 10);
     target.m_nShownTicks = 3;
-    target.m_dtLateStart = At(2024, 5, 15, 11, 0);
+    target.SetLateStart(At(2024, 5, 15, 11, 0));
     target = showing;
     EXPECT_EQ(target.m_nShownTicks, 3);
-    EXPECT_EQ(target.m_dtLateStart.ToIso(), "2024-05-15T11:00:00");
+    EXPECT_EQ(target.GetLateStart().ToIso(), "2024-05-15T11:00:00");
     EXPECT_EQ(target.m_strText, "tea");
     EXPECT_EQ(target.m_nShowSeconds, 60);
 }
@@ -177,7 +177,7 @@ TEST(CAlarmLine, FinishedOnceItsWindowHasPassed) {
         a.m_bDaily = c.daily;
         a.m_bTimer = c.timer;
         a.m_nState = c.state;
-        a.m_dtLateStart = c.lateStart;
+        a.SetLateStart(c.lateStart);
         EXPECT_EQ(a.IsFinishedAt(now), c.finished) << c.name;
     }
     EXPECT_FALSE(CAlarmLine(At(2020, 1, 1, 8, 0), 60).IsFinishedAt(DateTime::MakeInvalid()));
@@ -187,13 +187,74 @@ TEST(CAlarmLine, FinishedOnceItsWindowHasPassed) {
 // editors' copies.
 TEST(CAlarmLine, TheRingMomentAndTheRepeatEndAreCopied) {
     CAlarmLine a(At(2024, 5, 15, 10, 0), 60);
-    a.m_dtRang = At(2024, 5, 15, 10, 0, 2);
-    a.m_RepeatEnd.count = 3;
+    a.SetRang(At(2024, 5, 15, 10, 0, 2));
+    a.SetRepeatEnd({3, DateTime::MakeInvalid()});
     CAlarmLine target(At(2020, 1, 1, 0, 0), 10);
     target = a;
-    EXPECT_EQ(target.m_dtRang.ToIso(), "2024-05-15T10:00:02");
-    EXPECT_EQ(target.m_RepeatEnd.count, 3);
-    EXPECT_EQ(CAlarmLine(a).m_dtRang.ToIso(), "2024-05-15T10:00:02");
+    EXPECT_EQ(target.GetRang().ToIso(), "2024-05-15T10:00:02");
+    EXPECT_EQ(target.GetRepeatEnd().count, 3);
+    EXPECT_EQ(CAlarmLine(a).GetRang().ToIso(), "2024-05-15T10:00:02");
+}
+
+// The late window, the ring moment and the repeat end live apart from the
+// record, and only while one of them is set; whatever each of the two records
+// had, a copy takes the ring moment and the repeat end (set or not) and never
+// the late window, and every value comes back exactly as it was set.
+TEST(CAlarmLine, RunTimeValuesFollowTheirOwnCopyRules) {
+    struct Values {
+        DateTime lateStart = DateTime::MakeInvalid();
+        DateTime rang = DateTime::MakeInvalid();
+        RepeatEnd end;
+    };
+    const DateTime late = At(2024, 5, 15, 11, 0);
+    const DateTime rang = At(2024, 5, 15, 10, 0, 2);
+    const RepeatEnd end{3, At(2024, 6, 1, 10, 0)};
+    const DateTime odd(45000.25, DateTime::Null);  // not the default, though not valid
+    const struct {
+        const char* name;
+        Values source;
+        Values target;
+    } cases[] = {
+        {"nothing on either side", {}, {}},
+        {"all on the source", {late, rang, end}, {}},
+        {"all on the target", {}, {late, rang, end}},
+        {"late window on both", {late, {}, {}}, {At(2024, 5, 15, 9, 0), {}, {}}},
+        {"ring moment replaced", {{}, rang, {}}, {{}, At(2023, 1, 1, 8, 0), end}},
+        {"values that are not valid", {odd, odd, {0, odd}}, {{}, odd, {}}},
+    };
+    auto set = [](CAlarmLine& a, const Values& v) {
+        a.SetLateStart(v.lateStart);
+        a.SetRang(v.rang);
+        a.SetRepeatEnd(v.end);
+    };
+    auto same = [](const RepeatEnd& a, const RepeatEnd& b) {
+        return a.count == b.count && a.last.SameAs(b.last);
+    };
+    for (const auto& c : cases) {
+        CAlarmLine source(At(2024, 5, 15, 10, 0), 60);
+        set(source, c.source);
+        EXPECT_TRUE(source.GetLateStart().SameAs(c.source.lateStart)) << c.name;
+        EXPECT_TRUE(source.GetRang().SameAs(c.source.rang)) << c.name;
+        EXPECT_TRUE(same(source.GetRepeatEnd(), c.source.end)) << c.name;
+
+        CAlarmLine target(At(2020, 1, 1, 0, 0), 10);
+        set(target, c.target);
+        target = source;
+        EXPECT_TRUE(target.GetLateStart().SameAs(c.target.lateStart)) << c.name;
+        EXPECT_TRUE(target.GetRang().SameAs(c.source.rang)) << c.name;
+        EXPECT_TRUE(same(target.GetRepeatEnd(), c.source.end)) << c.name;
+
+        const CAlarmLine made(source);
+        EXPECT_TRUE(made.GetLateStart().SameAs(DateTime::MakeInvalid())) << c.name;
+        EXPECT_TRUE(made.GetRang().SameAs(c.source.rang)) << c.name;
+        EXPECT_TRUE(same(made.GetRepeatEnd(), c.source.end)) << c.name;
+
+        // Cleared one by one, each of the others stays.
+        source.SetLateStart(DateTime::MakeInvalid());
+        EXPECT_TRUE(source.GetRang().SameAs(c.source.rang)) << c.name;
+        source.SetRang(DateTime::MakeInvalid());
+        EXPECT_TRUE(same(source.GetRepeatEnd(), c.source.end)) << c.name;
+    }
 }
 
 }  // namespace

@@ -169,14 +169,14 @@ TEST_F(ArchiveTest, WhatTheFileHasNoRoomForIsNotWritten) {
     d.m_nRepeat = CDayInfo::Weekly;
     doc.AddDay(d);
     const std::string plain = Write();
-    doc.GetAlarm(0)->m_dtRang = DateTime(2024, 5, 15, 9, 0, 1);
-    doc.GetAlarm(0)->m_RepeatEnd.count = 4;
+    doc.GetAlarm(0)->SetRang(DateTime(2024, 5, 15, 9, 0, 1));
+    doc.GetAlarm(0)->SetRepeatEnd({4, DateTime::MakeInvalid()});
     doc.GetDay(0)->m_RepeatEnd.last = DateTime(2024, 7, 1);
     EXPECT_EQ(Hex(Write()), Hex(plain));
     CAlarmDoc loaded(clock);
     ASSERT_TRUE(DocumentFile::FromBytes(plain, Cp1251(), loaded, "x").ok);
-    EXPECT_FALSE(loaded.AlarmAt(0)->m_dtRang.IsValid());
-    EXPECT_FALSE(loaded.AlarmAt(0)->m_RepeatEnd.IsSet());
+    EXPECT_FALSE(loaded.AlarmAt(0)->GetRang().IsValid());
+    EXPECT_FALSE(loaded.AlarmAt(0)->GetRepeatEnd().IsSet());
     EXPECT_FALSE(loaded.DayAt(0)->m_RepeatEnd.IsSet());
 }
 

@@ -165,7 +165,7 @@ ListsUndo::Result ListsUndo::UndoReminders() {
             for (size_t i = 0; i < m_doc.GetAlarmCount(); ++i) {
                 const CAlarmLine* alarm = m_doc.AlarmAt(i);
                 current.push_back(*alarm);
-                runTimes.push_back({alarm->m_nShownTicks, alarm->m_dtLateStart});
+                runTimes.push_back({alarm->m_nShownTicks, alarm->GetLateStart()});
             }
             // The run-time state travels beside each record.
             std::vector<std::pair<size_t, RunTime>> noRunTime;
@@ -187,7 +187,7 @@ ListsUndo::Result ListsUndo::UndoReminders() {
                 CAlarmLine* slot = m_doc.AlarmAt(i);
                 *slot = merged[i];
                 slot->m_nShownTicks = mergedRunTimes[i].shownTicks;
-                slot->m_dtLateStart = mergedRunTimes[i].lateStart;
+                slot->SetLateStart(mergedRunTimes[i].lateStart);
             }
             result.changed = true;
             result.rows = std::move(rows);

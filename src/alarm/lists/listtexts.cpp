@@ -23,8 +23,9 @@ QString ListTexts::AlarmTime(const CAlarmLine& line, const QString& dailyLabel,
 DateTime ListTexts::FinishMoment(const CAlarmLine& line, bool& rang) {
     // A ring before the reminder's time was in an earlier window: its time
     // was changed or postponed since.
-    rang = line.m_dtRang.IsValid() && line.m_dtTime.IsValid() && !(line.m_dtRang < line.m_dtTime);
-    return rang ? line.m_dtRang : line.m_dtTime;
+    const DateTime rangAt = line.GetRang();
+    rang = rangAt.IsValid() && line.m_dtTime.IsValid() && !(rangAt < line.m_dtTime);
+    return rang ? rangAt : line.m_dtTime;
 }
 
 QString ListTexts::WeekDayNames(int32_t mask, const InterfaceFormat& format) {

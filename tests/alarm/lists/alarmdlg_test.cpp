@@ -649,7 +649,7 @@ TEST_F(AlarmDlgTest, CancelLeavesTheRecordUntouched) {
 TEST_F(AlarmDlgTest, ClearingAnEffectBoxSwitchesTheEffectOff) {
     struct Case {
         QCheckBox* Controls::*box;
-        std::string CAlarmLine::*field;
+        SharedString CAlarmLine::*field;
     } const cases[] = {
         {&Controls::notifierBox, &CAlarmLine::m_strNotifier},
         {&Controls::wallpaperBox, &CAlarmLine::m_strWallpaper},
@@ -665,7 +665,7 @@ TEST_F(AlarmDlgTest, ClearingAnEffectBoxSwitchesTheEffectOff) {
         ClickButton(c.ok);
         EXPECT_EQ(line.*k.field, "") << (c.*k.box)->text().toStdString();
         int kept = 0;
-        for (const std::string* other :
+        for (const SharedString* other :
              {&line.m_strNotifier, &line.m_strWallpaper, &line.m_strSticker}) {
             kept += other->empty() ? 0 : 1;
         }

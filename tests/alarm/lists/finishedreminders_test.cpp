@@ -73,7 +73,7 @@ protected:
             line.m_bDaily = r.daily;
             line.m_bTimer = r.timer;
             line.m_nTimerMinutes = r.timer ? 5 : 0;
-            line.m_dtRang = r.rang;
+            line.SetRang(r.rang);
             doc.AddAlarm(line);
         }
     }

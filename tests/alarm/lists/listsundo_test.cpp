@@ -144,15 +144,15 @@ TEST_F(ListsUndoTest, TheRestoredRowsAreTheOnesToSelect) {
 TEST_F(ListsUndoTest, ShowingRemindersKeepTheirAlarmWhenTheyMoveToMakeRoom) {
     AddRecords(4);
     doc.AlarmAt(3)->m_nShownTicks = 7;
-    doc.AlarmAt(3)->m_dtLateStart = DateTime(2024, 5, 15, 10, 0, 0);
+    doc.AlarmAt(3)->SetLateStart(DateTime(2024, 5, 15, 10, 0, 0));
     commands.DeleteAlarms({1});
     ASSERT_EQ(doc.AlarmAt(2)->m_nShownTicks, 7);
     commands.Undo();
     EXPECT_EQ(doc.AlarmAt(1)->m_nShownTicks, 0);
-    EXPECT_FALSE(doc.AlarmAt(1)->m_dtLateStart.IsValid());
+    EXPECT_FALSE(doc.AlarmAt(1)->GetLateStart().IsValid());
     EXPECT_EQ(doc.AlarmAt(3)->m_strText, "reminder 3");
     EXPECT_EQ(doc.AlarmAt(3)->m_nShownTicks, 7);
-    EXPECT_EQ(doc.AlarmAt(3)->m_dtLateStart.ToIso(), "2024-05-15T10:00:00");
+    EXPECT_EQ(doc.AlarmAt(3)->GetLateStart().ToIso(), "2024-05-15T10:00:00");
     EXPECT_EQ(doc.AlarmAt(2)->m_nShownTicks, 0);
 }
 
