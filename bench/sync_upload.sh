@@ -15,7 +15,8 @@
 #
 # Exit code: 0 measured, 1 could not measure.
 # Needs: BUILD_DIR/bin/zorvane-tool, radicale, htpasswd (apache2-utils),
-# setpriv when run as root (Radicale then runs as nobody).
+# GNU time (the package time), setpriv when run as root (Radicale then runs
+# as nobody).
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,6 +35,7 @@ fail() {
 [ -x "$tool" ] || fail "no $tool: build first"
 command -v radicale >/dev/null || fail "radicale is not installed"
 command -v htpasswd >/dev/null || fail "htpasswd (apache2-utils) is not installed"
+[ -x /usr/bin/time ] || fail "GNU time is not installed (the package time)"
 
 work=$(mktemp -d)
 server=
