@@ -140,6 +140,19 @@ protected:
         return -1;
     }
 
+    // The only reminder, Stretch, due at `due`, was put off to `until`: the
+    // other computer rings at the new moment too, and it went out as a
+    // snooze (the state keeps the occurrence it moved).
+    void ExpectSnoozedOnBoth(SyncMachine& other, const DateTime& due, const DateTime& until) {
+        ASSERT_TRUE(other.Sync(Account()).ok());
+        EXPECT_TRUE(other.Reminder("Stretch")->m_dtTime.SameAs(until))
+            << other.Reminder("Stretch")->m_dtTime.ToIso();
+        SyncState state;
+        ASSERT_TRUE(SyncStateStore().Load(Path(), state, nullptr));
+        ASSERT_EQ(state.items.size(), 1u);
+        EXPECT_EQ(state.items[0].snoozedFrom, due.ToIso());
+    }
+
     SyncEngine::Account Account() const {
         return {m_server->Url(), CalDavServer::kUser, QString::fromUtf8(CalDavServer::kPassword),
                 QString::fromLatin1(CalendarLocator::kDefaultName)};
@@ -298,15 +311,7 @@ TEST_F(CalendarSyncTest, APostponementGoesOutAsASnoozeOfThatOccurrence) {
     ASSERT_TRUE(SyncedAgain());
     EXPECT_EQ(Controller()->status().state, State::Idle);
 
-    // The other computer rings at the new moment too.
-    ASSERT_TRUE(other.Sync(Account()).ok());
-    EXPECT_TRUE(other.Reminder("Stretch")->m_dtTime.SameAs(until))
-        << other.Reminder("Stretch")->m_dtTime.ToIso();
-    // Sent as a snooze: the state keeps the occurrence it moved.
-    SyncState state;
-    ASSERT_TRUE(SyncStateStore().Load(Path(), state, nullptr));
-    ASSERT_EQ(state.items.size(), 1u);
-    EXPECT_EQ(state.items[0].snoozedFrom, due.ToIso());
+    ExpectSnoozedOnBoth(other, due, until);
 }
 
 TEST_F(CalendarSyncTest, AReminderMissedHereButTurnedOffOnTheOtherComputerIsNoLongerListed) {
@@ -362,14 +367,7 @@ TEST_F(CalendarSyncTest, AMissedReminderPutOffFromTheListGoesOutAsASnooze) {
     // The jump itself may have started a sync; the move goes out after it.
     ASSERT_TRUE(SyncedAgain());
     ASSERT_TRUE(Settled());
-
-    ASSERT_TRUE(other.Sync(Account()).ok());
-    EXPECT_TRUE(other.Reminder("Stretch")->m_dtTime.SameAs(until))
-        << other.Reminder("Stretch")->m_dtTime.ToIso();
-    SyncState state;
-    ASSERT_TRUE(SyncStateStore().Load(Path(), state, nullptr));
-    ASSERT_EQ(state.items.size(), 1u);
-    EXPECT_EQ(state.items[0].snoozedFrom, due.ToIso());
+    ExpectSnoozedOnBoth(other, due, until);
 }
 
 TEST_F(CalendarSyncTest, TheAccountPageListsCalendarsAndSyncsWithWhatWasTyped) {
