@@ -66,7 +66,7 @@ void AlarmEngine::OnTimer() {
         int64_t firstActive = TickSchedule::kNoAlarm;
         for (const uint32_t i : visits) {
             const bool before = m_bAlarmInProgress != 0;
-            TickReminder(*m_doc.AlarmAt(i), now, shown, changed);
+            TickReminder(m_tickSchedule.ForTick(i), now, shown, changed);
             if (!before && m_bAlarmInProgress != 0 && firstActive == TickSchedule::kNoAlarm) {
                 firstActive = i;
             }
@@ -235,7 +235,7 @@ void AlarmEngine::FollowLocalTime(const DateTime& now, int32_t utcOffset) {
     // clock, as a window of its own would be cut off.
     const DateTimeSpan by = DateTimeSpan::FromSeconds(shift);
     for (const uint32_t i : PossiblyShowing()) {
-        CAlarmLine* r = m_doc.AlarmAt(i);
+        CAlarmLine* r = m_doc.StoredAlarmAt(i);
         if (r->m_nShownTicks == 0 || r->m_nState == CAlarmLine::Inactive) {
             continue;
         }
@@ -295,7 +295,7 @@ void AlarmEngine::FollowShowing() {
     }
     std::vector<ShowingTracker::Showing> showing;
     for (const uint32_t i : PossiblyShowing()) {
-        const CAlarmLine& r = *m_doc.AlarmAt(i);
+        const CAlarmLine& r = *m_doc.StoredAlarmAt(i);
         if (r.m_nState == CAlarmLine::Armed && r.m_nShownTicks >= 1) {
             showing.push_back({i, &r, WindowAt(r, m_lastTick).start});
         }
@@ -310,7 +310,7 @@ void AlarmEngine::ShowEveryText() {
     // the others start in their turn, effects and all.
     std::string text;
     for (const uint32_t i : PossiblyShowing()) {
-        const CAlarmLine& r = *m_doc.AlarmAt(i);
+        const CAlarmLine& r = *m_doc.StoredAlarmAt(i);
         if (r.m_nState != CAlarmLine::Armed || r.m_nShownTicks < 1 || !r.m_bShowOSD) {
             continue;
         }
@@ -389,7 +389,7 @@ DateTime AlarmEngine::NextChangingTick() {
     const CAlarmLine* firstShowing = nullptr;
     uint32_t firstShowingIndex = UINT32_MAX;
     for (const uint32_t i : m_tickSchedule.Watched()) {
-        const CAlarmLine& r = *m_doc.AlarmAt(i);
+        const CAlarmLine& r = *m_doc.StoredAlarmAt(i);
         if (r.m_nState != CAlarmLine::Inactive && !r.m_strSticker.empty() &&
             m_tickSchedule.InactiveStickers(r.m_strText) != nullptr) {
             return next;  // puts its sticker up for an inactive one to take off
@@ -455,7 +455,7 @@ bool AlarmEngine::PassQuietTicks(const DateTime& through) {
     }
     const int64_t quiet = to - last;
     for (const uint32_t i : m_tickSchedule.Watched()) {
-        CAlarmLine& r = *m_doc.AlarmAt(i);
+        CAlarmLine& r = *m_doc.StoredAlarmAt(i);
         if (r.m_nState == CAlarmLine::Armed) {
             r.m_nShownTicks += static_cast<int32_t>(quiet);
         } else if (r.m_nState != CAlarmLine::Inactive) {
@@ -505,7 +505,7 @@ void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
     m_host.HideNotifications();
     bool changed = false;
     for (const uint32_t i : PossiblyShowing()) {
-        CAlarmLine& r = *m_doc.AlarmAt(i);
+        CAlarmLine& r = *m_doc.StoredAlarmAt(i);
         if (r.m_nState == CAlarmLine::Armed && r.m_nShownTicks >= 1) {
             changed = StopShowing(r, executeExitAction, postponeSeconds) || changed;
         }
@@ -519,7 +519,7 @@ void AlarmEngine::StopAlarms(bool executeExitAction, int32_t postponeSeconds) {
 std::vector<ShowingReminder> AlarmEngine::ShowingReminders() {
     std::vector<ShowingReminder> showing;
     for (const uint32_t i : PossiblyShowing()) {
-        const CAlarmLine* r = m_doc.AlarmAt(i);
+        const CAlarmLine* r = m_doc.StoredAlarmAt(i);
         if (r->m_nState == CAlarmLine::Armed && r->m_nShownTicks >= 1) {
             showing.push_back({r, WindowAt(*r, m_lastTick).start, r->m_strText});
         }
@@ -532,7 +532,7 @@ bool AlarmEngine::StopAlarms(const std::vector<ShowingReminder>& which, bool exe
     std::vector<CAlarmLine*> named;
     bool othersShowing = false;
     for (const uint32_t i : PossiblyShowing()) {
-        CAlarmLine* r = m_doc.AlarmAt(i);
+        CAlarmLine* r = m_doc.StoredAlarmAt(i);
         if (r->m_nState != CAlarmLine::Armed || r->m_nShownTicks < 1) {
             continue;
         }

@@ -38,9 +38,9 @@ void ShowingTracker::Moved(const CAlarmLine& alarm, const DateTime& from, const 
 
 bool ShowingTracker::StillInDocument(const CAlarmDoc& doc, const Entry& entry) const {
     // Where it stood, else anywhere: the list may have changed meanwhile.
-    bool found = doc.AlarmAt(entry.record.index) == entry.alarm;
+    bool found = doc.StoredAlarmAt(entry.record.index) == entry.alarm;
     for (size_t i = 0; !found && i < doc.GetAlarmCount(); ++i) {
-        found = doc.AlarmAt(i) == entry.alarm;
+        found = doc.StoredAlarmAt(i) == entry.alarm;
     }
     return found && entry.record.IsReminder(*entry.alarm);
 }

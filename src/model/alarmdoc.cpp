@@ -42,24 +42,29 @@ void CAlarmDoc::Remove(std::vector<std::unique_ptr<T>>& list, size_t index) {
 }
 
 CAlarmLine* CAlarmDoc::GetFirstAlarm() {
+    WriteOwedMarks();
     m_posIter = 0;
     return Next(m_Alarms);
 }
 
 CAlarmLine* CAlarmDoc::GetNextAlarm() {
+    WriteOwedMarks();
     return Next(m_Alarms);
 }
 
 CAlarmLine* CAlarmDoc::GetAlarm(size_t index) {
+    WriteOwedMarks();
     return At(m_Alarms, index);
 }
 
 void CAlarmDoc::AddAlarm(const CAlarmLine& alarm) {
+    WriteOwedMarks();
     m_Alarms.push_back(std::make_unique<CAlarmLine>(alarm));
     SetModifiedFlag();
 }
 
 void CAlarmDoc::SetAlarm(const CAlarmLine& alarm, size_t index) {
+    WriteOwedMarks();
     if (index < m_Alarms.size()) {
         *m_Alarms[index] = alarm;
         SetModifiedFlag();
@@ -67,10 +72,12 @@ void CAlarmDoc::SetAlarm(const CAlarmLine& alarm, size_t index) {
 }
 
 void CAlarmDoc::RemoveAlarm(size_t index) {
+    WriteOwedMarks();
     Remove(m_Alarms, index);
 }
 
 void CAlarmDoc::DeleteAllAlarms() {
+    WriteOwedMarks();
     m_Alarms.clear();
     m_posIter = 0;
 }
@@ -177,6 +184,7 @@ void CAlarmDoc::OnCloseDocument() {
 }
 
 void CAlarmDoc::Store(ArchiveWriter& ar) const {
+    WriteOwedMarks();
     ar.WriteCount(static_cast<uint32_t>(m_Alarms.size()));
     for (const auto& alarm : m_Alarms) {
         ar.WriteNewObjectRef(CAlarmLine::kClassName, CAlarmLine::kSchema);
@@ -264,6 +272,8 @@ bool CAlarmDoc::Load(ArchiveReader& ar) {
 }
 
 void CAlarmDoc::SwapContents(CAlarmDoc& other) {
+    WriteOwedMarks();
+    other.WriteOwedMarks();
     std::swap(m_Alarms, other.m_Alarms);
     std::swap(m_Days, other.m_Days);
     std::swap(m_strDateFormat, other.m_strDateFormat);

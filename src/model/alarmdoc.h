@@ -41,11 +41,37 @@ public:
     // A reminder by position that leaves the shared cursor alone, for work
     // that may run while a walk is under way.
     const CAlarmLine* AlarmAt(size_t index) const {
-        return index < m_Alarms.size() ? m_Alarms[index].get() : nullptr;
+        WriteOwedMarks();
+        return StoredAt(index);
     }
     CAlarmLine* AlarmAt(size_t index) {
-        return index < m_Alarms.size() ? m_Alarms[index].get() : nullptr;
+        WriteOwedMarks();
+        return StoredAt(index);
     }
+
+    // While an alarm is in progress every reminder whose window lies behind
+    // stands finished. The engine keeps that mark in its own schedule, so
+    // that an alarm starting or ending costs nothing for them however many
+    // there are, and writes it into the records when anyone else comes to
+    // them: every accessor here writes owed marks first, but StoredAlarmAt.
+    class MarkKeeper {
+    public:
+        virtual void WriteOwedMarks() = 0;
+
+    protected:
+        ~MarkKeeper() = default;
+    };
+    // One keeper per document (the engine's schedule); null for none.
+    void SetMarkKeeper(MarkKeeper* keeper) {
+        m_markKeeper = keeper;
+        m_marksOwed = false;
+    }
+    const MarkKeeper* GetMarkKeeper() const { return m_markKeeper; }
+    void SetMarksOwed(bool owed) { m_marksOwed = owed && m_markKeeper != nullptr; }
+    // The reminder as the engine's tick left it, an owed mark not written:
+    // for the engine's own tick alone.
+    CAlarmLine* StoredAlarmAt(size_t index) { return StoredAt(index); }
+    const CAlarmLine* StoredAlarmAt(size_t index) const { return StoredAt(index); }
     void AddAlarm(const CAlarmLine& alarm);
     void SetAlarm(const CAlarmLine& alarm, size_t index);
     void RemoveAlarm(size_t index);
@@ -128,6 +154,16 @@ private:
     template <typename T>
     bool LoadList(ArchiveReader& ar, std::vector<std::unique_ptr<T>>& list, const T& prototype);
 
+    CAlarmLine* StoredAt(size_t index) const {
+        return index < m_Alarms.size() ? m_Alarms[index].get() : nullptr;
+    }
+    void WriteOwedMarks() const {
+        if (m_marksOwed) {
+            m_marksOwed = false;
+            m_markKeeper->WriteOwedMarks();
+        }
+    }
+
     const Clock& m_clock;
     int32_t m_nDefaultShowSeconds = kDefaultShowSeconds;
     std::vector<std::unique_ptr<CAlarmLine>> m_Alarms;
@@ -138,4 +174,6 @@ private:
     std::function<void()> m_modifiedListener;
     mutable uint64_t m_revision = 0;
     SkinCatalog* m_skins = nullptr;
+    MarkKeeper* m_markKeeper = nullptr;
+    mutable bool m_marksOwed = false;
 };

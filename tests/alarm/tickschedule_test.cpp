@@ -5,6 +5,9 @@
 // anything and counts the rest at once: on every second it leaves out the walk
 // must have done nothing but count, and the next busy second, up to which
 // the program's wake-up rests, never comes after the next changing one.
+// A fourth ticks as the second does, but its records are read only now and
+// then: the finished marks its engine keeps owed to them must come out the
+// same when they are.
 // ZRV_TICK_DIFF_TICKS sets the ticks per seed for a longer run.
 #include <gtest/gtest.h>
 
@@ -66,12 +69,12 @@ public:
                 Both([&](Program& p) { p.engine.SetShowTime(showTime); });
             }
             const DateTime at = ReminderSchedule::MomentOf(now);
-            for (Program* p : {m_walk.get(), m_schedule.get()}) {
+            for (Program* p : {m_walk.get(), m_schedule.get(), m_unread.get()}) {
                 p->clock.Set(at);
                 p->engine.OnTimer();
             }
             TickJumper(now);
-            Compare(at.ToIso(), m_jumperLast == now);
+            Compare(at.ToIso(), m_jumperLast == now, tick % 37 == 0);
             m_prev = now;
         }
         EXPECT_LT(m_jumperTicks, ticks) << "the jumping program never jumped";
@@ -81,7 +84,7 @@ private:
     int Pick(int n) { return static_cast<int>(m_rng() % static_cast<unsigned>(n)); }
     std::string Text() { return "text " + std::to_string(Pick(6)); }
 
-    // Everything done to the programs between ticks is done to all three;
+    // Everything done to the programs between ticks is done to all of them;
     // the jumping one first counts the seconds it left out up to the last.
     template <class F>
     void Both(F f) {
@@ -89,6 +92,7 @@ private:
         f(*m_walk);
         f(*m_schedule);
         f(*m_jumper);
+        f(*m_unread);
     }
 
     void SyncJumper() {
@@ -219,23 +223,32 @@ private:
             const auto named = m_walk->engine.ShowingReminders();
             const auto namedToo = m_schedule->engine.ShowingReminders();
             const auto namedThree = m_jumper->engine.ShowingReminders();
+            const auto namedFour = m_unread->engine.ShowingReminders();
             ASSERT_EQ(named.size(), namedToo.size());
             ASSERT_EQ(named.size(), namedThree.size());
+            ASSERT_EQ(named.size(), namedFour.size());
             const bool stopped = m_walk->engine.StopAlarms(named, execute, postpone);
             EXPECT_EQ(stopped, m_schedule->engine.StopAlarms(namedToo, execute, postpone));
             EXPECT_EQ(stopped, m_jumper->engine.StopAlarms(namedThree, execute, postpone));
+            EXPECT_EQ(stopped, m_unread->engine.StopAlarms(namedFour, execute, postpone));
         }
     }
 
     // The jumping program's counts are behind on the seconds it left out.
-    void Compare(const std::string& at, bool jumperTicked) {
+    void Compare(const std::string& at, bool jumperTicked, bool readUnread) {
         m_jumperTicks += jumperTicked ? 1 : 0;
         ASSERT_EQ(m_walk->host.lines(), m_schedule->host.lines()) << "at " << at;
         ASSERT_EQ(m_walk->host.lines(), m_jumper->host.lines()) << "jumping, at " << at;
-        for (Program* p : {m_walk.get(), m_schedule.get(), m_jumper.get()}) {
+        ASSERT_EQ(m_walk->host.lines(), m_unread->host.lines()) << "unread, at " << at;
+        for (Program* p : {m_walk.get(), m_schedule.get(), m_jumper.get(), m_unread.get()}) {
             p->host.ClearLines();
         }
-        for (const Program* p : {m_schedule.get(), m_jumper.get()}) {
+        ASSERT_EQ(m_walk->engine.IsAlarmShowing(), m_unread->engine.IsAlarmShowing()) << at;
+        std::vector<const Program*> read{m_schedule.get(), m_jumper.get()};
+        if (readUnread) {
+            read.push_back(m_unread.get());
+        }
+        for (const Program* p : read) {
             ASSERT_EQ(m_walk->engine.IsAlarmShowing(), p->engine.IsAlarmShowing()) << at;
             ASSERT_EQ(m_walk->engine.IsClosing(), p->engine.IsClosing()) << at;
             for (size_t i = 0; i < m_walk->doc.GetAlarmCount(); ++i) {
@@ -256,6 +269,7 @@ private:
     std::unique_ptr<Program> m_walk = std::make_unique<Program>(true);
     std::unique_ptr<Program> m_schedule = std::make_unique<Program>(false);
     std::unique_ptr<Program> m_jumper = std::make_unique<Program>(false);
+    std::unique_ptr<Program> m_unread = std::make_unique<Program>(false);
     static constexpr int64_t kNone = INT64_MIN;
     int64_t m_prev = kNone;        // the second the walk last ticked
     int64_t m_jumperLast = kNone;  // the second the jumping program last ticked
