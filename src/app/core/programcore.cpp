@@ -364,6 +364,12 @@ const QStringList& ProgramCore::HotkeyErrors() const {
 
 void ProgramCore::ShowClock(bool visible) {
     m_pulse.Wake();
+    if (!m_clockWindow && !visible) {
+        // Made when first shown: a hidden clock would only hold its fonts.
+        m_settings.isClockVisible = false;
+        UpdatePulseRate();
+        return;
+    }
     if (!m_clockWindow) {
         const QPoint stored = ScreenPixelMap::Current().ToLogical(
             QPoint(m_settings.ClockPositionX, m_settings.ClockPositionY));

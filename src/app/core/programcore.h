@@ -136,6 +136,7 @@ public:
     TrayHostWatch& TrayWatch() const { return *m_trayWatch; }
     MusicControl& Music() const { return *m_music; }
     DesktopNotifications& Notifications() const { return *m_notifications; }
+    // The on-screen clock; null until it is first shown.
     CClockStatic* ClockWindow() const { return m_clockWindow.get(); }
     AlarmEngine& Engine() const { return *m_engine; }
     DesktopAlarmHost& Host() const { return *m_host; }

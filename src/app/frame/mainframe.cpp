@@ -71,8 +71,8 @@ CMainFrame::CMainFrame(Parts parts)
 
     m_view = new CAlarmView(m_core.Document(), m_core.GetClock(), this);
     m_view->setObjectName(QStringLiteral("AlarmView"));
+    // Its clock and calendar are made when the window first shows.
     setCentralWidget(m_view);
-    m_view->OnInitialUpdate();
 
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->showMessage(FrameText("ready"));
@@ -148,6 +148,26 @@ void CMainFrame::Open(bool visible) {
     OnUpdateFrameTitle();
     ReloadMenu();
     ApplySkin(QString::fromStdString(m_core.Settings().SkinPath));
+}
+
+void CMainFrame::setVisible(bool visible) {
+    if (visible) {
+        MakeViewContents();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void CMainFrame::MakeViewContents() {
+    if (m_viewMade) {
+        return;
+    }
+    // A program waiting in the tray keeps no clock face, calendar or fonts
+    // for a window nobody sees yet.
+    m_viewMade = true;
+    m_view->OnInitialUpdate();
+    if (m_skin) {
+        m_view->ApplySkin(*m_skin);
+    }
 }
 
 void CMainFrame::CreateListsWindow() {

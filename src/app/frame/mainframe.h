@@ -89,6 +89,8 @@ public:
     bool IsStatusBarShown() const override;
     // A skin is loaded.
     const CProfile* Skin() const { return m_skin.get(); }
+    // The window's clock and calendar are made before it first shows.
+    void setVisible(bool visible) override;
 
 signals:
     // The window closed for the program to end (the Exit command, nothing
@@ -106,6 +108,7 @@ private:
     void UpdateMenuStates();
     void AddAccelerators();
     void CreateListsWindow();
+    void MakeViewContents();
     void OnDocumentChanged();
     void OnDayNotesChanged();
     void ApplyCaptionColor();
@@ -129,6 +132,7 @@ private:
     QList<QAction*> m_sharedAccelerators;
     bool m_shutDown = false;
     bool m_listsVisible = false;
+    bool m_viewMade = false;
     bool m_quitRequested = false;
     // Whether the title shows the document as changed.
     bool m_titleModified = false;
