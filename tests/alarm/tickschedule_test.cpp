@@ -21,6 +21,8 @@
 #include "alarm/recordinghost.h"
 #include "alarm/reminderschedule.h"
 #include "model/alarmdoc.h"
+#include "model/codepage.h"
+#include "model/documentfile.h"
 #include "model/manualclock.h"
 
 namespace {
@@ -283,6 +285,58 @@ TEST(TickScheduleTest, TheScheduleDoesWhatTheWalkDoes) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Differential(seed).Run(ticks);
+    }
+}
+
+// The finished marks an alarm puts on the reminders behind it are kept by
+// the schedule until someone reads the list; a document saved meanwhile must
+// hold them as the walk's does, and read back with them.
+TEST(TickScheduleTest, ADocumentSavedWhileAnAlarmRingsHoldsItsFinishedMarks) {
+    const CodePage& codePage = *CodePage::Get(1251);
+    Program walk(true);
+    Program schedule(false);
+    const DateTime due(2024, 3, 1, 9, 0, 0);
+    for (Program* p : {&walk, &schedule}) {
+        // First in the list, so that its alarm marks the others from its start.
+        CAlarmLine ringing(due, 30);
+        ringing.m_strText = "ringing";
+        p->doc.AddAlarm(ringing);
+        for (int i = 0; i < 6; ++i) {
+            CAlarmLine behind(DateTime(2024, 3, 1, 8, i * 5, 0), 60);
+            behind.m_strText = "behind " + std::to_string(i);
+            p->doc.AddAlarm(behind);
+        }
+    }
+    auto states = [&](const std::string& bytes) {
+        CAlarmDoc back(walk.clock);
+        EXPECT_TRUE(DocumentFile::FromBytes(bytes, codePage, back, "saved").ok);
+        std::vector<int32_t> out;
+        for (size_t i = 0; i < back.GetAlarmCount(); ++i) {
+            out.push_back(back.AlarmAt(i)->m_nState);
+        }
+        return out;
+    };
+    const struct {
+        int seconds;    // from the due reminder's time
+        int32_t state;  // that of the reminders behind, as saved
+    } moments[] = {{-1, CAlarmLine::Armed},
+                   {0, CAlarmLine::Fired},
+                   {1, CAlarmLine::Fired},
+                   {40, CAlarmLine::Fired},  // the tick that ends the alarm
+                   {41, CAlarmLine::Armed}};
+    for (const auto& m : moments) {
+        const DateTime at = due + DateTimeSpan::FromSeconds(m.seconds);
+        for (Program* p : {&walk, &schedule}) {
+            p->clock.Set(at);
+            p->engine.OnTimer();
+        }
+        const std::string saved = DocumentFile::ToBytes(schedule.doc, codePage);
+        EXPECT_EQ(saved, DocumentFile::ToBytes(walk.doc, codePage)) << at.ToIso();
+        const std::vector<int32_t> read = states(saved);
+        ASSERT_EQ(read.size(), 7u);
+        for (size_t i = 1; i < read.size(); ++i) {
+            EXPECT_EQ(read[i], m.state) << "reminder " << i << " at " << at.ToIso();
+        }
     }
 }
 
