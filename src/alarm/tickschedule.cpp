@@ -124,7 +124,13 @@ void TickSchedule::WriteOwedMarks() {
 
 void TickSchedule::SetMarksOwed(bool owed) {
     m_marksOwed = owed;
-    m_doc.SetMarksOwed(owed);
+    if (m_doc.GetMarkKeeper() == this) {
+        m_doc.SetMarksOwed(owed);
+    } else if (owed) {
+        // Another engine's schedule answers the document's readers: no mark
+        // is left owed to them.
+        WriteOwedMarks();
+    }
 }
 
 bool TickSchedule::MayMoveMarks(int64_t from, int64_t to) const {
