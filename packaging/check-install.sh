@@ -30,6 +30,7 @@ trap 'rm -rf "$root" "$expected" "$actual"' EXIT
     echo "/usr/$libdir/zorvane/libRussi.so"
     echo "/usr/$libdir/zorvane/libzrvcalendar.so"
     echo "/usr/$libdir/zorvane/libzrvsound.so"
+    echo "/usr/$libdir/zorvane/libzrvsync.so"
     echo "/usr/$libdir/zorvane/libzrvtiff.so"
     echo "/usr/$libdir/zorvane/plugins/zrvchime.so"
     echo /usr/include/zorvane/zorvane-plugin.h

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QUrl>
 
+#include "sync/calendarlisting.h"
 #include "sync/davxml.h"
+#include "sync/documentsync.h"
 #include "sync/syncoutcome.h"
 
 class DavClient;
@@ -27,14 +29,11 @@ public:
     // (listed()), choosing and making none.
     void List(const QString& address);
 
-    struct Calendar {
-        QUrl url;
-        QString name;  // its display name, else the last part of its path
-    };
+    using Calendar = FoundCalendar;
 
     // The URL a user's address stands for.
     static QUrl AddressUrl(const QString& address);
-    static constexpr const char* kDefaultName = "Zorvane";
+    static constexpr const char* kDefaultName = kDefaultCalendarName;
 
 signals:
     void found(const QUrl& calendar);

@@ -52,7 +52,7 @@ void SyncController::SetDocument(CAlarmDoc* doc, const QString& path,
     }
 }
 
-void SyncController::SetAccount(const SyncEngine::Account& account) {
+void SyncController::SetAccount(const SyncAccount& account) {
     const bool otherCalendar =
         account.address != m_account.address || account.calendar != m_account.calendar;
     m_account = account;

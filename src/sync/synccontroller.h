@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/datetime.h"
+#include "sync/documentsync.h"
 #include "sync/syncengine.h"
 #include "sync/syncstatestore.h"
 
@@ -26,47 +27,9 @@ class SnapshotMerge;
 // meanwhile. What the program shows comes from status(): when it last synced,
 // how many changes wait, and whether the sign-in failed (then a new password
 // must come through SetAccount before it tries again).
-class SyncController : public QObject {
+class SyncController : public QObject, public DocumentSync {
     Q_OBJECT
 public:
-    enum class State {
-        Off,   // no account or no named document
-        Idle,  // synced (or never yet)
-        Syncing,
-        Offline,       // the server could not be reached; changes wait
-        SignInFailed,  // waits for a new password
-        Failed,        // the server refused or failed; tried again later
-    };
-    struct Status {
-        State state = State::Off;
-        // The last sync that ended well, local time; invalid when none.
-        DateTime lastSynced = DateTime::MakeInvalid();
-        // Changes made here not yet on the server.
-        int waiting = 0;
-        // The last failure's one line; empty after a good sync.
-        QString message;
-        // What kind of failure that was; None after a good sync.
-        SyncFailure::Kind failure = SyncFailure::Kind::None;
-        // While a sync sends: how many of how many changes have gone out
-        // (both 0 otherwise).
-        int sent = 0;
-        int toSend = 0;
-    };
-    // The two versions of a conflict as the open document holds them now:
-    // this computer's (the copy added beside) and the server's (kept).
-    struct ConflictSides {
-        std::string mineText;
-        DateTime mineTime;
-        std::string theirsText;
-        DateTime theirsTime;
-    };
-    // Records showing an alarm here that a sync turned off (acknowledged on
-    // another machine), by their index in the document.
-    using ShowingStop = std::function<void(const std::vector<size_t>& reminders)>;
-    // A reminder, by its index in the document, that the server says was
-    // turned off elsewhere at `when` (local).
-    using Answered = std::function<void(size_t reminder, const DateTime& when)>;
-
     SyncController(QNetworkAccessManager& network, const Clock& clock, SyncStateStore store,
                    QObject* parent = nullptr);
     ~SyncController() override;
@@ -74,42 +37,43 @@ public:
     // The open document, named by `path` (its state is kept by that name),
     // and how the program writes it; null or an empty path: none.
     void SetDocument(CAlarmDoc* doc, const QString& path,
-                     std::function<bool(QString* error)> saveDocument);
+                     std::function<bool(QString* error)> saveDocument) override;
     // An empty address turns sync off.
-    void SetAccount(const SyncEngine::Account& account);
-    void SetTimeout(int ms) { m_engine.SetTimeout(ms); }
+    void SetAccount(const SyncAccount& account) override;
+    void SetTimeout(int ms) override { m_engine.SetTimeout(ms); }
     // How long after a change a sync starts, and how often one runs.
-    void SetIntervals(int afterChangeMs, int periodMs);
+    void SetIntervals(int afterChangeMs, int periodMs) override;
 
     // The document changed here.
-    void DocumentChanged();
+    void DocumentChanged() override;
     // The computer woke up, or the user asked: a sync at once.
-    void SyncNow();
+    void SyncNow() override;
     // The reminder at `index` of the document, due at `from`, was postponed
     // to `until`: it is sent as a snooze of that occurrence.
-    void NotePostponed(size_t index, const DateTime& from, const DateTime& until);
+    void NotePostponed(size_t index, const DateTime& from, const DateTime& until) override;
 
-    const Status& status() const { return m_status; }
+    const Status& status() const override { return m_status; }
 
     // A record showing its alarm here that the server says was turned off
     // elsewhere is left showing by the merge and handed to `stop`, so the
     // program ends it the way a turn-off here does (sound, text, popups).
     // Without it, the record simply takes the server's state.
-    void SetShowingStop(ShowingStop stop) { m_showingStop = std::move(stop); }
+    void SetShowingStop(ShowingStop stop) override { m_showingStop = std::move(stop); }
     // Every acknowledgement a sync brings, once the document holds what it
     // received: whatever of that reminder waits for an answer here (a
     // missed window) was answered on the other machine.
-    void SetAnswered(Answered answered) { m_answered = std::move(answered); }
+    void SetAnswered(Answered answered) override { m_answered = std::move(answered); }
 
     // The versions of a conflict a sync reported; none when its records are
     // no longer both in the document.
-    std::optional<ConflictSides> Sides(const SyncChange::Conflict& conflict);
+    std::optional<ConflictSides> Sides(const SyncChange::Conflict& conflict) override;
     // The user's answer to a conflict: keeping this computer's version puts
     // the copy's fields over the record that kept the server's (sent with
     // If-Match, so it replaces the server's version); either way the copy
     // goes. While a sync runs it waits for its end. False when the records
     // are no longer both in the document.
-    bool ResolveConflict(const SyncChange::Conflict& conflict, bool keepMine);
+    bool ResolveConflict(const SyncChange::Conflict& conflict, bool keepMine) override;
+    void DeleteLater() override { deleteLater(); }
 
 signals:
     void statusChanged(const SyncController::Status& status);
@@ -142,7 +106,7 @@ private:
     CAlarmDoc* m_doc = nullptr;
     QString m_path;
     std::function<bool(QString*)> m_saveDocument;
-    SyncEngine::Account m_account;
+    SyncAccount m_account;
     SyncState m_state;
     bool m_stateLoaded = false;
     std::unique_ptr<SnapshotMerge> m_merge;

@@ -13,6 +13,7 @@
 
 #include "model/datetime.h"
 #include "sync/davxml.h"
+#include "sync/documentsync.h"
 #include "sync/eventmapping.h"
 #include "sync/syncoutcome.h"
 #include "sync/syncstate.h"
@@ -47,14 +48,7 @@ struct DavReply;
 class SyncEngine : public QObject {
     Q_OBJECT
 public:
-    struct Account {
-        // A server address (http or https URL) or an e-mail-style one.
-        QString address;
-        QString user;
-        QString password;
-        // The calendar's name; empty: "Zorvane" or the first there is.
-        QString calendar;
-    };
+    using Account = SyncAccount;
     // The caller's document and its state, untouched by anything else until
     // finished(), and how to save them (atomically) when the sync has
     // changed them.

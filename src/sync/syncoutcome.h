@@ -18,6 +18,7 @@ struct SyncFailure {
         TooLarge,      // 413
         ServerError,   // 5xx, 507, an answer that cannot be read
         LocalError,    // the document or the state could not be written
+        Unavailable,   // the sync module could not be loaded
     };
     Kind kind = Kind::None;
     // One line, naming the server's status where there was one.

@@ -1,6 +1,5 @@
 #include "app/core/calendarsynclink.h"
 
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QScopedValueRollback>
 
@@ -12,18 +11,17 @@
 #include "model/clock.h"
 #include "platform/passwordstore.h"
 #include "strings/stringtable.h"
-#include "sync/davclient.h"
-#include "sync/syncstatestore.h"
+#include "sync/syncmodule.h"
 
 namespace {
 
 // The engine's account: the calendar by its name, as the locator finds it;
 // without one chosen, the program's own calendar (made when missing).
-SyncEngine::Account EngineAccount(const CalendarAccount& account, const QString& password) {
+SyncAccount EngineAccount(const CalendarAccount& account, const QString& password) {
     const QString name = QString::fromStdString(account.calendarName);
     return {QString::fromStdString(account.address), QString::fromStdString(account.user), password,
             account.calendarUrl.empty() || name.isEmpty()
-                ? QString::fromLatin1(CalendarLocator::kDefaultName)
+                ? QString::fromLatin1(kDefaultCalendarName)
                 : name};
 }
 
@@ -37,7 +35,8 @@ CalendarSyncLink::CalendarSyncLink(Parts parts, QObject* parent)
       m_passwords(parts.passwords),
       m_clock(parts.clock),
       m_saveDocument(std::move(parts.saveDocument)),
-      m_stateFolder(std::move(parts.stateFolder)) {}
+      m_stateFolder(std::move(parts.stateFolder)),
+      m_module({}, std::move(parts.moduleFile)) {}
 
 CalendarSyncLink::~CalendarSyncLink() = default;
 
@@ -56,14 +55,14 @@ void CalendarSyncLink::SetTimeout(int ms) {
     }
 }
 
-void CalendarSyncLink::SetShowingStop(SyncController::ShowingStop stop) {
+void CalendarSyncLink::SetShowingStop(DocumentSync::ShowingStop stop) {
     m_showingStop = std::move(stop);
     if (m_controller) {
         m_controller->SetShowingStop(m_showingStop);
     }
 }
 
-void CalendarSyncLink::SetAnswered(SyncController::Answered answered) {
+void CalendarSyncLink::SetAnswered(DocumentSync::Answered answered) {
     m_answered = std::move(answered);
     if (m_controller) {
         m_controller->SetAnswered(m_answered);
@@ -74,41 +73,63 @@ bool CalendarSyncLink::HasAccount() const {
     return m_settings.SyncAccount.IsSet();
 }
 
-SyncController& CalendarSyncLink::MakeController() {
+DocumentSync* CalendarSyncLink::MakeController() {
     if (m_controller) {
-        return *m_controller;
+        return m_controller.get();
     }
-    // Made with the first account: a program without one has no network
-    // manager, no controller and no timer.
-    m_network = std::make_unique<QNetworkAccessManager>();
-    m_controller = std::make_unique<SyncController>(
-        *m_network, m_clock,
-        m_stateFolder.isEmpty() ? SyncStateStore() : SyncStateStore(m_stateFolder));
+    // Made with the first account: a program without one has not loaded the
+    // module and has no network manager, no controller and no timer.
+    std::string error;
+    const SyncModuleEntries* module = m_module.Entries(error);
+    if (module == nullptr) {
+        ModuleFailed(error);
+        return nullptr;
+    }
+    // A sync let go from within its own events may still tell something
+    // before it goes; the link may have gone before it.
+    QPointer<CalendarSyncLink> self(this);
+    const auto tell = [self](const DocumentSync::Status& status) {
+        if (self) {
+            self->OnStatus(status);
+        }
+    };
+    DocumentSync::Events events{tell, tell, [self](const SyncChange& change) {
+                                    // Asked about once the sync has brought
+                                    // both versions into the document.
+                                    if (self && change.kind == SyncChange::Kind::Conflict &&
+                                        !change.conflict.copyUid.empty()) {
+                                        self->m_conflicts.push_back(change.conflict);
+                                    }
+                                }};
+    m_controller = module->makeSync(m_clock, m_stateFolder, std::move(events));
     m_controller->SetIntervals(m_afterChangeMs, m_periodMs);
     if (m_timeoutMs > 0) {
         m_controller->SetTimeout(m_timeoutMs);
     }
     m_controller->SetShowingStop(m_showingStop);
     m_controller->SetAnswered(m_answered);
-    connect(m_controller.get(), &SyncController::statusChanged, this, &CalendarSyncLink::OnStatus);
-    connect(m_controller.get(), &SyncController::progress, this, &CalendarSyncLink::OnStatus);
-    connect(m_controller.get(), &SyncController::changed, this, [this](const SyncChange& change) {
-        // Asked about once the sync has brought both versions into the
-        // document.
-        if (change.kind == SyncChange::Kind::Conflict && !change.conflict.copyUid.empty()) {
-            m_conflicts.push_back(change.conflict);
-        }
-    });
     GiveDocument();
-    return *m_controller;
+    return m_controller.get();
+}
+
+void CalendarSyncLink::ModuleFailed(const std::string& error) {
+    DocumentSync::Status status;
+    status.state = DocumentSync::State::Failed;
+    status.failure = SyncFailure::Kind::Unavailable;
+    status.message = QString::fromStdString(error);
+    OnStatus(status);
 }
 
 void CalendarSyncLink::Stop() {
     ++m_generation;
     m_borrowed = false;
-    m_locator.reset();
-    m_listClient.reset();
+    m_listing.reset();
     if (!m_controller) {
+        if (!(m_trayStatus == SyncStatus{})) {
+            // The failure of a module that could not be loaded is told no more.
+            m_trayStatus = {};
+            emit statusChanged(m_trayStatus);
+        }
         return;
     }
     // A request of the page waiting for this sync is told it ended.
@@ -118,14 +139,10 @@ void CalendarSyncLink::Stop() {
     }
     if (m_inStatus) {
         // Not deleted from inside one of its own signals; its sync has ended.
-        m_controller.release()->deleteLater();
-        if (m_network) {
-            m_network.release()->deleteLater();
-        }
+        m_controller.release()->DeleteLater();
     } else {
         // At once otherwise: a sync under way must not outlive the document.
         m_controller.reset();
-        m_network.reset();
     }
     m_trayStatus = {};
     emit statusChanged(m_trayStatus);
@@ -155,7 +172,9 @@ void CalendarSyncLink::ApplyAccount() {
 
 void CalendarSyncLink::UseAccount(const CalendarAccount& account, const QString& password) {
     // Starts a sync at once (a new password is tried at once too).
-    MakeController().SetAccount(EngineAccount(account, password));
+    if (DocumentSync* controller = MakeController()) {
+        controller->SetAccount(EngineAccount(account, password));
+    }
 }
 
 void CalendarSyncLink::GiveDocument() {
@@ -177,9 +196,14 @@ void CalendarSyncLink::DocumentModified() {
 
 void CalendarSyncLink::SyncNow(bool userAsked) {
     if (!m_controller) {
+        if (userAsked && !m_closed && HasAccount()) {
+            // The module could not be loaded (or the password is still being
+            // read): tried again, and told again.
+            ApplyAccount();
+        }
         return;
     }
-    if (userAsked && m_controller->status().state == SyncController::State::SignInFailed) {
+    if (userAsked && m_controller->status().state == DocumentSync::State::SignInFailed) {
         // The password may have been put right in the keyring meanwhile.
         ApplyAccount();
         return;
@@ -220,10 +244,14 @@ void CalendarSyncLink::SyncNowWith(const CalendarAccount& account, const QString
         }
         m_pageWaits = true;
         m_borrowed = !(account == m_settings.SyncAccount);
-        SyncController& controller = MakeController();
+        DocumentSync* controller = MakeController();
+        if (controller == nullptr) {
+            // Told and answered (ModuleFailed).
+            return;
+        }
         // Starts the sync, whether the account changed or not.
-        controller.SetAccount(EngineAccount(account, found));
-        if (controller.status().state == SyncController::State::Off) {
+        controller->SetAccount(EngineAccount(account, found));
+        if (controller->status().state == DocumentSync::State::Off) {
             // Only a document with a file is synced.
             m_pageWaits = false;
             m_lastResult = StringTable::Instance().Dialog(QStringLiteral("syncFailure"),
@@ -239,38 +267,42 @@ void CalendarSyncLink::ListCalendars(const CalendarAccount& account, const QStri
     }
     WithPassword(account, password, [this, account](const QString& found) {
         // One listing at a time: a new request replaces the one under way.
-        m_locator.reset();
-        if (!m_network) {
-            m_network = std::make_unique<QNetworkAccessManager>();
+        m_listing.reset();
+        std::string error;
+        const SyncModuleEntries* module = m_module.Entries(error);
+        if (module == nullptr) {
+            m_lastResult =
+                SyncFailureText(SyncFailure::Kind::Unavailable, QString::fromStdString(error));
+            emit calendarsListed({});
+            emit requestAnswered(m_lastResult);
+            return;
         }
-        m_listClient = std::make_unique<DavClient>(
-            *m_network, QString::fromStdString(account.user), found,
-            m_timeoutMs > 0 ? m_timeoutMs : DavClient::kDefaultTimeoutMs);
-        m_locator = std::make_unique<CalendarLocator>(*m_listClient);
-        connect(m_locator.get(), &CalendarLocator::listed, this,
-                [this](const QList<CalendarLocator::Calendar>& calendars) {
-                    m_lastResult =
-                        calendars.isEmpty()
-                            ? StringTable::Instance().Dialog(QStringLiteral("syncFailure"),
-                                                             QStringLiteral("noCalendars"))
-                            : StringTable::Instance()
-                                  .Dialog(QStringLiteral("syncFailure"),
-                                          QStringLiteral("calendarsFound"))
-                                  .arg(calendars.size());
-                    emit calendarsListed(calendars);
-                    emit requestAnswered(m_lastResult);
-                });
-        connect(m_locator.get(), &CalendarLocator::failed, this,
-                [this](const SyncFailure& failure) {
-                    m_lastResult = SyncFailureText(failure.kind);
-                    emit calendarsListed({});
-                    emit requestAnswered(m_lastResult);
-                });
-        m_locator->List(QString::fromStdString(account.address));
+        const auto listed = [this](const QList<FoundCalendar>& calendars) {
+            m_lastResult =
+                calendars.isEmpty()
+                    ? StringTable::Instance().Dialog(QStringLiteral("syncFailure"),
+                                                     QStringLiteral("noCalendars"))
+                    : StringTable::Instance()
+                          .Dialog(QStringLiteral("syncFailure"), QStringLiteral("calendarsFound"))
+                          .arg(calendars.size());
+            emit calendarsListed(calendars);
+            emit requestAnswered(m_lastResult);
+        };
+        const auto failed = [this](const SyncFailure& failure) {
+            m_lastResult = SyncFailureText(failure.kind);
+            emit calendarsListed({});
+            emit requestAnswered(m_lastResult);
+        };
+        // Deleted with this link, or by the next request: then nothing more
+        // is told.
+        m_listing =
+            module->listCalendars({QString::fromStdString(account.address),
+                                   QString::fromStdString(account.user), found, m_timeoutMs},
+                                  listed, failed);
     });
 }
 
-std::optional<SyncController::ConflictSides> CalendarSyncLink::Sides(
+std::optional<DocumentSync::ConflictSides> CalendarSyncLink::Sides(
     const SyncChange::Conflict& conflict) {
     return m_controller ? m_controller->Sides(conflict) : std::nullopt;
 }
@@ -283,8 +315,8 @@ QString CalendarSyncLink::LastResultText() const {
     return m_lastResult;
 }
 
-void CalendarSyncLink::OnStatus(const SyncController::Status& status) {
-    using State = SyncController::State;
+void CalendarSyncLink::OnStatus(const DocumentSync::Status& status) {
+    using State = DocumentSync::State;
     const QScopedValueRollback<bool> inStatus(m_inStatus, true);
     const SyncStatus tray = TraySyncStatus(status, m_trayStatus);
     if (status.state != State::Syncing && status.state != State::Off) {

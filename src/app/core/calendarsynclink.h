@@ -8,21 +8,21 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/calendaraccount.h"
 #include "app/tray/syncstatus.h"
 #include "model/datetime.h"
-#include "sync/calendarlocator.h"
-#include "sync/synccontroller.h"
+#include "sync/calendarlisting.h"
+#include "sync/documentsync.h"
+#include "sync/loadedsyncmodule.h"
 
 class AppSettings;
 class CAlarmDoc;
 class Clock;
-class DavClient;
 class DocumentSession;
 class PasswordStore;
-class QNetworkAccessManager;
 
 // Keeps the open document in sync with the calendar account of the settings
 // while the program runs. Without an account there is nothing: no network,
@@ -32,7 +32,9 @@ class QNetworkAccessManager;
 // anywhere else), and is told of every change, of each wake-up from sleep and
 // of each postponement. It also answers the account page: a "Sync now" with
 // the account and password typed there, and the list of the server's
-// calendars.
+// calendars. The sync itself is in the sync module (LoadedSyncModule),
+// loaded with the first account or the first request of the page; one that
+// cannot be loaded is a failed sync that says why.
 class CalendarSyncLink : public QObject {
     Q_OBJECT
 
@@ -48,6 +50,8 @@ public:
         std::function<bool(QString* error)> saveDocument;
         // Where the documents' sync state is kept; empty: beside the settings.
         QString stateFolder;
+        // The sync module's file, found as LoadedSyncModule finds it.
+        std::string moduleFile = LoadedSyncModule::kDefaultFile;
     };
 
     explicit CalendarSyncLink(Parts parts, QObject* parent = nullptr);
@@ -80,18 +84,21 @@ public:
     void NotePostponed(size_t index, const DateTime& from, const DateTime& until);
     // Records showing an alarm that another machine turned off are handed
     // to `stop` (see SyncController::SetShowingStop).
-    void SetShowingStop(SyncController::ShowingStop stop);
+    void SetShowingStop(DocumentSync::ShowingStop stop);
     // Acknowledgements received are handed to `answered` (see
     // SyncController::SetAnswered).
-    void SetAnswered(SyncController::Answered answered);
+    void SetAnswered(DocumentSync::Answered answered);
 
     // The two versions of a conflict reported, and the user's answer.
-    std::optional<SyncController::ConflictSides> Sides(const SyncChange::Conflict& conflict);
+    std::optional<DocumentSync::ConflictSides> Sides(const SyncChange::Conflict& conflict);
     bool ResolveConflict(const SyncChange::Conflict& conflict, bool keepMine);
 
     bool HasAccount() const;
-    // The controller while an account is set; null otherwise.
-    SyncController* Controller() const { return m_controller.get(); }
+    // The sync while an account is set (and the module could be loaded);
+    // null otherwise.
+    DocumentSync* Controller() const { return m_controller.get(); }
+    // Whether the sync module has been loaded.
+    bool ModuleLoaded() const { return m_module.IsLoaded(); }
     // What the tray tip tells.
     const SyncStatus& TrayStatus() const { return m_trayStatus; }
     // The line the account page shows for the last sync or listing.
@@ -104,15 +111,19 @@ signals:
     void conflictFound(const SyncChange::Conflict& conflict);
     // A request of the account page was answered: the line to show.
     void requestAnswered(const QString& result);
-    void calendarsListed(const QList<CalendarLocator::Calendar>& calendars);
+    void calendarsListed(const QList<FoundCalendar>& calendars);
 
 private:
-    SyncController& MakeController();
+    // The sync, made with the first account; null when the module cannot
+    // be loaded, which the status then tells.
+    DocumentSync* MakeController();
+    // The module could not be loaded: a failed sync, and why.
+    void ModuleFailed(const std::string& error);
     void Stop();
     // The account and password go to the controller (a sync starts).
     void UseAccount(const CalendarAccount& account, const QString& password);
     void GiveDocument();
-    void OnStatus(const SyncController::Status& status);
+    void OnStatus(const DocumentSync::Status& status);
     // Runs `then` with `password`, or with the stored one when it is empty.
     void WithPassword(const CalendarAccount& account, const QString& password,
                       std::function<void(const QString&)> then);
@@ -127,13 +138,12 @@ private:
     int m_afterChangeMs = 2000;
     int m_periodMs = 60000;
     int m_timeoutMs = 0;
-    SyncController::ShowingStop m_showingStop;
-    SyncController::Answered m_answered;
+    DocumentSync::ShowingStop m_showingStop;
+    DocumentSync::Answered m_answered;
 
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    std::unique_ptr<SyncController> m_controller;
-    std::unique_ptr<DavClient> m_listClient;
-    std::unique_ptr<CalendarLocator> m_locator;
+    LoadedSyncModule m_module;
+    std::unique_ptr<DocumentSync> m_controller;
+    std::unique_ptr<CalendarListing> m_listing;
     // Each account applied counts one up: a password read for an earlier one
     // that arrives late is not used.
     quint64 m_generation = 0;

@@ -53,7 +53,6 @@
 #include "model/alarmdoc.h"
 #include "model/localzone.h"
 #include "platform/desktopnotifications.h"
-#include "platform/keychainpasswordstore.h"
 #include "platform/linuxprogramlauncher.h"
 #include "platform/mprisplayer.h"
 #include "platform/sound/loadedalarmsound.h"
@@ -61,6 +60,7 @@
 #include "platform/wallpapersetter.h"
 #include "platform/x11/desktopwallpaper.h"
 #include "strings/stringtable.h"
+#include "sync/loadedpasswordstore.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ ProgramCore::ProgramCore(Parts parts, QObject* parent)
     connect(m_notifiers.get(), &NotifierList::dismissRequested, this,
             [this] { StopAlarms(m_engine->ShowingReminders(), false, 0); });
 
-    m_passwords = std::make_unique<KeychainPasswordStore>();
+    m_passwords = std::make_unique<LoadedPasswordStore>();
 
     // Reminders missed while asleep or off, the sleep lock and the wake-up.
     m_missed = std::make_unique<MissedReminderWatch>(

@@ -31,7 +31,6 @@ class DesktopNotifications;
 class DesktopSkins;
 class DocumentKeeper;
 class DocumentSession;
-class KeychainPasswordStore;
 class LinuxProgramLauncher;
 class LoadedAlarmSound;
 class MissedReminderWatch;
@@ -218,7 +217,7 @@ private:
     std::unique_ptr<TurnOffController> m_turnOff;
     std::unique_ptr<AlarmNotificationRelay> m_notificationRelay;
     std::unique_ptr<MissedReminderWatch> m_missed;
-    std::unique_ptr<KeychainPasswordStore> m_passwords;
+    std::unique_ptr<PasswordStore> m_passwords;
     std::unique_ptr<CalendarExchange> m_calendar;
     std::unique_ptr<DocumentKeeper> m_keeper;
     std::unique_ptr<CalendarSyncLink> m_sync;

@@ -3,8 +3,8 @@
 #include "app/tray/syncstatustext.h"
 #include "strings/stringtable.h"
 
-SyncStatus TraySyncStatus(const SyncController::Status& status, const SyncStatus& before) {
-    using State = SyncController::State;
+SyncStatus TraySyncStatus(const DocumentSync::Status& status, const SyncStatus& before) {
+    using State = DocumentSync::State;
     SyncStatus out;
     if (status.lastSynced.IsValid()) {
         out.lastSuccess = status.lastSynced;
@@ -35,7 +35,7 @@ SyncStatus TraySyncStatus(const SyncController::Status& status, const SyncStatus
     return out;
 }
 
-QString SyncFailureText(SyncFailure::Kind kind) {
+QString SyncFailureText(SyncFailure::Kind kind, const QString& detail) {
     using Kind = SyncFailure::Kind;
     const char* key = "serverError";
     switch (kind) {
@@ -65,13 +65,17 @@ QString SyncFailureText(SyncFailure::Kind kind) {
         case Kind::LocalError:
             key = "localError";
             break;
+        case Kind::Unavailable:
+            return StringTable::Instance()
+                .Dialog(QStringLiteral("syncFailure"), QStringLiteral("unavailable"))
+                .arg(detail);
     }
     return StringTable::Instance().Dialog(QStringLiteral("syncFailure"), QString::fromLatin1(key));
 }
 
-QString SyncResultText(const SyncController::Status& status, const DateTime& now) {
+QString SyncResultText(const DocumentSync::Status& status, const DateTime& now) {
     if (status.failure != SyncFailure::Kind::None) {
-        return SyncFailureText(status.failure);
+        return SyncFailureText(status.failure, status.message);
     }
     return SyncStatusText(TraySyncStatus(status, {}), now);
 }

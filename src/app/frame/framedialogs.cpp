@@ -66,12 +66,12 @@ FrameDialogs::FrameDialogs(QWidget& window, ProgramCore& core, const PluginList&
         }
     });
     connect(&sync, &CalendarSyncLink::calendarsListed, this,
-            [this](const QList<CalendarLocator::Calendar>& calendars) {
+            [this](const QList<FoundCalendar>& calendars) {
                 if (!m_settings) {
                     return;
                 }
                 QList<CalendarChoice> choices;
-                for (const CalendarLocator::Calendar& calendar : calendars) {
+                for (const FoundCalendar& calendar : calendars) {
                     choices.append({calendar.url.toString(), calendar.name});
                 }
                 m_settings->AccountPage()->SetCalendars(choices);

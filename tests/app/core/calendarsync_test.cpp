@@ -40,7 +40,7 @@
 
 namespace {
 
-using State = SyncController::State;
+using State = DocumentSync::State;
 
 const DateTime kStart(2026, 12, 14, 10, 0, 0);
 
@@ -112,12 +112,12 @@ protected:
     QString Path() const { return m_dir.filePath("week.alr"); }
     ProgramCore& Core() { return *m_app->Core(); }
     CAlarmDoc& Doc() { return m_app->Document(); }
-    SyncController* Controller() { return Core().Sync().Controller(); }
+    DocumentSync* Controller() { return Core().Sync().Controller(); }
 
     // Waits for the sync under way (or about to start) to end.
     bool Settled(State wanted = State::Idle) {
         return RunUntil([&] {
-            SyncController* c = Controller();
+            DocumentSync* c = Controller();
             return c != nullptr && c->status().state == wanted;
         });
     }
@@ -125,7 +125,7 @@ protected:
     bool SyncedAgain() {
         bool started = false;
         return RunUntil([&] {
-            SyncController* c = Controller();
+            DocumentSync* c = Controller();
             started = started || (c != nullptr && c->status().state == State::Syncing);
             return started && c->status().state != State::Syncing;
         });
@@ -155,7 +155,7 @@ protected:
 
     SyncEngine::Account Account() const {
         return {m_server->Url(), CalDavServer::kUser, QString::fromUtf8(CalDavServer::kPassword),
-                QString::fromLatin1(CalendarLocator::kDefaultName)};
+                QString::fromLatin1(kDefaultCalendarName)};
     }
 
     QTemporaryDir m_dir;
@@ -167,8 +167,10 @@ protected:
 
 TEST_F(CalendarSyncTest, WithoutAnAccountNothingOfTheSyncRuns) {
     ASSERT_TRUE(Start({"Dentist"}, false));
-    // No controller: no network manager, no timer, nothing that wakes.
+    // No controller: no network manager, no timer, nothing that wakes, and
+    // the sync module (with Qt Network and the keyring) not even loaded.
     EXPECT_EQ(Controller(), nullptr);
+    EXPECT_FALSE(Core().Sync().ModuleLoaded());
     EXPECT_FALSE(Core().Commands().IsEnabled(kCmdSyncNow));
     Core().Commands().Run(kCmdSyncNow);
     // A script asking for a sync hears why there is none.
@@ -180,6 +182,7 @@ TEST_F(CalendarSyncTest, WithoutAnAccountNothingOfTheSyncRuns) {
     Doc().SetModifiedFlag();
     Core().ApplySettings(false);
     EXPECT_EQ(Controller(), nullptr);
+    EXPECT_FALSE(Core().Sync().ModuleLoaded());
     EXPECT_EQ(Core().Host().GetSyncStatus(), SyncStatus{});
 }
 
@@ -189,6 +192,7 @@ TEST_F(CalendarSyncTest, ChangesOnEitherComputerReachTheOther) {
     EXPECT_TRUE(Core().Commands().IsEnabled(kCmdSyncNow));
     // No password kept yet: the server refuses, the tray says so.
     ASSERT_TRUE(Settled(State::SignInFailed));
+    EXPECT_TRUE(Core().Sync().ModuleLoaded());
     EXPECT_TRUE(Core().Host().GetSyncStatus().signInFailed);
     GivePassword();
     ASSERT_TRUE(Settled());
