@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/alarmdoc.h"
 #include "model/sharedstring.h"
 #include "platform/passwordstore.h"
 #include "sync/calendarlisting.h"
@@ -31,14 +32,16 @@ inline constexpr const char* kSyncModuleEntry = "ZrvSyncModule";
 // Raised whenever the entries or what they mean change.
 inline constexpr uint32_t kSyncModuleVersion = 1;
 
-// The sizes of the types that cross, so that a module built from other
+// The sizes of the types that cross (the document too: the module reads
+// and writes the program's), so that a module built from other
 // headers (an older installation found first) is refused, not called.
 constexpr uint32_t SyncModuleLayout() {
     return static_cast<uint32_t>(
         sizeof(DocumentSync::Status) * 1000003u + sizeof(DocumentSync::Events) * 10007u +
         sizeof(SyncAccount) * 1009u + sizeof(SyncChange) * 101u +
         sizeof(CalendarListing::Request) * 13u + sizeof(PasswordStore::Lookup) * 7u +
-        sizeof(FoundCalendar) * 3u + sizeof(DocumentSync::ConflictSides));
+        sizeof(FoundCalendar) * 3u + sizeof(DocumentSync::ConflictSides) + sizeof(CAlarmDoc) * 31u +
+        sizeof(CAlarmLine) * 17u);
 }
 
 struct SyncModuleEntries {
