@@ -462,6 +462,13 @@ void CMainFrame::UpdateMenuStates() {
 void CMainFrame::ReloadMenu() {
     // Also the language's change: the tray's tip follows at the next tick.
     m_core.WakePulse();
+    // The menus are the bar's children: clearing its actions leaves them, so
+    // each rebuild (the start's second one, every language switch) would add
+    // a set. They go once control is back in the event loop, as one of their
+    // own items may have asked for the rebuild.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        menu->deleteLater();
+    }
     menuBar()->clear();
     m_menuActions.clear();
     BuildMenuBar(menuBar(), StringTable::Instance().Menu(128), m_menuActions);
