@@ -52,7 +52,8 @@ QJsonObject StringTable::Resource(int language) {
 }
 
 bool StringTable::SetLanguage(int language) {
-    QJsonObject table = Resource(language);
+    // English is held already, as every table's fallback: shared, not read again.
+    QJsonObject table = language == kEnglish ? m_english : Resource(language);
     const bool usable = !table.isEmpty();
     if (!usable) {
         language = kEnglish;

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -61,7 +60,8 @@ CMainFrame::CMainFrame(Parts parts)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
-      m_core(parts.core) {
+      m_core(parts.core),
+      m_statusBar(*this) {
     setObjectName(QStringLiteral("Zorvane2"));
     // The program's icon in every size it has, as the program gives it to all
     // its windows; a frame made without it (in tests) takes the large one.
@@ -74,9 +74,7 @@ CMainFrame::CMainFrame(Parts parts)
     // Its clock and calendar are made when the window first shows.
     setCentralWidget(m_view);
 
-    statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    statusBar()->showMessage(FrameText("ready"));
-    statusBar()->hide();
+    m_statusBar.SetText(FrameText("ready"));
 
     m_dialogs =
         std::make_unique<FrameDialogs>(*this, m_core, parts.plugins, std::move(parts.autostart),
@@ -153,6 +151,7 @@ void CMainFrame::Open(bool visible) {
 void CMainFrame::setVisible(bool visible) {
     if (visible) {
         MakeViewContents();
+        m_statusBar.Make();
     }
     QMainWindow::setVisible(visible);
 }
@@ -238,11 +237,11 @@ void CMainFrame::ShowOrHide() {
 }
 
 void CMainFrame::ShowStatusBar(bool visible) {
-    statusBar()->setVisible(visible);
+    m_statusBar.SetVisible(visible);
 }
 
 bool CMainFrame::IsStatusBarShown() const {
-    return statusBar()->isVisible();
+    return m_statusBar.IsVisible();
 }
 
 CSettingsDlg* CMainFrame::SettingsDialog() const {
@@ -258,7 +257,7 @@ CSpecialSymDlg* CMainFrame::SpecialSymbolsDialog() const {
 }
 
 void CMainFrame::OnDocumentChanged() {
-    statusBar()->showMessage(m_core.Session().DisplayName());
+    m_statusBar.SetText(m_core.Session().DisplayName());
     OnUpdateFrameTitle();
     if (m_lists) {
         m_lists->Refresh();
@@ -462,6 +461,13 @@ void CMainFrame::UpdateMenuStates() {
 void CMainFrame::ReloadMenu() {
     // Also the language's change: the tray's tip follows at the next tick.
     m_core.WakePulse();
+    // The menus are the bar's children: clearing its actions leaves them, so
+    // each rebuild (the start's second one, every language switch) would add
+    // a set. They go once control is back in the event loop, as one of their
+    // own items may have asked for the rebuild.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        menu->deleteLater();
+    }
     menuBar()->clear();
     m_menuActions.clear();
     BuildMenuBar(menuBar(), StringTable::Instance().Menu(128), m_menuActions);
@@ -477,7 +483,7 @@ void CMainFrame::ReloadMenu() {
     }
     UpdateMenuStates();
     OnUpdateFrameTitle();
-    statusBar()->showMessage(FrameText("ready"));
+    m_statusBar.SetText(FrameText("ready"));
     if (m_lists) {
         m_lists->ReloadTexts();
     }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/frame/framecommands.h"
+#include "app/frame/framestatusbar.h"
 #include "platform/autostartentry.h"
 
 class CAlarmView;
@@ -89,7 +90,7 @@ public:
     bool IsStatusBarShown() const override;
     // A skin is loaded.
     const CProfile* Skin() const { return m_skin.get(); }
-    // The window's clock and calendar are made before it first shows.
+    // The window's clock, calendar and status bar are made before it first shows.
     void setVisible(bool visible) override;
 
 signals:
@@ -123,6 +124,8 @@ private:
     // What F6 and Shift+F6 move between.
     std::unique_ptr<FramePanes> m_panes;
     std::unique_ptr<FrameDialogs> m_dialogs;
+    // Made before the window first shows; hidden until asked for.
+    FrameStatusBar m_statusBar;
     uint32_t m_captionColor = 0x808080;
 
     QHash<int, QAction*> m_menuActions;

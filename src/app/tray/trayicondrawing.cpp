@@ -1,13 +1,11 @@
 #include "app/tray/trayicondrawing.h"
 
 #include "app/tray/dayleaf.h"
+#include "app/tray/daynumberfit.h"
 #include "model/dayinfo.h"
 
 #include <QFont>
 #include <QPainter>
-
-#include <algorithm>
-#include <cmath>
 
 uint32_t TrayDayColour(int kind) {
     switch (kind) {
@@ -38,33 +36,13 @@ void DrawNumber(QImage& image, const QFont& font, const QColor& ink, const QStri
     painter.drawText(baseline, text);
 }
 
-// The box the number's pixels cover when its baseline starts at the origin;
-// empty when nothing is drawn.
-QRect MeasureInk(const QFont& font, const QString& text, int size) {
-    // Room on every side, so ink far outside the icon is seen too.
-    const QPoint origin(2 * size, 3 * size);
-    QImage probe(6 * size, 5 * size, QImage::Format_ARGB32);
-    probe.fill(Qt::transparent);
-    DrawNumber(probe, font, Qt::black, text, origin);
-    QRect ink;
-    for (int y = 0; y < probe.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
-        for (int x = 0; x < probe.width(); ++x) {
-            if (qAlpha(row[x]) != 0) {
-                ink |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return ink.translated(-origin);
-}
-
-bool Fits(const QRect& ink, const QRect& area) {
-    return ink.width() <= area.width() && ink.height() <= area.height();
-}
-
 }  // namespace
 
 QImage DrawDayIcon(int day, uint32_t colour, int size) {
+    return DrawDayIconFittedBy(day, colour, size, FitDayNumber);
+}
+
+QImage DrawDayIconFittedBy(int day, uint32_t colour, int size, DayNumberFitter fit) {
     if (day < 1 || day > 31 || size < 16)
         return {};
     const QString text = QString::number(day);
@@ -78,23 +56,13 @@ QImage DrawDayIcon(int day, uint32_t colour, int size) {
     font.setWeight(QFont::Bold);
     font.setKerning(false);
     font.setStyleStrategy(size < kSmoothFrom ? QFont::NoAntialias : QFont::PreferAntialias);
-    // Digits stand about 0.7 of the font size tall: start a little above
-    // what fills the page and go down.
-    const int largest = int(std::ceil(area.height() * 1.6));
-    const int smallest = std::max(6, area.height() / 2);
-    QRect ink;
-    for (int pixels = largest; pixels >= smallest; --pixels) {
-        font.setPixelSize(pixels);
-        ink = MeasureInk(font, text, size);
-        if (ink.isEmpty() || Fits(ink, area))
-            break;
-    }
-    for (int stretch = 95; !ink.isEmpty() && !Fits(ink, area) && stretch >= kNarrowestStretch;
+    QRect ink = fit(font, text, area, size);
+    for (int stretch = 95; !DayNumberFits(ink, area) && stretch >= kNarrowestStretch;
          stretch -= 5) {
         font.setStretch(stretch);
-        ink = MeasureInk(font, text, size);
+        ink = DayNumberInk(font, text, size);
     }
-    if (ink.isEmpty() || !Fits(ink, area))
+    if (ink.isEmpty() || !DayNumberFits(ink, area))
         return {};
 
     // The pixels, not the font's cell, are centred on the page, so faces

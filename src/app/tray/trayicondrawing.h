@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/tray/daynumberfit.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -22,3 +24,6 @@ inline constexpr int kTrayDayIconSizes[] = {16, 22, 24, 32, 48, 64};
 // out of 1..31, or the number could not be drawn to fit, e.g. no usable
 // font), and the caller falls back to a stored icon.
 QImage DrawDayIcon(int day, uint32_t colour, int size = 16);
+
+// The same, with the number sized by `fit` instead of FitDayNumber.
+QImage DrawDayIconFittedBy(int day, uint32_t colour, int size, DayNumberFitter fit);

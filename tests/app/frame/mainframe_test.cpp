@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -434,6 +435,15 @@ TEST_F(MainFrameTest, TheLanguageSwitchesMenusTitleAndSetting) {
     Commands().Run(kCmdLanguageUkrainian);
     EXPECT_EQ(m_app->Settings().Language, 2);
     EXPECT_TRUE(Frame().CommandAction(kCmdLanguageUkrainian)->isChecked());
+
+    // The menus of the earlier languages are gone, not kept hidden.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int shown = 0;
+    for (QAction* action : Frame().menuBar()->actions()) {
+        shown += action->menu() != nullptr;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(Frame().menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), shown);
 }
 
 TEST_F(MainFrameTest, MinimisingHidesTheFrameInATrayAndShowBringsItBack) {

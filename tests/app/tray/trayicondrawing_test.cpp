@@ -1,6 +1,7 @@
 #include "app/tray/trayicondrawing.h"
 
 #include "app/tray/dayleaf.h"
+#include "app/tray/daynumberfit.h"
 #include "model/dayinfo.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -57,6 +59,20 @@ Ink InkOf(const QImage& icon, QRgb colour) {
             ink.outside += !leaf.digits.contains(x, y);
             ink.box |= QRect(x, y, 1, 1);
         }
+    return ink;
+}
+
+// The first way the number was sized: every size tried from the largest
+// down. The tray's quicker search must give the very same icons.
+QRect FitByTryingEverySize(QFont& font, const QString& text, const QRect& area, int iconSize) {
+    const DayNumberSizes sizes = DayNumberSizesFor(area);
+    QRect ink;
+    for (int pixels = sizes.largest; pixels >= sizes.smallest; --pixels) {
+        font.setPixelSize(pixels);
+        ink = DayNumberInk(font, text, iconSize);
+        if (DayNumberFits(ink, area))
+            break;
+    }
     return ink;
 }
 
@@ -237,6 +253,18 @@ TEST_P(DrawDayIconFaceTest, TwoDigitsFitThePage) {
     }
 }
 
+// Every day at every size the tray draws, pixel for pixel.
+TEST_P(DrawDayIconFaceTest, SameIconsAsTryingEverySize) {
+    for (const int size : kTrayDayIconSizes) {
+        for (int day = 1; day <= 31; ++day) {
+            SCOPED_TRACE(testing::Message() << "size " << size << ", day " << day);
+            const QImage quick = DrawDayIcon(day, 0x008000, size);
+            ASSERT_FALSE(quick.isNull());
+            EXPECT_EQ(quick, DrawDayIconFittedBy(day, 0x008000, size, FitByTryingEverySize));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Faces, DrawDayIconFaceTest,
                          ::testing::Values("", "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
@@ -244,6 +272,43 @@ INSTANTIATE_TEST_SUITE_P(Faces, DrawDayIconFaceTest,
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name;
                          });
+
+struct FitCase {
+    const char* text;
+    QRect area;
+    int iconSize;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" in " << c.area.width() << "x" << c.area.height() << " on "
+        << c.iconSize;
+}
+
+class FitDayNumberTest : public ::testing::TestWithParam<FitCase> {};
+
+// Areas the leaf never has: bound by height, by width, and so narrow that
+// nothing fits (the smallest size is then left for condensing).
+TEST_P(FitDayNumberTest, SameSizeAndInkAsTryingEverySize) {
+    const FitCase& c = GetParam();
+    const QString text = QString::fromLatin1(c.text);
+    for (const auto strategy : {QFont::NoAntialias, QFont::PreferAntialias}) {
+        SCOPED_TRACE(strategy);
+        QFont quick(QStringLiteral("Arial"));
+        quick.setWeight(QFont::Bold);
+        quick.setStyleStrategy(strategy);
+        QFont every = quick;
+        const QRect quickInk = FitDayNumber(quick, text, c.area, c.iconSize);
+        EXPECT_EQ(quickInk, FitByTryingEverySize(every, text, c.area, c.iconSize));
+        EXPECT_EQ(quick.pixelSize(), every.pixelSize());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, FitDayNumberTest,
+                         ::testing::Values(FitCase{"8", QRect(0, 0, 60, 10), 16},
+                                           FitCase{"31", QRect(2, 4, 60, 40), 64},
+                                           FitCase{"31", QRect(0, 0, 14, 40), 64},
+                                           FitCase{"20", QRect(0, 0, 3, 20), 32},
+                                           FitCase{"1", QRect(0, 0, 30, 30), 32}));
 
 TEST(DrawDayIconTest, DifferentDaysDrawDifferently) {
     EXPECT_NE(DrawDayIcon(12, 0), DrawDayIcon(21, 0));
