@@ -22,13 +22,9 @@
 
 #include "clock/clockstatic.h"
 #include "model/manualclock.h"
+#include "probeprogram.h"
 
 namespace {
-
-void Say(const QString& line) {
-    std::fputs(qPrintable(line + '\n'), stdout);
-    std::fflush(stdout);
-}
 
 xcb_connection_t* Connection() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -85,13 +81,11 @@ void SendMark(xcb_window_t window) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        Say(QStringLiteral("usage: timeout-ms"));
+    const QStringList args = ProbeArguments(app, 1, "timeout-ms");
+    if (args.isEmpty()) {
         return 2;
     }
     const int timeoutMs = args[1].toInt();
-    QTimer::singleShot(timeoutMs, &app, [&app] { app.exit(1); });
 
     ManualClock time(DateTime(2024, 5, 15, 9, 11, 0));
     CClockStatic clock(time);

@@ -15,13 +15,9 @@
 #include <cstdlib>
 
 #include "clock/textstatic.h"
+#include "probeprogram.h"
 
 namespace {
-
-void Say(const QString& line) {
-    std::fputs(qPrintable(line + '\n'), stdout);
-    std::fflush(stdout);
-}
 
 class RaiseReporter : public QObject {
 public:
@@ -40,13 +36,11 @@ protected:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        Say(QStringLiteral("usage: timeout-ms"));
+    const QStringList args = ProbeArguments(app, 1, "timeout-ms");
+    if (args.isEmpty()) {
         return 2;
     }
     const int timeoutMs = args[1].toInt();
-    QTimer::singleShot(timeoutMs, &app, [&app] { app.exit(1); });
 
     CTextStatic text;
     text.SetFontFace(-40, 700, false, QStringLiteral("DejaVu Sans"));

@@ -22,13 +22,9 @@
 #include <cstdlib>
 
 #include "clock/textstatic.h"
+#include "probeprogram.h"
 
 namespace {
-
-void Say(const QString& line) {
-    std::fputs(qPrintable(line + '\n'), stdout);
-    std::fflush(stdout);
-}
 
 // Waits until the server has handled every request sent so far.
 void SyncWithServer() {
@@ -61,14 +57,12 @@ protected:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 4) {
-        Say(QStringLiteral("usage: folder text timeout-ms"));
+    const QStringList args = ProbeArguments(app, 3, "folder text timeout-ms");
+    if (args.isEmpty()) {
         return 2;
     }
-    const QDir dir(args[1]);
     const int timeoutMs = args[3].toInt();
-    QTimer::singleShot(timeoutMs, &app, [&app] { app.exit(1); });
+    const QDir dir(args[1]);
 
     CTextStatic text;
     text.SetFontFace(-40, 700, false, QStringLiteral("DejaVu Sans"));

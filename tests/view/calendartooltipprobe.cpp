@@ -18,14 +18,10 @@
 #include "model/alarmdoc.h"
 #include "model/dayinfo.h"
 #include "model/manualclock.h"
+#include "probeprogram.h"
 #include "view/calwnd.h"
 
 namespace {
-
-void Say(const QString& line) {
-    std::fputs(qPrintable(line + '\n'), stdout);
-    std::fflush(stdout);
-}
 
 CDayInfo Note(const char* text, int repeat, const DateTime& date) {
     CDayInfo note(date);
@@ -57,12 +53,10 @@ QWidget* ToolTipWindow() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        Say(QStringLiteral("usage: timeout-ms"));
+    const QStringList args = ProbeArguments(app, 1, "timeout-ms");
+    if (args.isEmpty()) {
         return 2;
     }
-    QTimer::singleShot(args[1].toInt(), &app, [&app] { app.exit(1); });
 
     ManualClock clock(DateTime(2024, 5, 15, 10, 0, 0));
     CAlarmDoc doc(clock);
