@@ -1,15 +1,23 @@
 #include "caldavserver.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTcpSocket>
+
+#include <functional>
 
 #include <unistd.h>
 
 #include "testprocesses.h"
+
+namespace {
+
+// How often a server is started on a fresh port when the one chosen was taken
+// in the meantime by another test's server.
+constexpr int kPortTries = 5;
 
 int FreeLocalPort() {
     QTcpServer probe;
@@ -17,20 +25,79 @@ int FreeLocalPort() {
     return probe.serverPort();
 }
 
-bool WaitForPort(int port, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-        if (socket.waitForConnected(200)) {
+// The inodes of the sockets listening on 127.0.0.1:`port`.
+QSet<QByteArray> ListeningSockets(int port) {
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    QSet<QByteArray> inodes;
+    if (!table.open(QIODevice::ReadOnly)) {
+        return inodes;
+    }
+    // "sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode"
+    const QByteArray local =
+        "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    table.readLine();
+    while (!table.atEnd()) {
+        const QList<QByteArray> f = table.readLine().simplified().split(' ');
+        if (f.size() > 9 && f[1] == local && f[3] == "0A") {
+            inodes.insert(f[9]);
+        }
+    }
+    return inodes;
+}
+
+bool OwnsOneOf(qint64 pid, const QSet<QByteArray>& inodes) {
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        // The link reads "socket:[INODE]"; not a path, so readlink itself.
+        char target[64] = {};
+        const ssize_t n =
+            readlink(fds.filePath(fd).toLocal8Bit().constData(), target, sizeof target - 1);
+        const QByteArray link(target, n > 0 ? int(n) : 0);
+        if (link.startsWith("socket:[") && inodes.contains(link.mid(8, link.size() - 9))) {
             return true;
         }
-        // Refused at once: give the server a moment before the next try.
-        QTcpSocket().waitForConnected(50);
     }
     return false;
 }
+
+enum class Listen { Ours, Taken, Gone };
+
+// Waits until `process` listens on the port. Something else listening there
+// (a server of a test running beside this one that was given the same free
+// port) would answer in its place, so only the process's own socket counts.
+Listen WaitForListener(const QProcess& process, int port) {
+    const QDeadlineTimer deadline(kTestWaitMs);
+    while (!deadline.hasExpired()) {
+        if (process.state() != QProcess::Running) {
+            return Listen::Gone;
+        }
+        const QSet<QByteArray> inodes = ListeningSockets(port);
+        if (!inodes.isEmpty() && OwnsOneOf(process.processId(), inodes)) {
+            return Listen::Ours;
+        }
+        RunUntil([] { return false; }, 50);
+    }
+    return ListeningSockets(port).isEmpty() ? Listen::Gone : Listen::Taken;
+}
+
+// Starts a server with `start(port)` on a free port until it listens there
+// itself; its port, or 0.
+int StartOnFreePort(QProcess* process, const std::function<void(int)>& start) {
+    for (int i = 0; i < kPortTries; ++i) {
+        const int port = FreeLocalPort();
+        start(port);
+        if (!process->waitForStarted()) {
+            return 0;
+        }
+        if (WaitForListener(*process, port) == Listen::Ours) {
+            return port;
+        }
+        StopProcess(process);
+    }
+    return 0;
+}
+
+}  // namespace
 
 CalDavServer::~CalDavServer() {
     StopProcess(&m_proxy);
@@ -83,23 +150,9 @@ bool CalDavServer::StartRadicale(QString* why) {
     }
     const QString storage = m_dir.filePath(QStringLiteral("storage"));
     QDir().mkpath(storage);
-    m_port = FreeLocalPort();
     const QString config = m_dir.filePath(QStringLiteral("config"));
-    QFile file(config);
-    file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n"
-                              "[auth]\ntype = htpasswd\nhtpasswd_filename = %2\n"
-                              "htpasswd_encryption = md5\ndelay = 0\n"
-                              "[rights]\ntype = owner_only\n"
-                              "[storage]\nfilesystem_folder = %3\n"
-                              "[logging]\nlevel = warning\n")
-                   .arg(m_port)
-                   .arg(users, storage)
-                   .toUtf8());
-    file.close();
-    QStringList args{QStringLiteral("--config"), config};
-    QString program = radicale;
-    if (geteuid() == 0) {
+    const bool asNobody = geteuid() == 0;
+    if (asNobody) {
         // It is not meant to run as root: as nobody, over a folder nobody
         // may use.
         QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -109,17 +162,36 @@ bool CalDavServer::StartRadicale(QString* why) {
                                            QFileDevice::ExeOther | QFileDevice::ReadOwner |
                                            QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile::setPermissions(users, QFileDevice::ReadOwner | QFileDevice::ReadOther);
-        QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ReadOther);
-        args.prepend(radicale);
-        args.prepend(QStringLiteral("--clear-groups"));
-        args.prepend(QStringLiteral("--regid=65534"));
-        args.prepend(QStringLiteral("--reuid=65534"));
-        program = QStringLiteral("setpriv");
     }
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(program, args);
-    if (!m_server.waitForStarted() || !WaitForPort(m_port, kTestWaitMs)) {
-        *why = QStringLiteral("radicale did not start on port %1").arg(m_port);
+    m_port = StartOnFreePort(&m_server, [&](int port) {
+        QFile file(config);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n"
+                                  "[auth]\ntype = htpasswd\nhtpasswd_filename = %2\n"
+                                  "htpasswd_encryption = md5\ndelay = 0\n"
+                                  "[rights]\ntype = owner_only\n"
+                                  "[storage]\nfilesystem_folder = %3\n"
+                                  "[logging]\nlevel = warning\n")
+                       .arg(port)
+                       .arg(users, storage)
+                       .toUtf8());
+        file.close();
+        QStringList args{QStringLiteral("--config"), config};
+        if (asNobody) {
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ReadOther);
+            m_server.start(
+                QStringLiteral("setpriv"),
+                QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups"), radicale} +
+                    args);
+        } else {
+            m_server.start(radicale, args);
+        }
+    });
+    if (m_port == 0) {
+        *why = QStringLiteral("radicale did not start listening");
         return false;
     }
     return true;
@@ -131,26 +203,26 @@ bool CalDavServer::StartXandikos(QString* why) {
         *why = QStringLiteral("xandikos is not installed");
         return false;
     }
-    const int backend = FreeLocalPort();
     // It logs every request.
     m_server.setStandardOutputFile(QProcess::nullDevice());
     m_server.setStandardErrorFile(QProcess::nullDevice());
-    m_server.start(xandikos,
-                   {QStringLiteral("-d"), m_dir.filePath(QStringLiteral("data")),
-                    QStringLiteral("--defaults"), QStringLiteral("-l"), QStringLiteral("127.0.0.1"),
-                    QStringLiteral("-p"), QString::number(backend)});
-    if (!m_server.waitForStarted() || !WaitForPort(backend, kTestWaitMs)) {
-        *why = QStringLiteral("xandikos did not start on port %1").arg(backend);
+    const int backend = StartOnFreePort(&m_server, [&](int port) {
+        m_server.start(xandikos,
+                       {QStringLiteral("-d"), m_dir.filePath(QStringLiteral("data")),
+                        QStringLiteral("--defaults"), QStringLiteral("-l"),
+                        QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port)});
+    });
+    if (backend == 0) {
+        *why = QStringLiteral("xandikos did not start listening");
         return false;
     }
-    m_port = FreeLocalPort();
-    m_proxy.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(ZRV_SYNC_TEST_DIR "/basicauthproxy.py"), QString::number(m_port),
-         QString::number(backend), QString::fromLatin1(kUser), QString::fromUtf8(kPassword)});
-    QByteArray line;
-    if (!m_proxy.waitForStarted() || !ReadProcessLine(m_proxy, &line) ||
-        !line.startsWith("ready")) {
+    m_port = StartOnFreePort(&m_proxy, [&](int port) {
+        m_proxy.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(ZRV_SYNC_TEST_DIR "/basicauthproxy.py"), QString::number(port),
+             QString::number(backend), QString::fromLatin1(kUser), QString::fromUtf8(kPassword)});
+    });
+    if (m_port == 0) {
         *why = QStringLiteral("the Basic-auth proxy in front of xandikos did not start");
         return false;
     }

@@ -40,8 +40,3 @@ private:
     QProcess m_server;
     QProcess m_proxy;
 };
-
-// A free port on 127.0.0.1 (free when asked).
-int FreeLocalPort();
-// Whether something listens on the port, waiting for it up to `timeoutMs`.
-bool WaitForPort(int port, int timeoutMs);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "model/codepage.h"
 #include "model/documentfile.h"
@@ -78,13 +79,22 @@ void SyncMachine::AddNote(const std::string& text, const DateTime& date) {
     m_doc->AddDay(d);
 }
 
-CAlarmLine* SyncMachine::Reminder(const std::string& text) {
+CAlarmLine* SyncMachine::Find(const std::string& text) {
     for (size_t i = 0; i < m_doc->GetAlarmCount(); ++i) {
         if (m_doc->AlarmAt(i)->m_strText == text) {
             return m_doc->AlarmAt(i);
         }
     }
     return nullptr;
+}
+
+CAlarmLine* SyncMachine::Reminder(const std::string& text) {
+    CAlarmLine* a = Find(text);
+    if (a == nullptr) {
+        // Ends the test with this message rather than in a crash further on.
+        throw std::runtime_error("no reminder \"" + text + "\" in this document");
+    }
+    return a;
 }
 
 std::vector<std::string> SyncMachine::Texts() const {
@@ -102,7 +112,7 @@ std::vector<std::string> SyncMachine::Texts() const {
 }
 
 std::string SyncMachine::UidOf(const std::string& text) {
-    const CAlarmLine* a = Reminder(text);
+    const CAlarmLine* a = Find(text);
     if (a == nullptr) {
         return {};
     }

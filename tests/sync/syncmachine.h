@@ -33,6 +33,10 @@ public:
 
     void AddReminder(const std::string& text, const DateTime& time);
     void AddNote(const std::string& text, const DateTime& date);
+    // The reminder with that text, or null.
+    CAlarmLine* Find(const std::string& text);
+    // The same, when the test cannot go on without it: throws when it is
+    // missing.
     CAlarmLine* Reminder(const std::string& text);
     // Every record's text, reminders then notes, each list sorted.
     std::vector<std::string> Texts() const;

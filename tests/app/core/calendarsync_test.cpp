@@ -293,7 +293,7 @@ TEST_F(CalendarSyncTest, AConflictIsAskedAboutAndTheChoiceReachesTheServer) {
         ASSERT_TRUE(SyncedAgain());
         EXPECT_EQ(Controller()->status().state, State::Idle);
         ASSERT_TRUE(other.Sync(Account()).ok());
-        ASSERT_NE(other.Reminder(c.kept), nullptr);
+        ASSERT_NE(other.Find(c.kept), nullptr);
         EXPECT_EQ(other.Texts().size(), 2u);
         // One item, the server's own: not a new one in place of a deleted one.
         EXPECT_EQ(other.UidOf(c.kept), uid);
