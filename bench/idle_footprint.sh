@@ -33,6 +33,10 @@
 # ZRV_IDLE_ROUNDS (default 3), ZRV_IDLE_SECONDS (default 120), ZRV_IDLE_SETTLE
 # (default 45) and ZRV_IDLE_CASES (default "bare shown hidden hidden100k
 # kalarm") change the rounds, the window, the wait before it and the cases.
+# ZRV_IDLE_WRAP is a command Zorvane is run under (scripts/startup-order.sh
+# runs it under callgrind; its figures are then not Zorvane's own), and
+# ZRV_IDLE_START_SECONDS (default 30) how long a program may take to reach
+# the tray.
 # KAlarm is installed with apt-get (through sudo when not root) when missing
 # and its case is asked for.
 # Exit code: 0 measured and within every goal, 2 measured and over a goal,
@@ -59,6 +63,8 @@ measure_seconds=${ZRV_IDLE_SECONDS:-120}
 rounds=${ZRV_IDLE_ROUNDS:-3}
 cases=${ZRV_IDLE_CASES:-"bare shown hidden hidden100k kalarm"}
 per_seconds=30
+wrap=${ZRV_IDLE_WRAP:-}
+start_seconds=${ZRV_IDLE_START_SECONDS:-30}
 
 fail() {
     echo "idle_footprint: $*" >&2
@@ -208,7 +214,8 @@ IsSayTime=0
 [WallpaperSettings]
 Enabled=0
 CONF
-            set -- "$program" --home "$home/zorvane-home" "$work/reminders$reminders.alr"
+            # shellcheck disable=SC2086 # the wrapper is a command with its arguments
+            set -- $wrap "$program" --home "$home/zorvane-home" "$work/reminders$reminders.alr"
             ;;
         bare)
             set -- "$bare"
@@ -226,7 +233,7 @@ CONF
         "$@" >"$home/program.log" 2>&1 &
     pid=$!
     up=0
-    for _ in $(seq 300); do
+    for _ in $(seq $((start_seconds * 10))); do
         kill -0 "$pid" 2>/dev/null || fail "$name ended at start: $(tail -n 5 "$home/program.log")"
         if [ "$(grep -c '^item ' "$work/watcher.log" || true)" -gt "$items" ]; then
             if [ "$name" != shown ] || DISPLAY="$display" xdotool search --onlyvisible \
@@ -237,7 +244,7 @@ CONF
         fi
         sleep 0.1
     done
-    [ "$up" = 1 ] || fail "$name did not reach the tray within 30 seconds"
+    [ "$up" = 1 ] || fail "$name did not reach the tray within $start_seconds seconds"
     sleep "$settle_seconds"
     [ -r "/proc/$pid/stat" ] || fail "$name ended while settling"
     start_ns=$(cpu_ns)
@@ -249,7 +256,7 @@ CONF
     echo "$name $((end_ns - start_ns)) $(status_kb VmRSS) $(status_kb RssAnon) $(status_kb RssFile) $((end_wakeups - start_wakeups))" \
         >>"$work/results"
     kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do
+    for _ in $(seq $((start_seconds * 10))); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done

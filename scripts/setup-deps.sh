@@ -3,7 +3,7 @@
 set -eu
 
 PACKAGES="
-  cmake ninja-build g++ make pkg-config
+  cmake ninja-build g++ lld make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6core6 libqt6dbus6
   libpugixml-dev libical-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
