@@ -5,9 +5,12 @@
 // line per registration: "item NAME SENDER" (NAME as the caller gave it) or
 // "host NAME SENDER".
 //
-//   zrv_sni_watcher_standin ADDRESS [--refuse | --silent]
+//   zrv_sni_watcher_standin ADDRESS [--refuse | --silent] [--hostless]
 //
 // --refuse answers every call with an error; --silent never answers.
+// --hostless starts without a host: IsStatusNotifierHostRegistered is false
+// until a panel calls RegisterStatusNotifierHost.
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -28,7 +31,7 @@ const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 class Watcher final : public QDBusVirtualObject {
 public:
-    explicit Watcher(StandInMode mode) : m_mode(mode) {}
+    Watcher(StandInMode mode, bool hostless) : m_mode(mode), m_host(!hostless) {}
 
     QString introspect(const QString&) const override {
         return QStringLiteral(
@@ -76,7 +79,7 @@ public:
 private:
     QVariantMap Properties() const {
         return {{QStringLiteral("RegisteredStatusNotifierItems"), m_items},
-                {QStringLiteral("IsStatusNotifierHostRegistered"), true},
+                {QStringLiteral("IsStatusNotifierHostRegistered"), m_host},
                 {QStringLiteral("ProtocolVersion"), 0}};
     }
 
@@ -115,6 +118,8 @@ private:
         connection.send(message.createReply());
         if (item) {
             m_items << name;
+        } else {
+            m_host = true;
         }
         PrintStandInLine(
             ((item ? "item " : "host ") + name + QLatin1Char(' ') + message.service()).toUtf8());
@@ -129,12 +134,15 @@ private:
     }
 
     StandInMode m_mode;
+    bool m_host;
     QStringList m_items;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunStandIn(argc, argv, kWatcherPath, kWatcher,
-                      [](StandInMode mode) { return std::make_unique<Watcher>(mode); });
+    return RunStandIn(argc, argv, kWatcherPath, kWatcher, [](StandInMode mode) {
+        return std::make_unique<Watcher>(
+            mode, QCoreApplication::arguments().contains(QStringLiteral("--hostless")));
+    });
 }

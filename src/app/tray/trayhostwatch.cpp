@@ -1,28 +1,20 @@
 #include "app/tray/trayhostwatch.h"
 
-#include <xcb/xcb.h>
 #include <QByteArray>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
-#include <cstdlib>
-#include <memory>
 #include <utility>
+
+#include "app/tray/xembedtraywatch.h"
 
 namespace {
 
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 // A panel's watcher answers at once; a hung one must not hold the interface.
 constexpr int kAskTimeoutMs = 500;
-
-// The screen an X display name selects (":0.1" is screen 1).
-int ScreenOfDisplay(const QByteArray& display) {
-    const qsizetype colon = display.lastIndexOf(':');
-    const qsizetype dot = display.indexOf('.', colon + 1);
-    return colon >= 0 && dot > colon ? std::atoi(display.constData() + dot + 1) : 0;
-}
 
 }  // namespace
 
@@ -31,94 +23,86 @@ const char* const TrayHostWatch::kWatcherService = "org.kde.StatusNotifierWatche
 TrayHostWatch::TrayHostWatch(QDBusConnection bus, Probe xembed, QObject* parent)
     : QObject(parent), m_bus(std::move(bus)), m_probeXEmbed(std::move(xembed)) {
     if (!m_probeXEmbed) {
-        m_probeXEmbed = &TrayHostWatch::XEmbedTrayOnDisplay;
+        // Only where the program's windows are on an X server.
+        auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (x11 && x11->connection()) {
+            auto* tray = new XEmbedTrayWatch(qgetenv("DISPLAY"), this);
+            connect(tray, &XEmbedTrayWatch::ownerChanged, this, &TrayHostWatch::Recheck);
+            m_probeXEmbed = [tray] { return tray->IsOwned(); };
+        } else {
+            m_probeXEmbed = [] { return false; };
+        }
     }
-    m_poll.setInterval(kPollMs);
-    connect(&m_poll, &QTimer::timeout, this, &TrayHostWatch::Recheck);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &TrayHostWatch::Recheck);
     if (m_bus.isConnected()) {
+        const QString service = QString::fromLatin1(kWatcherService);
         auto* watcher = new QDBusServiceWatcher(
-            QString::fromLatin1(kWatcherService), m_bus,
+            service, m_bus,
             QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
             this);
         connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+            m_tries = 0;
             Recheck();
             emit watcherRegistered();
         });
         connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, &TrayHostWatch::Recheck);
+        // A panel that registers its host with a watcher already there, or
+        // leaves it.
+        for (const char* change :
+             {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+            m_bus.connect(service, kWatcherPath, service, QString::fromLatin1(change), this,
+                          SLOT(Recheck()));
+        }
     }
-    m_statusNotifier = AskStatusNotifierHost();
-    m_xembed = m_probeXEmbed();
-    m_available = m_statusNotifier || m_xembed;
-    UpdatePolling();
+    Recheck();
 }
 
-bool TrayHostWatch::AskStatusNotifierHost() {
+TrayHostWatch::Answer TrayHostWatch::AskStatusNotifierHost() {
     if (!m_bus.isConnected()) {
-        return false;
+        return Answer::No;
     }
     const QString service = QString::fromLatin1(kWatcherService);
     // Asked only when the watcher is there: a call to a missing name could
     // start a service on demand.
     if (!m_bus.interface()->isServiceRegistered(service)) {
-        return false;
+        return Answer::No;
     }
     QDBusMessage get = QDBusMessage::createMethodCall(
         service, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
     get << service << QStringLiteral("IsStatusNotifierHostRegistered");
     const QDBusMessage reply = m_bus.call(get, QDBus::Block, kAskTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return false;
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply")) {
+        return Answer::None;
     }
-    return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return Answer::No;
+    }
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool() ? Answer::Yes
+                                                                                   : Answer::No;
 }
 
 void TrayHostWatch::Recheck() {
-    m_statusNotifier = AskStatusNotifierHost();
+    const Answer answer = AskStatusNotifierHost();
+    m_statusNotifier = answer == Answer::Yes;
     m_xembed = m_probeXEmbed();
+    // Asked again a few times, then left to the next event of the bus.
+    if (answer == Answer::None && m_tries < kAskTries) {
+        ++m_tries;
+        m_retry.start();
+    } else {
+        m_retry.stop();
+        if (answer != Answer::None) {
+            m_tries = 0;
+        }
+    }
     const bool available = m_statusNotifier || m_xembed;
-    UpdatePolling();
     if (available != m_available) {
         m_available = available;
         emit availabilityChanged(available);
     }
-}
-
-void TrayHostWatch::UpdatePolling() {
-    // A panel's watcher says when it goes; an XEmbed tray does not.
-    const bool poll = !m_statusNotifier;
-    if (poll && !m_poll.isActive()) {
-        m_poll.start();
-    } else if (!poll) {
-        m_poll.stop();
-    }
-}
-
-bool TrayHostWatch::XEmbedTrayOnDisplay() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) {
-        return false;
-    }
-    return XEmbedTrayOwned(x11->connection(), ScreenOfDisplay(qgetenv("DISPLAY")));
-}
-
-bool TrayHostWatch::XEmbedTrayOwned(xcb_connection_t* connection, int screen) {
-    if (!connection || xcb_connection_has_error(connection)) {
-        return false;
-    }
-    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
-    // Looked up only: an atom nobody made yet has no owner either.
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()),
-            nullptr),
-        &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE) {
-        return false;
-    }
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
-                                      nullptr),
-        &std::free);
-    return owner && owner->owner != XCB_WINDOW_NONE;
 }

@@ -6,8 +6,6 @@
 
 #include <functional>
 
-struct xcb_connection_t;
-
 // Tells whether the desktop has a tray to show the program's icon in, and
 // when that changes: a status notifier host (a panel registered with
 // org.kde.StatusNotifierWatcher on the session bus) or an XEmbed system tray
@@ -18,34 +16,34 @@ struct xcb_connection_t;
 // tray is there, nor its availability asked of Qt, or a panel that starts
 // after the program would never show the icon.
 //
-// While no tray is there, and while only an XEmbed tray is, it looks again
-// every kPollMs; a status notifier watcher coming or going is heard at once.
+// Nothing is asked on a timer: a status notifier watcher coming or going, a
+// host registering with it or leaving it, and an XEmbed tray starting or
+// ending are each told by the bus or the X server. Only a watcher that does
+// not answer in time is asked again, every kRetryMs, kAskTries times at most.
 class TrayHostWatch : public QObject {
     Q_OBJECT
 
 public:
     using Probe = std::function<bool()>;
 
-    static constexpr int kPollMs = 2000;
+    static constexpr int kRetryMs = 2000;
+    static constexpr int kAskTries = 5;
     static const char* const kWatcherService;
 
-    // `xembed` tells whether an XEmbed tray is there; XEmbedTrayOnDisplay()
-    // when not given.
+    // `xembed` tells whether an XEmbed tray is there; when not given, an
+    // XEmbedTrayWatch on the X display the program shows its windows on
+    // tells it, and tells of each change.
     explicit TrayHostWatch(QDBusConnection bus, Probe xembed = {}, QObject* parent = nullptr);
 
     bool IsAvailable() const { return m_available; }
     bool HasStatusNotifierHost() const { return m_statusNotifier; }
     bool HasXEmbedTray() const { return m_xembed; }
-    // Whether it looks again every kPollMs.
-    bool IsPolling() const { return m_poll.isActive(); }
+    // Whether a watcher that did not answer is to be asked again.
+    bool IsRetrying() const { return m_retry.isActive(); }
+
+public slots:
     // Looks again now; emits availabilityChanged() when the answer changed.
     void Recheck();
-
-    // The XEmbed tray of the X server the program shows its windows on;
-    // false when that is not an X server.
-    static bool XEmbedTrayOnDisplay();
-    // Whether the tray selection of `screen` has an owner, through `connection`.
-    static bool XEmbedTrayOwned(xcb_connection_t* connection, int screen);
 
 signals:
     void availabilityChanged(bool available);
@@ -54,12 +52,13 @@ signals:
     void watcherRegistered();
 
 private:
-    bool AskStatusNotifierHost();
-    void UpdatePolling();
+    enum class Answer { Yes, No, None };
+    Answer AskStatusNotifierHost();
 
     QDBusConnection m_bus;
     Probe m_probeXEmbed;
-    QTimer m_poll;
+    QTimer m_retry;
+    int m_tries = 0;
     bool m_statusNotifier = false;
     bool m_xembed = false;
     bool m_available = false;
