@@ -36,7 +36,7 @@
 # ZRV_IDLE_WRAP is a command Zorvane is run under (scripts/startup-order.sh
 # runs it under callgrind; its figures are then not Zorvane's own), and
 # ZRV_IDLE_START_SECONDS (default 30) how long a program may take to reach
-# the tray.
+# the tray, and to end once asked (callgrind writes its record at the end).
 # KAlarm is installed with apt-get (through sudo when not root) when missing
 # and its case is asked for.
 # Exit code: 0 measured and within every goal, 2 measured and over a goal,

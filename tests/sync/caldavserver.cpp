@@ -60,24 +60,20 @@ bool OwnsOneOf(qint64 pid, const QSet<QByteArray>& inodes) {
     return false;
 }
 
-enum class Listen { Ours, Taken, Gone };
-
-// Waits until `process` listens on the port. Something else listening there
-// (a server of a test running beside this one that was given the same free
-// port) would answer in its place, so only the process's own socket counts.
-Listen WaitForListener(const QProcess& process, int port) {
+// Whether `process` comes to listen on the port. Something else listening
+// there (a server of a test running beside this one that was given the same
+// free port) would answer in its place, so only the process's own socket
+// counts.
+bool ListensItself(const QProcess& process, int port) {
     const QDeadlineTimer deadline(kTestWaitMs);
-    while (!deadline.hasExpired()) {
-        if (process.state() != QProcess::Running) {
-            return Listen::Gone;
-        }
+    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
         const QSet<QByteArray> inodes = ListeningSockets(port);
         if (!inodes.isEmpty() && OwnsOneOf(process.processId(), inodes)) {
-            return Listen::Ours;
+            return true;
         }
         RunUntil([] { return false; }, 50);
     }
-    return ListeningSockets(port).isEmpty() ? Listen::Gone : Listen::Taken;
+    return false;
 }
 
 // Starts a server with `start(port)` on a free port until it listens there
@@ -89,7 +85,7 @@ int StartOnFreePort(QProcess* process, const std::function<void(int)>& start) {
         if (!process->waitForStarted()) {
             return 0;
         }
-        if (WaitForListener(*process, port) == Listen::Ours) {
+        if (ListensItself(*process, port)) {
             return port;
         }
         StopProcess(process);
