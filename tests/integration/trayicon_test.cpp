@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 
 #include "programtest.h"
@@ -238,7 +239,23 @@ TEST_F(TrayIconTest, ItemShowsTodayAndItsNoteAndOffersTheTrayMenu) {
     // The picture: today's day number in the anniversary green on a light
     // leaf that covers the picture (but for its cut corners), so it reads on
     // any panel; a 32-pixel picture drawn at its own size for double scale.
-    const QList<QImage> images = ToImages(ItemProperty(QStringLiteral("IconPixmap")));
+    // The pictures are drawn by a process of their own and may come later.
+    QList<QImage> images;
+    PollUntil(
+        [&] {
+            images = ToImages(ItemProperty(QStringLiteral("IconPixmap")));
+            // (The program's own icon shows until then: no green in it.)
+            return std::any_of(images.begin(), images.end(), [](const QImage& image) {
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        if (image.pixel(x, y) == qRgba(0x00, 0x80, 0x00, 0xFF))
+                            return true;
+                    }
+                }
+                return false;
+            });
+        },
+        kTestWaitMs);
     const QImage* small = nullptr;
     const QImage* large = nullptr;
     for (const QImage& image : images) {

@@ -124,8 +124,12 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::PlaceWindow() {
     const ScreenInfo screen = CurrentScreenInfo();
     const int width = std::min(kBaseWidth * screen.dpiX / 96, screen.width);
-    const int baseHeight =
-        menuBar()->sizeHint().height() >= kTallMenuBar ? kTallMenuHeight : kBaseHeight;
+    // Measuring the menu bar loads the fonts, which a program waiting in the
+    // tray does without: it is measured when the window first shows, and
+    // the window is placed again then.
+    const int baseHeight = m_viewMade && menuBar()->sizeHint().height() >= kTallMenuBar
+                               ? kTallMenuHeight
+                               : kBaseHeight;
     const int height = baseHeight * screen.dpiY / 96;
     setFixedSize(width, height);
     // The frame is placed whole on the screen at its real size, title bar and
@@ -150,7 +154,11 @@ void CMainFrame::Open(bool visible) {
 
 void CMainFrame::setVisible(bool visible) {
     if (visible) {
+        const bool firstShow = !m_viewMade;
         MakeViewContents();
+        if (firstShow) {
+            PlaceWindow();
+        }
         m_statusBar.Make();
     }
     QMainWindow::setVisible(visible);

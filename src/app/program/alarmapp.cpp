@@ -23,6 +23,8 @@
 #include "app/frame/mainframe.h"
 #include "app/homefolder.h"
 #include "app/service/zorvaneservice.h"
+#include "app/tray/dayiconprocess.h"
+#include "app/tray/systemtray.h"
 #include "desktop/desktopskins.h"
 #include "platform/instance/fileassociation.h"
 #include "platform/instance/singleinstance.h"
@@ -136,6 +138,9 @@ void CAlarmApp::BuildCoreAndWindow() {
     m_core = std::make_unique<ProgramCore>(
         ProgramCore::Parts{m_settings, m_doc, *m_session, m_clock, *m_skins, *m_afterActions,
                            PrivateLibraryFolder(), RecoveryFile()});
+    if (!m_options.dayIconProgram.isEmpty()) {
+        m_core->Tray().SetDayDrawer(DayIconProcess::Drawer(m_options.dayIconProgram));
+    }
     CoreCommands::Register(*m_core);
     m_core->Commands().Register(kCmdAppExit, {[this] { OnAppExit(); }});
     m_frame = std::make_unique<CMainFrame>(CMainFrame::Parts{*m_core, m_plugins, Autostart()});

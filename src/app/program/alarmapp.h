@@ -40,6 +40,9 @@ public:
         QString privateLibraries;          // the program's own libraries; empty: its folder
         const Clock* clock = nullptr;      // "now" for everything; the system clock when null
         bool registerDocumentType = true;  // tell the desktop that *.alr files open here
+        // The program that draws the tray's day number in a process of its
+        // own (see DayIconProcess); empty: it is drawn here.
+        QString dayIconProgram;
     };
 
     explicit CAlarmApp(Options options);

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QSettings>
 
@@ -21,6 +22,7 @@
 #include "app/service/remoterequest.h"
 #include "app/service/scriptedreminders.h"
 #include "app/service/servicecall.h"
+#include "app/tray/dayiconprocess.h"
 #include "model/manualclock.h"
 #include "model/systemclock.h"
 #include "platform/interfaceformat.h"
@@ -61,6 +63,15 @@ void SetProgramNames() {
     QCoreApplication::setOrganizationName(QStringLiteral("Zorvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Zorvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZRV_VERSION));
+}
+
+// zorvane --draw-tray-day: draws the tray's day pictures for the running
+// program (see DayIconProcess), off screen, with no window and no setting.
+int DrawDayIcons(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    QGuiApplication app(argc, argv);
+    return WriteDayIcons(QCoreApplication::arguments().mid(2));
 }
 
 // The options of the program and of its requests to the running copy.
@@ -176,6 +187,9 @@ int SendRequest(const QCommandLineParser& parser, const Clock& clock) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], kDrawDayIconsOption) == 0) {
+        return DrawDayIcons(argc, argv);
+    }
     bool fixedTimeReadable = true;
     const std::optional<DateTime> fixedTime = FixedTime(fixedTimeReadable);
     if (!fixedTimeReadable) {
@@ -258,6 +272,7 @@ int main(int argc, char** argv) {
     // user's own files are left as they are either way.
     options.registerDocumentType = !layout.SystemRegistersDocuments(SystemDataDirs());
     options.clock = &clock;
+    options.dayIconProgram = QCoreApplication::applicationFilePath();
 
     CAlarmApp alarmApp(options);
     // Logging out, `kill` or Ctrl+C end the program through the way out of

@@ -32,7 +32,10 @@ QIcon ResourceIcon(const QString& name) {
 }  // namespace
 
 CSystemTray::CSystemTray(const Clock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock), m_menu(std::make_unique<QMenu>()), m_drawDay(DrawDayIcon) {
+    : QObject(parent),
+      m_clock(clock),
+      m_menu(std::make_unique<QMenu>()),
+      m_drawDay(DrawnHere(DrawDayIcon)) {
     QIcon program = ResourceIcon(QStringLiteral("zorvane16"));
     program.addFile(QStringLiteral(":/icons/zorvane.png"));
     m_shownIcon = program;
@@ -184,46 +187,62 @@ QString CSystemTray::TooltipText() const {
     return m_tip;
 }
 
+CSystemTray::DayDrawer CSystemTray::DrawnHere(SizeDrawer draw) {
+    return [draw = std::move(draw)](int day, uint32_t colour, const DayPictures& done) {
+        QList<QImage> pictures;
+        for (const int size : kTrayDayIconSizes)
+            pictures.append(draw(day, colour, size));
+        done(pictures);
+    };
+}
+
 void CSystemTray::SetDay(int day, uint32_t colour, bool calendarInTray) {
     // Drawing the day and handing the tray host a new picture every idle
     // second would cost more than all the rest of the tick: the picture is
     // kept while the day, its colour and the choice stay the same and it is
-    // still the one shown.
+    // still the one shown (or on its way).
     const DayKey key{day, colour, calendarInTray};
-    if (m_dayKey == key && m_shownIcon.cacheKey() == m_dayIcon.cacheKey()) {
+    if (m_dayKey == key && (m_dayPending || m_shownIcon.cacheKey() == m_dayIcon.cacheKey())) {
         return;
     }
     m_dayKey = key;
-    SetDayIcon(day, colour, calendarInTray);
-    m_dayIcon = m_shownIcon;
+    const quint64 request = ++m_dayRequest;
+    if (!calendarInTray) {
+        m_dayPending = false;
+        ShowDayIcon(ResourceIcon(QStringLiteral("calendar_off")));
+        return;
+    }
+    m_dayPending = true;
+    m_drawDay(day, colour, [this, request, day](const QList<QImage>& pictures) {
+        if (request != m_dayRequest) {
+            return;
+        }
+        m_dayPending = false;
+        // The tray's own size must be drawn; a larger one that failed is
+        // left to the icon's scaling.
+        if (pictures.isEmpty() || pictures.front().isNull()) {
+            ShowDayIcon(ResourceIcon(QStringLiteral("day%1").arg(day)));
+            return;
+        }
+        QIcon drawn;
+        for (const QImage& picture : pictures) {
+            if (!picture.isNull())
+                drawn.addPixmap(QPixmap::fromImage(picture));
+        }
+        ShowDayIcon(drawn);
+    });
 }
 
-void CSystemTray::SetDayIcon(int day, uint32_t colour, bool calendarInTray) {
-    if (!calendarInTray) {
-        SetIcon(ResourceIcon(QStringLiteral("calendar_off")));
-        return;
-    }
-    // The tray's own size must be drawn; a larger one that fails is left to
-    // the icon's scaling.
-    const QImage small = m_drawDay ? m_drawDay(day, colour, kTrayDayIconSizes[0]) : QImage();
-    if (small.isNull()) {
-        SetIcon(ResourceIcon(QStringLiteral("day%1").arg(day)));
-        return;
-    }
-    QIcon drawn(QPixmap::fromImage(small));
-    for (const int size : kTrayDayIconSizes) {
-        if (size == kTrayDayIconSizes[0])
-            continue;
-        const QImage image = m_drawDay(day, colour, size);
-        if (!image.isNull())
-            drawn.addPixmap(QPixmap::fromImage(image));
-    }
-    SetIcon(drawn);
+void CSystemTray::ShowDayIcon(const QIcon& icon) {
+    SetIcon(icon);
+    m_dayIcon = m_shownIcon;
 }
 
 void CSystemTray::SetDayDrawer(DayDrawer drawer) {
     m_drawDay = std::move(drawer);
     m_dayKey.reset();
+    m_dayPending = false;
+    ++m_dayRequest;
 }
 
 void CSystemTray::SetIconList(const QList<QIcon>& icons) {

@@ -30,7 +30,15 @@ class CSystemTray : public QObject {
 
 public:
     // Draws the day number at one pixel size (see DrawDayIcon).
-    using DayDrawer = std::function<QImage(int day, uint32_t colour, int size)>;
+    using SizeDrawer = std::function<QImage(int day, uint32_t colour, int size)>;
+    // Takes the day's pictures, one for each of kTrayDayIconSizes (the first
+    // null when drawing failed, none at all when no picture came).
+    using DayPictures = std::function<void(const QList<QImage>& pictures)>;
+    // Draws the day's pictures and hands them to `done`, at once or later
+    // (see DayIconProcess, which draws them in a process of its own).
+    using DayDrawer = std::function<void(int day, uint32_t colour, DayPictures done)>;
+    // A drawer that draws every size here and now with `draw`.
+    static DayDrawer DrawnHere(SizeDrawer draw);
 
     // `clock` times the animation; it must outlive the tray.
     explicit CSystemTray(const Clock& clock, QObject* parent = nullptr);
@@ -56,9 +64,13 @@ public:
     // day icon when drawing fails, or the calendar-off icon when the calendar
     // is not wanted in the tray. The drawn icon holds a picture for each of
     // kTrayDayIconSizes, so a panel at double scale shows 32 sharp pixels.
+    // A drawer that answers later leaves the icon as it is until then; only
+    // the pictures of the last day asked for are shown.
     void SetDay(int day, uint32_t colour, bool calendarInTray);
-    // Replaces how the day number is drawn; DrawDayIcon unless set.
+    // Replaces how the day number is drawn; DrawnHere(DrawDayIcon) unless set.
     void SetDayDrawer(DayDrawer drawer);
+    // A day's pictures were asked for and have not come yet.
+    bool IsDrawingDay() const { return m_dayPending; }
 
     // The animation frames; the six bell frames unless replaced.
     void SetIconList(const QList<QIcon>& icons);
@@ -107,7 +119,8 @@ signals:
 private:
     void BuildMenu();
     void MakeIcon();
-    void SetDayIcon(int day, uint32_t colour, bool calendarInTray);
+    // Shows the day's icon and keeps it as the one the day shows.
+    void ShowDayIcon(const QIcon& icon);
     void UpdateMenu();
     QIcon Badged(const QIcon& icon) const;
     // The tip with the note on what waits first.
@@ -136,6 +149,9 @@ private:
     };
     std::optional<DayKey> m_dayKey;
     QIcon m_dayIcon;
+    bool m_dayPending = false;
+    // Counts the days asked for: pictures of an earlier one are let go.
+    quint64 m_dayRequest = 0;
 
     QList<QIcon> m_animIcons;
     int m_animIndex = 0;

@@ -65,9 +65,9 @@ TEST_F(SystemTrayTest, CalendarInTrayShowsTheDayDrawnAtEachSize) {
 }
 
 TEST_F(SystemTrayTest, LargerSizesThatFailLeaveTheRest) {
-    tray.SetDayDrawer([](int day, uint32_t colour, int size) {
+    tray.SetDayDrawer(CSystemTray::DrawnHere([](int day, uint32_t colour, int size) {
         return size == 32 ? QImage() : DrawDayIcon(day, colour, size);
-    });
+    }));
     tray.SetDay(15, 0, true);
     EXPECT_FALSE(tray.Icon().availableSizes().contains(QSize(32, 32)));
     EXPECT_EQ(Pixels(tray.Icon()),
@@ -85,10 +85,10 @@ TEST_F(SystemTrayTest, CalendarOffShowsTheFixedIconWhateverTheDay) {
 // when something it shows changed or another picture took its place.
 TEST_F(SystemTrayTest, TheSameDayIsDrawnOnce) {
     int drawn = 0;
-    tray.SetDayDrawer([&](int day, uint32_t colour, int size) {
+    tray.SetDayDrawer(CSystemTray::DrawnHere([&](int day, uint32_t colour, int size) {
         drawn += size == 16;
         return DrawDayIcon(day, colour, size);
-    });
+    }));
     tray.SetDay(15, 0x008000, true);
     tray.SetDay(15, 0x008000, true);
     EXPECT_EQ(drawn, 1);
@@ -104,8 +104,53 @@ TEST_F(SystemTrayTest, TheSameDayIsDrawnOnce) {
     EXPECT_EQ(drawn, 5);
 }
 
+// A drawer in another process answers later: the icon stays as it is until
+// the pictures come, and only those of the last day asked for are shown.
+TEST_F(SystemTrayTest, PicturesThatComeLaterShowOnlyForTheLastDayAskedFor) {
+    std::vector<std::pair<int, CSystemTray::DayPictures>> asked;
+    tray.SetDayDrawer([&](int day, uint32_t, CSystemTray::DayPictures done) {
+        asked.emplace_back(day, std::move(done));
+    });
+    const QImage program = Pixels(tray.Icon());
+    const auto picturesOf = [](int day) {
+        QList<QImage> pictures;
+        for (const int size : kTrayDayIconSizes)
+            pictures.append(DrawDayIcon(day, 0, size));
+        return pictures;
+    };
+
+    tray.SetDay(15, 0, true);
+    tray.SetDay(15, 0, true);
+    ASSERT_EQ(asked.size(), 1u) << "the same day on its way is asked for again";
+    EXPECT_TRUE(tray.IsDrawingDay());
+    EXPECT_EQ(Pixels(tray.Icon()), program);
+
+    tray.SetDay(16, 0, true);
+    ASSERT_EQ(asked.size(), 2u);
+    asked[0].second(picturesOf(15));
+    EXPECT_EQ(Pixels(tray.Icon()), program) << "an earlier day's pictures were shown";
+    EXPECT_TRUE(tray.IsDrawingDay());
+    asked[1].second(picturesOf(16));
+    EXPECT_FALSE(tray.IsDrawingDay());
+    EXPECT_EQ(Pixels(tray.Icon()),
+              DrawDayIcon(16, 0).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+
+    // Nothing came back: the stored icon of the day.
+    tray.SetDay(17, 0, true);
+    ASSERT_EQ(asked.size(), 3u);
+    asked[2].second({});
+    EXPECT_EQ(Pixels(tray.Icon()), Resource(QStringLiteral("day17")));
+
+    // The calendar turned off while a day is on its way: its pictures are late.
+    tray.SetDay(18, 0, true);
+    tray.SetDay(18, 0, false);
+    ASSERT_EQ(asked.size(), 4u);
+    asked[3].second(picturesOf(18));
+    EXPECT_EQ(Pixels(tray.Icon()), Resource(QStringLiteral("calendar_off")));
+}
+
 TEST_F(SystemTrayTest, FailedDrawingFallsBackToTheStoredDayIcon) {
-    tray.SetDayDrawer([](int, uint32_t, int) { return QImage(); });
+    tray.SetDayDrawer(CSystemTray::DrawnHere([](int, uint32_t, int) { return QImage(); }));
     tray.SetDay(23, 0, true);
     EXPECT_EQ(Pixels(tray.Icon()), Resource(QStringLiteral("day23")));
 }
@@ -301,7 +346,7 @@ TEST_F(SystemTrayTest, EveryIconTheTrayShowsHasPixelsForDoubleScale) {
     ExpectSharpAtDoubleScale(tray.Icon(), "the drawn day");
     tray.SetDay(23, 0, false);
     ExpectSharpAtDoubleScale(tray.Icon(), "the calendar-off icon");
-    tray.SetDayDrawer([](int, uint32_t, int) { return QImage(); });
+    tray.SetDayDrawer(CSystemTray::DrawnHere([](int, uint32_t, int) { return QImage(); }));
     for (int day : {1, 9, 31}) {
         tray.SetDay(day, 0, true);
         ExpectSharpAtDoubleScale(tray.Icon(), "a stored day");
