@@ -93,16 +93,18 @@ void CTaskbarNotifier::UseSurface(const OnScreenSurface& surface) {
 
 bool CTaskbarNotifier::SetSkin(const CTBNotifierContext& skin) {
     m_skinPath = skin.m_strSkinPath;
-    CDibImage picture;
-    const bool loaded = picture.LoadByExtension(skin.m_strSkinPath) != 0 && !picture.IsEmpty();
+    const QImage picture = LoadSkinPicture(m_skinPath);
+    const bool loaded = !picture.isNull();
     if (loaded) {
-        m_skin = picture.ToQImage();
         m_transparentColor = skin.m_clrTransparent;
-        m_scaledSkin = QImage();
-        m_animation.SetSize(m_skin.size());
-        m_shape = NotifierShapeRegion(m_skin, skin.m_clrTransparent);
+        m_animation.SetSize(picture.size());
+        m_shape = NotifierShapeRegion(picture, skin.m_clrTransparent);
         setMask(m_shape);
     }
+    // A popup waits hidden most of its life: its picture is read again when
+    // it is drawn, and let go once it has slid away.
+    m_hasPicture = loaded;
+    DropPicture();
     m_normalFont = SkinFont(skin.m_strFontName, skin.m_nFontSize, skin.m_nFontStyle);
     m_selectedFont = SkinFont(skin.m_strFontName, skin.m_nFontSize, skin.m_nSelectedFontStyle);
     m_normalColor = ColorFromRef(skin.m_clrText);
@@ -202,6 +204,7 @@ void CTaskbarNotifier::Follow() {
     if (m_animation.State() == NotifierState::Hidden) {
         setGeometry(0, 0, 0, 0);
         hide();
+        DropPicture();
         m_mouseOver = false;
         ApplyOpacity();
         return;
@@ -210,6 +213,19 @@ void CTaskbarNotifier::Follow() {
     if (!isVisible()) {
         show();
     }
+}
+
+QImage CTaskbarNotifier::LoadSkinPicture(const std::string& path) {
+    CDibImage picture;
+    if (picture.LoadByExtension(path) == 0 || picture.IsEmpty()) {
+        return {};
+    }
+    return picture.ToQImage();
+}
+
+void CTaskbarNotifier::DropPicture() {
+    m_skin = QImage();
+    m_scaledSkin = QImage();
 }
 
 void CTaskbarNotifier::ApplyOpacity() {
@@ -222,6 +238,11 @@ void CTaskbarNotifier::paintEvent(QPaintEvent*) {
         // A compositor shows the window's pixels without its X shape: only
         // the skin's shape is drawn, the rest stays see-through.
         painter.setClipRegion(m_shape);
+    }
+    if (m_skin.isNull() && m_hasPicture) {
+        m_skin = LoadSkinPicture(m_skinPath);
+        // Gone or spoilt since it was read: the popup shows its text alone.
+        m_hasPicture = !m_skin.isNull();
     }
     if (!m_skin.isNull()) {
         // At a scale other than 1 the skin is drawn smoothly at the device's

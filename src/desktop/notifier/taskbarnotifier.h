@@ -58,6 +58,9 @@ public:
     QFont CurrentFont() const { return m_mouseOver ? m_selectedFont : m_normalFont; }
     QRect TextRect() const { return m_textRect; }
     QRect CloseBox() const { return m_closeBox; }
+    // The skin's picture is in memory: only from its drawing until the
+    // popup is hidden again.
+    bool HoldsPicture() const { return !m_skin.isNull(); }
 
 signals:
     // The popup was clicked outside the close box.
@@ -78,10 +81,14 @@ private:
     void Follow();
     void ApplyOpacity();
     QTimer* TimerFor(NotifierTimer timer);
+    static QImage LoadSkinPicture(const std::string& path);
+    void DropPicture();
 
     std::string m_name;
     std::string m_skinPath;
+    // The skin's picture, while drawn; m_hasPicture: the skin has one.
     QImage m_skin;
+    bool m_hasPicture = false;
     // The skin's see-through colour (0x00BBGGRR), and the skin as last drawn
     // at a device pixel ratio other than 1.
     std::uint32_t m_transparentColor = 0xFF00FF;

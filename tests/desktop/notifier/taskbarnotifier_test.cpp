@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -313,6 +314,34 @@ INSTANTIATE_TEST_SUITE_P(States, TaskbarNotifierHideTest,
                          [](const ::testing::TestParamInfo<HideCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A popup waits hidden most of its life: it holds its skin's picture only
+// from its drawing until it has slid away, and reads it again for the next.
+TEST_F(TaskbarNotifierTest, HoldsItsPictureOnlyWhileItShows) {
+    const auto drawnCorner = [this] {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        m_notifier.render(&image);
+        return image.pixel(195, 95);
+    };
+    EXPECT_FALSE(m_notifier.HoldsPicture());
+    for (int round = 0; round < 2; ++round) {
+        m_notifier.Show("Meeting", 500, 3000, 500);
+        RunAppear();
+        EXPECT_EQ(drawnCorner(), kSkinColor) << round;
+        EXPECT_TRUE(m_notifier.HoldsPicture()) << round;
+        m_notifier.Hide();
+        ASSERT_EQ(m_notifier.Animation().State(), NotifierState::Hidden);
+        EXPECT_FALSE(m_notifier.HoldsPicture()) << round;
+    }
+
+    // The picture gone since the skin was read: the text alone, no skin.
+    ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("skin.bmp"))));
+    m_notifier.Show("Meeting", 500, 3000, 500);
+    RunAppear();
+    EXPECT_NE(drawnCorner(), kSkinColor);
+    EXPECT_FALSE(m_notifier.HoldsPicture());
+}
 
 TEST_F(TaskbarNotifierTest, PaintsTheSkinAndTheText) {
     m_notifier.Show("Meeting", 500, 3000, 500);
