@@ -185,10 +185,25 @@ wakeups() {
         awk '$1 == "voluntary_ctxt_switches:" { s += $2 } END { printf "%d\n", s }'
 }
 
+# Each thread's wake-ups so far, one "TID NAME COUNT" a line.
+thread_wakeups() {
+    for task in /proc/"$pid"/task/*; do
+        awk -v tid="${task##*/}" '$1 == "Name:" { name = $2 }
+            $1 == "voluntary_ctxt_switches:" { print tid, name, $2 }' "$task/status" 2>/dev/null
+    done
+}
+# The threads that woke between two thread_wakeups lists, as NAME=COUNT,...
+# ("-" when none did), so a wake-up can be traced to its thread.
+woken_threads() {
+    awk 'NR == FNR { before[$1] = $3; next }
+         { d = $3 - before[$1]; if (d > 0) { out = out (out == "" ? "" : ",") $2 "=" d } }
+         END { print out == "" ? "-" : out }' "$1" "$2"
+}
+
 # One case: a fresh home, the program started, up when its tray icon has
 # registered with the tray host (and, for the clock, the clock is on the
-# screen), settled, measured. Appends "CASE NS RSS_KB ANON_KB FILE_KB" to
-# $work/results.
+# screen), settled, measured. Appends "CASE NS RSS_KB ANON_KB FILE_KB
+# WAKEUPS WOKEN_THREADS" to $work/results.
 run_case() {
     name=$1
     home="$work/$name"
@@ -251,11 +266,13 @@ CONF
     [ -r "/proc/$pid/stat" ] || fail "$name ended while settling"
     start_ns=$(cpu_ns)
     start_wakeups=$(wakeups)
+    thread_wakeups >"$work/threads.before"
     sleep "$measure_seconds"
     [ -r "/proc/$pid/stat" ] || fail "$name ended during the measurement"
     end_ns=$(cpu_ns)
     end_wakeups=$(wakeups)
-    echo "$name $((end_ns - start_ns)) $(status_kb VmRSS) $(status_kb RssAnon) $(status_kb RssFile) $((end_wakeups - start_wakeups))" \
+    thread_wakeups >"$work/threads.after"
+    echo "$name $((end_ns - start_ns)) $(status_kb VmRSS) $(status_kb RssAnon) $(status_kb RssFile) $((end_wakeups - start_wakeups)) $(woken_threads "$work/threads.before" "$work/threads.after")" \
         >>"$work/results"
     kill -TERM "$pid" 2>/dev/null || true
     for _ in $(seq $((start_seconds * 10))); do
@@ -330,6 +347,6 @@ END {
     exit ok ? 0 : 2
 }' "$work/results" && status=0 || status=$?
 awk -v secs="$measure_seconds" -v per="$per_seconds" \
-    '{ printf " %s %.2f %.4f %.1f;", $1, $6 * 60 / secs, ($2 / 1e9) * per / secs, $3 / 1024 } END { print "" }' \
+    '{ printf " %s %.2f %.4f %.1f (woken: %s);", $1, $6 * 60 / secs, ($2 / 1e9) * per / secs, $3 / 1024, $7 } END { print "" }' \
     "$work/results"
 exit "$status"
