@@ -231,6 +231,11 @@ IsSayTime=0
 [WallpaperSettings]
 Enabled=0
 CONF
+            # Nothing is due in the window: the shipped chime plug-in, which
+            # chimes every full hour from 8 to 22 unless told otherwise, is
+            # given no hour, as the spoken time is turned off above.
+            mkdir -p "$home/config/zorvane"
+            echo "Hours=" >"$home/config/zorvane/chime.conf"
             # shellcheck disable=SC2086 # the wrapper is a command with its arguments
             set -- $wrap "$program" --home "$home/zorvane-home" "$work/reminders$reminders.alr"
             ;;
