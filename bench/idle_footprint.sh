@@ -185,10 +185,11 @@ wakeups() {
         awk '$1 == "voluntary_ctxt_switches:" { s += $2 } END { printf "%d\n", s }'
 }
 
-# Each thread's wake-ups so far, one "TID NAME COUNT" a line.
+# Each thread's wake-ups so far, one "TID NAME COUNT" a line; the main
+# thread is named "main".
 thread_wakeups() {
     for task in /proc/"$pid"/task/*; do
-        awk -v tid="${task##*/}" '$1 == "Name:" { name = $2 }
+        awk -v tid="${task##*/}" -v main="$pid" '$1 == "Name:" { name = tid == main ? "main" : $2 }
             $1 == "voluntary_ctxt_switches:" { print tid, name, $2 }' "$task/status" 2>/dev/null
     done
 }
