@@ -80,12 +80,10 @@ DayIconProcess::DayIconProcess(QString program, QStringList arguments, int timeL
 }
 
 DayIconProcess::~DayIconProcess() {
-    m_done = nullptr;
     EndProcess();
 }
 
 void DayIconProcess::Draw(int day, uint32_t colour, CSystemTray::DayPictures done) {
-    m_done = nullptr;
     EndProcess();
     m_done = std::move(done);
     m_output.clear();
